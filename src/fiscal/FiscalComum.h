@@ -1,5 +1,7 @@
 #pragma once
 // Steps every fiscal driver shares: one copy here, not seven.
+#include "platform/Biblioteca.h"
+#include <QByteArray>
 #include <QString>
 
 namespace fiscal {
@@ -9,4 +11,32 @@ namespace fiscal {
 void acumulaDesconto(QString& PV, QString& Qtde, QString& Desc, QString& ValTot, bool somaNegativa = true);
 // "Essa Operação Encerra o dia, Deseja Continuar!!! " Yes/No, question icon, No default.
 bool confirmaReducaoZ();
+
+// The one message a driver shows when its vendor library (or one of its functions) is missing.
+QString textoBibliotecaAusente(const QString& nomeWindows);            // "Biblioteca da impressora fiscal não encontrada: X.dll"
+QString textoFuncaoAusente(const QString& nomeWindows, const char* funcao); // "Função … não encontrada em X.dll"
+
+// A driver's vendor library: each function looked up at its first call. When the library or a
+// function is missing, funcao() returns nullptr and the user is told once for this object; the
+// caller then treats the call as a printer failure.
+class BibliotecaFiscal {
+public:
+    explicit BibliotecaFiscal(const QString& nomeWindows) : lib_(nomeWindows) {}
+    void* funcao(const char* nome);
+    template <class F> F funcao(const char* n) { return reinterpret_cast<F>(funcao(n)); }
+    QString nome() const { return lib_.nome(); }
+    bool avisou() const { return avisou_; }
+private:
+    Biblioteca lib_;
+    bool avisou_ = false;
+};
+
+// Zero-terminated Windows-1252 copy of a text for a library that may write into it; at least
+// 'minimo' bytes (not counting the terminator) so fixed-size answers fit.
+QByteArray buffer8(const QString& s, int minimo = 0);
+// The text a library left in a buffer, up to its first zero.
+QString de8(const QByteArray& b);
+
+// "0.00"/"0.000" of a text the way the sales screen hands amounts over ("12,5" -> "12,50").
+double numero(const QString& s);
 }

@@ -5,6 +5,9 @@
 class QWidget;
 
 namespace shell {
+// Start-up shows the login window (not modal) after reading ConfBase.ini.
+void mostraLogin();
+
 // Access checks.
 bool ExigeAdministrador();     // supervisor dialog for a non-administrator; true when the action may go on
 bool SomenteAdministrador();   // "Somente Para Senha de Administrador" for a non-administrator

@@ -1,0 +1,20 @@
+#include "shell/Module1.h"
+#include "platform/Mensagens.h"
+
+#include <QApplication>
+#include <QLocale>
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    app.setApplicationName("Talvo-Plus");
+    app.setApplicationVersion("6.0.0");
+    // Brazilian rules whatever the machine's own locale.
+    QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    msg::defineTituloAplicacao("Talvo-Plus");
+    // Windows end the program themselves; the last window closing does not.
+    app.setQuitOnLastWindowClosed(false);
+    const int codigo = modulo1::Main();
+    if (codigo != 0) return codigo;
+    return app.exec();
+}

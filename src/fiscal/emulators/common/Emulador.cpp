@@ -1,0 +1,173 @@
+#include "Emulador.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <mutex>
+#include <sstream>
+#include <sys/stat.h>
+
+namespace emu {
+namespace {
+
+std::mutex trava;
+
+// Windows-1252 0x80..0x9F as Unicode code points; 0 = undefined (kept as the C1 control).
+const unsigned short altos[32] = {
+    0x20AC, 0, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0, 0x017D, 0,
+    0, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0, 0x017E, 0x0178};
+
+unsigned codigoUnicode(unsigned char c) {
+    if (c >= 0x80 && c <= 0x9F) {
+        unsigned u = altos[c - 0x80];
+        return u ? u : c;
+    }
+    return c;
+}
+
+void acrescentaUtf8(std::string& s, unsigned u) {
+    if (u < 0x80) {
+        s += char(u);
+    } else if (u < 0x800) {
+        s += char(0xC0 | (u >> 6));
+        s += char(0x80 | (u & 0x3F));
+    } else {
+        s += char(0xE0 | (u >> 12));
+        s += char(0x80 | ((u >> 6) & 0x3F));
+        s += char(0x80 | (u & 0x3F));
+    }
+}
+
+// One 8-bit byte as journal text: printable bytes as UTF-8, control bytes as <n>.
+void acrescentaByte(std::string& s, unsigned char c) {
+    if (c < 0x20 || c == 0x7F) {
+        s += '<' + std::to_string(int(c)) + '>';
+        return;
+    }
+    acrescentaUtf8(s, codigoUnicode(c));
+}
+
+int paraCp1252(unsigned u) {
+    if (u < 0x80 || (u >= 0xA0 && u <= 0xFF)) return int(u);
+    for (int i = 0; i < 32; ++i)
+        if (altos[i] == u) return 0x80 + i;
+    if (u >= 0x80 && u <= 0x9F) return int(u); // the undefined codes round-trip
+    return '?';
+}
+
+void criaPasta(const std::string& p) {
+    std::string parcial;
+    for (size_t i = 0; i < p.size(); ++i) {
+        parcial += p[i];
+        if ((p[i] == '/' && i > 0) || i + 1 == p.size()) ::mkdir(parcial.c_str(), 0755);
+    }
+}
+
+std::string arquivo(const char* biblioteca, const char* extensao) {
+    std::string pasta = pastaDiarios();
+    criaPasta(pasta);
+    return pasta + "/" + biblioteca + extensao;
+}
+
+// Takes the first roteiro line for this function out of the file; false when none.
+bool consome(const char* biblioteca, const char* funcao, std::string& valor) {
+    std::lock_guard<std::mutex> l(trava);
+    const std::string caminho = arquivo(biblioteca, ".roteiro");
+    std::ifstream in(caminho, std::ios::binary);
+    if (!in) return false;
+    std::vector<std::string> linhas;
+    std::string linha;
+    while (std::getline(in, linha)) {
+        if (!linha.empty() && linha.back() == '\r') linha.pop_back();
+        linhas.push_back(linha);
+    }
+    in.close();
+    const std::string prefixo = std::string(funcao) + "=";
+    for (size_t i = 0; i < linhas.size(); ++i) {
+        if (linhas[i].compare(0, prefixo.size(), prefixo) == 0) {
+            valor = linhas[i].substr(prefixo.size());
+            linhas.erase(linhas.begin() + long(i));
+            std::ofstream out(caminho, std::ios::binary | std::ios::trunc);
+            for (const auto& x : linhas) out << x << '\n';
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+std::string pastaDiarios() {
+    const char* raiz = std::getenv("TALVO_ROOT");
+    if (raiz && *raiz) return std::string(raiz) + "/diarios";
+    const char* home = std::getenv("HOME");
+    return std::string(home ? home : ".") + "/.local/share/talvo-plus/diarios";
+}
+
+std::string texto(const char* s) {
+    if (!s) return "nulo";
+    std::string r = "\"";
+    for (const unsigned char* p = reinterpret_cast<const unsigned char*>(s); *p; ++p) acrescentaByte(r, *p);
+    r += '"';
+    return r;
+}
+
+std::string bytes(const unsigned char* b, int n) {
+    std::string r;
+    for (int i = 0; b && i < n; ++i) r += '<' + std::to_string(int(b[i])) + '>';
+    return r;
+}
+
+std::string inteiro(long v) { return std::to_string(v); }
+
+void registra(const char* biblioteca, const std::string& funcao, const std::vector<std::string>& args, long resposta) {
+    std::ostringstream linha;
+    linha << funcao << '(';
+    for (size_t i = 0; i < args.size(); ++i) {
+        if (i) linha << ", ";
+        linha << args[i];
+    }
+    linha << ") = " << resposta << '\n';
+    std::lock_guard<std::mutex> l(trava);
+    std::ofstream out(arquivo(biblioteca, ".txt"), std::ios::binary | std::ios::app);
+    out << linha.str();
+}
+
+long resposta(const char* biblioteca, const char* funcao, long padrao) {
+    std::string v;
+    if (!consome(biblioteca, funcao, v)) return padrao;
+    char* fim = nullptr;
+    long r = std::strtol(v.c_str(), &fim, 0);
+    return (fim && fim != v.c_str()) ? r : padrao;
+}
+
+std::string respostaTexto(const char* biblioteca, const char* funcao, const std::string& padrao) {
+    std::string v;
+    return consome(biblioteca, funcao, v) ? v : padrao;
+}
+
+void escreve(char* destino, int tamanho, const std::string& utf8) {
+    if (!destino || tamanho <= 0) return;
+    int n = 0;
+    for (size_t i = 0; i < utf8.size() && n < tamanho - 1;) {
+        unsigned char c = static_cast<unsigned char>(utf8[i]);
+        unsigned u = c;
+        size_t len = 1;
+        if (c >= 0xF0 && i + 3 < utf8.size()) {
+            u = ((c & 0x07u) << 18) | ((utf8[i + 1] & 0x3Fu) << 12) | ((utf8[i + 2] & 0x3Fu) << 6) | (utf8[i + 3] & 0x3Fu);
+            len = 4;
+        } else if (c >= 0xE0 && i + 2 < utf8.size()) {
+            u = ((c & 0x0Fu) << 12) | ((utf8[i + 1] & 0x3Fu) << 6) | (utf8[i + 2] & 0x3Fu);
+            len = 3;
+        } else if (c >= 0xC0 && i + 1 < utf8.size()) {
+            u = ((c & 0x1Fu) << 6) | (utf8[i + 1] & 0x3Fu);
+            len = 2;
+        }
+        destino[n++] = char(paraCp1252(u));
+        i += len;
+    }
+    destino[n] = 0;
+}
+
+} // namespace emu

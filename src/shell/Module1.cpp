@@ -1,0 +1,137 @@
+#include "Module1.h"
+
+#include "Shell.h"
+#include "data/Criptografia.h"
+#include "data/Globais.h"
+#include "data/Instalacao.h"
+#include "platform/Caminhos.h"
+#include "platform/CodePage.h"
+#include "platform/Espera.h"
+#include "platform/Mensagens.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QFile>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QTimer>
+#include <QWidget>
+#include <cstdio>
+
+namespace modulo1 {
+
+bool LeConfBase(QString* erro)
+{
+    QFile f(caminhos::local(QString::fromLatin1(ArquivoConfBase)));
+    if (!f.open(QIODevice::ReadOnly)) {
+        if (erro) *erro = f.errorString();
+        return false;
+    }
+    // The file comes from Windows: first line only, in its code page, trailing blanks kept.
+    QByteArray linha = f.readLine();
+    if (linha.endsWith('\n')) linha.chop(1);
+    if (linha.endsWith('\r')) linha.chop(1);
+    g::CaminhoBanco = cp1252::decodifica(linha);
+    return true;
+}
+
+static void paraInicio(const QString& texto)
+{
+    std::fprintf(stderr, "%s\n", texto.toLocal8Bit().constData());
+    msg::MsgBox(texto, msg::Critical);
+}
+
+int Main()
+{
+    QString erro;
+    if (!LeConfBase(&erro)) {
+        paraInicio(QString::fromUtf8("Não foi possível ler o arquivo de configuração \"%1\" (%2). "
+                                     "O sistema não pode ser iniciado.")
+                       .arg(QString::fromLatin1(ArquivoConfBase), erro));
+        return 2;
+    }
+    // Without a key every password would be stored and compared in clear.
+    if (!chaveCifraValida()) {
+        paraInicio(QString::fromUtf8("A chave de criptografia da instalação não está configurada em \"%1\". "
+                                     "O sistema não pode ser iniciado.")
+                       .arg(instalacao::arquivoConfiguracoes()));
+        return 3;
+    }
+    shell::mostraLogin();
+    return 0;
+}
+
+void SelecionaTexto()
+{
+    QPointer<QLineEdit> caixa = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    if (!caixa) return;
+    QTimer::singleShot(0, caixa, [caixa] { if (caixa && caixa->hasFocus()) caixa->selectAll(); });
+}
+
+void SelecionaMascara()
+{
+    // A masked box is a line edit with an input mask here.
+    auto* caixa = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    if (caixa && !caixa->inputMask().isEmpty()) SelecionaTexto();
+}
+
+namespace {
+class AoEntrar : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (e->type() == QEvent::FocusIn) {
+            auto* c = qobject_cast<QLineEdit*>(o);
+            if (c) {
+                QPointer<QLineEdit> p = c;
+                QTimer::singleShot(0, c, [p] { if (p && p->hasFocus()) p->selectAll(); });
+            }
+        }
+        return false;
+    }
+};
+
+class Arrasto : public QObject {
+public:
+    using QObject::QObject;
+    QPoint deslocamento;
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        auto* w = qobject_cast<QWidget*>(o);
+        if (!w) return false;
+        if (e->type() == QEvent::MouseButtonPress) {
+            auto* m = static_cast<QMouseEvent*>(e);
+            deslocamento = m->globalPosition().toPoint() - w->window()->pos();
+        } else if (e->type() == QEvent::MouseMove) {
+            auto* m = static_cast<QMouseEvent*>(e);
+            if (ArrastaJanela(m->buttons(), w->window()))
+                w->window()->move(m->globalPosition().toPoint() - deslocamento);
+        }
+        return false;
+    }
+};
+}
+
+void selecionaAoEntrar(QLineEdit* caixa)
+{
+    caixa->installEventFilter(new AoEntrar(caixa));
+}
+
+void instalaArrasto(QWidget* janela)
+{
+    janela->installEventFilter(new Arrasto(janela));
+}
+
+bool ArrastaJanela(Qt::MouseButtons botoes, QWidget* janela)
+{
+    return janela && botoes == Qt::MouseButtons(Qt::LeftButton);
+}
+
+void AguardaSegundos(int segundos)
+{
+    espera::segundos(segundos);
+}
+
+}

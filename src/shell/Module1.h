@@ -1,0 +1,36 @@
+#pragma once
+// Start-up and the small helpers every window uses.
+#include <QString>
+#include <Qt>
+
+class QWidget;
+class QLineEdit;
+
+namespace modulo1 {
+// The path of the settings file, as every workstation has it.
+inline const char* ArquivoConfBase = "C:\\Talvo-Plus\\ConfBase.ini";
+
+// Reads the first line of ConfBase.ini into g::CaminhoBanco, kept as read (only the line end
+// is dropped; CR/LF and LF both accepted). False, with the reason, when the file is missing or
+// unreadable.
+bool LeConfBase(QString* erro = nullptr);
+
+// The program's start-up: settings file, cipher key, then the login window.
+// Returns the process exit code when the start-up stops before the login (non-zero).
+int Main();
+
+// Selects the whole text of the box that has the focus (text or masked box); deferred with a
+// zero timer so the mouse release that gave the focus does not undo it.
+void SelecionaTexto();
+void SelecionaMascara();
+// Installs SelecionaTexto on entering each of these boxes.
+void selecionaAoEntrar(QLineEdit* caixa);
+
+// Moves a borderless window while the left button alone is held on its body: install once,
+// the window then follows the mouse. ArrastaJanela is the move step (false for any other button state).
+void instalaArrasto(QWidget* janela);
+bool ArrastaJanela(Qt::MouseButtons botoes, QWidget* janela);
+
+// Waits a number of seconds while the windows stay alive.
+void AguardaSegundos(int segundos);
+}

@@ -1,0 +1,134 @@
+#include "support/Harness.h"
+#include "shell/Module1.h"
+#include "data/Globais.h"
+#include "data/Instalacao.h"
+#include "platform/Caminhos.h"
+
+#include <QFile>
+#include <QLineEdit>
+#include <QSettings>
+#include <QTest>
+#include <QVBoxLayout>
+#include <gtest/gtest.h>
+
+namespace {
+
+void escreveConfBase(const QByteArray& conteudo)
+{
+    QFile f(caminhos::local("C:\\Talvo-Plus\\ConfBase.ini"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(conteudo);
+}
+
+struct CasoConfBase { const char* conteudo; const char* esperado; };
+
+TEST(LeConfBase, PrimeiraLinhaComoLida)
+{
+    const CasoConfBase casos[] = {
+        {"C:\\Talvo-Plus\\Base de dados.mdb\r\nsegunda linha\r\n", "C:\\Talvo-Plus\\Base de dados.mdb"},
+        {"C:\\Loja\\Base.mdb\nD:\\outra\n", "C:\\Loja\\Base.mdb"},
+        {"C:\\Loja\\Base.mdb  \r\n", "C:\\Loja\\Base.mdb  "},      // trailing blanks are kept
+        {"C:\\Loja\\Base.mdb", "C:\\Loja\\Base.mdb"},               // no line end at all
+        {"", ""},                                                   // empty file: empty path, start goes on
+        {"C:\\Lojas\\Pa\xe7oca.mdb\r\n", "C:\\Lojas\\Paçoca.mdb"},  // written by Windows in its code page
+    };
+    teste::Instalacao inst;
+    for (const auto& c : casos) {
+        escreveConfBase(c.conteudo);
+        g::CaminhoBanco = "lixo";
+        EXPECT_TRUE(modulo1::LeConfBase());
+        EXPECT_EQ(g::CaminhoBanco, QString::fromUtf8(c.esperado)) << c.conteudo;
+    }
+}
+
+TEST(Main, SemConfBaseParaAntesDeQualquerJanela)
+{
+    teste::Instalacao inst;
+    QFile::remove(caminhos::local("C:\\Talvo-Plus\\ConfBase.ini"));
+    teste::Mensagens m;
+    m.espera("ConfBase.ini", msg::OK, true);
+    EXPECT_NE(modulo1::Main(), 0);
+    ASSERT_EQ(m.mostradas().size(), 1u);
+    EXPECT_EQ(m.mostradas()[0].icone(), int(msg::Critical));
+    EXPECT_TRUE(QApplication::topLevelWidgets().isEmpty() ||
+                std::none_of(QApplication::topLevelWidgets().begin(), QApplication::topLevelWidgets().end(),
+                             [](QWidget* w) { return w->isVisible(); }));
+}
+
+TEST(Main, ChaveDeCifraVaziaRecusada)
+{
+    teste::Instalacao inst;
+    {
+        QSettings s(instalacao::arquivoConfiguracoes(), QSettings::IniFormat);
+        s.setValue("ChaveCifra", "");
+    }
+    teste::Mensagens m;
+    m.espera("chave de criptografia", msg::OK, true);
+    EXPECT_NE(modulo1::Main(), 0);
+}
+
+TEST(SelecionaTexto, EntrarNaCaixaSelecionaTudo)
+{
+    teste::garanteAplicacao();
+    QWidget w;
+    auto* lay = new QVBoxLayout(&w);
+    auto* a = new QLineEdit("abc", &w);
+    auto* b = new QLineEdit("12/05/2024", &w);
+    b->setInputMask("99/99/9999");
+    lay->addWidget(a);
+    lay->addWidget(b);
+    modulo1::selecionaAoEntrar(a);
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    b->setFocus();
+    a->setFocus();
+    ASSERT_TRUE(teste::aguarda([&] { return a->hasSelectedText(); }));
+    EXPECT_EQ(a->selectedText(), "abc");
+
+    // The masked helper selects a masked box and leaves a plain one alone.
+    b->setFocus();
+    modulo1::SelecionaMascara();
+    ASSERT_TRUE(teste::aguarda([&] { return b->hasSelectedText(); }));
+    a->deselect();
+    a->setFocus();
+    a->deselect();
+    modulo1::SelecionaMascara();
+    QTest::qWait(20);
+    EXPECT_FALSE(a->hasSelectedText());
+}
+
+TEST(ArrastaJanela, SoComOBotaoEsquerdoSozinho)
+{
+    teste::garanteAplicacao();
+    QWidget w;
+    EXPECT_TRUE(modulo1::ArrastaJanela(Qt::LeftButton, &w));
+    EXPECT_FALSE(modulo1::ArrastaJanela(Qt::RightButton, &w));
+    EXPECT_FALSE(modulo1::ArrastaJanela(Qt::LeftButton | Qt::RightButton, &w));
+    EXPECT_FALSE(modulo1::ArrastaJanela(Qt::NoButton, &w));
+}
+
+TEST(ArrastaJanela, JanelaSegueOMouse)
+{
+    teste::garanteAplicacao();
+    QWidget w;
+    w.setWindowFlags(Qt::FramelessWindowHint);
+    w.resize(200, 100);
+    w.move(100, 100);
+    modulo1::instalaArrasto(&w);
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    const QPoint antes = w.pos();
+    QTest::mousePress(&w, Qt::LeftButton, {}, QPoint(10, 10));
+    QMouseEvent mover(QEvent::MouseMove, QPointF(40, 30), w.mapToGlobal(QPointF(40, 30)), Qt::NoButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&w, &mover);
+    EXPECT_EQ(w.pos(), antes + QPoint(30, 20));
+    // With the right button held, nothing moves.
+    QMouseEvent direito(QEvent::MouseMove, QPointF(80, 80), w.mapToGlobal(QPointF(80, 80)), Qt::NoButton,
+                        Qt::RightButton, Qt::NoModifier);
+    const QPoint depois = w.pos();
+    QApplication::sendEvent(&w, &direito);
+    EXPECT_EQ(w.pos(), depois);
+}
+
+} // namespace
