@@ -11,6 +11,7 @@ void defineRaiz(const QString& raiz);
 // "X:\dir\file" -> <root>/dosdevices/x:/dir/file, each existing part matched without
 // regard to case; parts that do not exist yet keep the spelling given.
 // A Linux path ("/…" or relative without drive) passes through unchanged.
+// A device name ("LPT1", "COM1:") gives the same as dispositivo().
 QString local(const QString& caminhoWindows);
 // "LPT1", "COM1"… (any case, optional trailing ':') -> <root>/dosdevices/lpt1 …; empty when not a device name.
 QString dispositivo(const QString& nome);

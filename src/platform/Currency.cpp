@@ -1,0 +1,295 @@
+#include "Currency.h"
+#include "Decimal.h"
+
+#include <QLocale>
+#include <QRegularExpression>
+#include <cmath>
+#include <limits>
+
+namespace decimal {
+
+namespace {
+
+QString semZerosAEsquerda(const QString& d)
+{
+    int i = 0;
+    while (i < d.size() - 1 && d[i] == u'0')
+        ++i;
+    QString r = d.mid(i);
+    return r.isEmpty() ? QStringLiteral("0") : r;
+}
+
+// Adds one to a string of digits (carrying to the left).
+QString maisUm(QString d)
+{
+    int i = d.size() - 1;
+    for (; i >= 0; --i) {
+        if (d[i] == u'9') {
+            d[i] = u'0';
+        } else {
+            d[i] = QChar(d[i].unicode() + 1);
+            return d;
+        }
+    }
+    return QStringLiteral("1") + d;
+}
+
+bool soDigitos(const QString& s)
+{
+    for (QChar c : s)
+        if (c < u'0' || c > u'9')
+            return false;
+    return true;
+}
+
+// "1.234.567": one to three digits, then groups of exactly three after each dot.
+bool agrupado(const QString& s)
+{
+    static const QRegularExpression re(QStringLiteral("^[0-9]{1,3}(\\.[0-9]{3})+$"));
+    return re.match(s).hasMatch();
+}
+
+bool branco(QChar c) { return c.isSpace() || c == QChar::Nbsp; }
+
+QString aparado(const QString& s)
+{
+    int a = 0, b = s.size();
+    while (a < b && branco(s[a])) ++a;
+    while (b > a && branco(s[b - 1])) --b;
+    return s.mid(a, b - a);
+}
+
+} // namespace
+
+bool Numero::zero() const
+{
+    for (QChar c : inteiro)
+        if (c != u'0') return false;
+    for (QChar c : fracao)
+        if (c != u'0') return false;
+    return true;
+}
+
+Numero deDouble(double v)
+{
+    Numero n;
+    if (!std::isfinite(v)) {
+        n.inteiro = QStringLiteral("0");
+        return n;
+    }
+    n.negativo = std::signbit(v) && v != 0.0;
+    // Shortest text that reads back as the same double: "2.675e+00".
+    const QString e = QString::number(std::fabs(v), 'e', QLocale::FloatingPointShortest);
+    const int pe = e.indexOf(u'e');
+    QString mant = pe < 0 ? e : e.left(pe);
+    const int exp = pe < 0 ? 0 : e.mid(pe + 1).toInt();
+    mant.remove(u'.');
+    const int inteiros = exp + 1;
+    if (inteiros <= 0) {
+        n.inteiro = QStringLiteral("0");
+        n.fracao = QString(-inteiros, u'0') + mant;
+    } else if (inteiros >= mant.size()) {
+        n.inteiro = semZerosAEsquerda(mant + QString(inteiros - mant.size(), u'0'));
+    } else {
+        n.inteiro = semZerosAEsquerda(mant.left(inteiros));
+        n.fracao = mant.mid(inteiros);
+    }
+    if (n.zero()) n.negativo = false;
+    return n;
+}
+
+Numero deInteiro(int64_t raw, int casas)
+{
+    Numero n;
+    n.negativo = raw < 0;
+    // Magnitude without overflow for INT64_MIN.
+    const uint64_t mag = raw < 0 ? uint64_t(0) - uint64_t(raw) : uint64_t(raw);
+    QString d = QString::number(mag);
+    if (d.size() <= casas)
+        d = QString(casas - d.size() + 1, u'0') + d;
+    n.inteiro = semZerosAEsquerda(d.left(d.size() - casas));
+    n.fracao = d.right(casas);
+    return n;
+}
+
+Numero arredonda(const Numero& n, int casas)
+{
+    if (casas < 0) casas = 0;
+    Numero r;
+    r.negativo = n.negativo;
+    QString frac = n.fracao;
+    if (frac.size() < casas + 1)
+        frac += QString(casas + 1 - frac.size(), u'0');
+    QString digitos = n.inteiro + frac.left(casas);
+    // On the magnitude, a next digit of 5 or more is at least a half: away from zero.
+    if (frac[casas] >= u'5')
+        digitos = maisUm(digitos);
+    r.inteiro = semZerosAEsquerda(digitos.left(digitos.size() - casas));
+    r.fracao = digitos.right(casas);
+    if (r.zero()) r.negativo = false;
+    return r;
+}
+
+QString texto(const Numero& n, char separador)
+{
+    QString s;
+    if (n.negativo && !n.zero()) s += u'-';
+    s += n.inteiro.isEmpty() ? QStringLiteral("0") : n.inteiro;
+    if (!n.fracao.isEmpty()) {
+        s += QLatin1Char(separador);
+        s += n.fracao;
+    }
+    return s;
+}
+
+int64_t escalado(const Numero& n, int casas, bool* ok)
+{
+    const Numero r = arredonda(n, casas);
+    const QString d = r.inteiro + r.fracao;
+    unsigned __int128 acc = 0;
+    bool cabe = true;
+    for (QChar c : d) {
+        acc = acc * 10 + unsigned(c.unicode() - u'0');
+        if (acc > (unsigned __int128)std::numeric_limits<int64_t>::max()) {
+            cabe = false;
+            break;
+        }
+    }
+    if (ok) *ok = cabe;
+    if (!cabe)
+        return r.negativo ? std::numeric_limits<int64_t>::min() : std::numeric_limits<int64_t>::max();
+    const int64_t v = int64_t(acc);
+    return r.negativo ? -v : v;
+}
+
+bool leTexto(const QString& entrada, Numero* out)
+{
+    QString s = aparado(entrada);
+    bool negativo = false;
+    auto tiraSinal = [&]() {
+        if (!s.isEmpty() && (s[0] == u'-' || s[0] == u'+')) {
+            negativo = s[0] == u'-';
+            s = aparado(s.mid(1));
+            return true;
+        }
+        return false;
+    };
+    auto tiraMoeda = [&]() {
+        if (s.startsWith(QLatin1String("R$"), Qt::CaseInsensitive)) {
+            s = aparado(s.mid(2));
+            return true;
+        }
+        if (s.endsWith(QLatin1String("R$"), Qt::CaseInsensitive)) {
+            s = aparado(s.left(s.size() - 2));
+            return true;
+        }
+        return false;
+    };
+    // "-R$ 1,00", "R$ -1,00", "1,00 R$"; one sign and one "R$" at most.
+    const bool sinal = tiraSinal();
+    tiraMoeda();
+    if (!sinal) tiraSinal();
+    if (s.isEmpty()) return false;
+
+    QString inteiro, fracao;
+    const int virgula = s.indexOf(u',');
+    if (virgula >= 0) {
+        inteiro = s.left(virgula);
+        fracao = s.mid(virgula + 1);
+        if (!soDigitos(fracao)) return false;
+        if (inteiro.contains(u'.')) {
+            if (!agrupado(inteiro)) return false;
+            inteiro.remove(u'.');
+        } else if (!soDigitos(inteiro)) {
+            return false;
+        }
+        if (inteiro.isEmpty() && fracao.isEmpty()) return false;
+    } else if (s.contains(u'.')) {
+        if (agrupado(s)) {
+            // "1.234" is a thousands grouping: 1234.
+            inteiro = s;
+            inteiro.remove(u'.');
+        } else {
+            // A single dot that is no grouping is a decimal point: "12.5".
+            const int ponto = s.indexOf(u'.');
+            if (s.indexOf(u'.', ponto + 1) >= 0) return false;
+            inteiro = s.left(ponto);
+            fracao = s.mid(ponto + 1);
+            if (!soDigitos(inteiro) || !soDigitos(fracao)) return false;
+            if (inteiro.isEmpty() && fracao.isEmpty()) return false;
+        }
+    } else {
+        if (!soDigitos(s)) return false;
+        inteiro = s;
+    }
+    if (out) {
+        out->negativo = negativo;
+        out->inteiro = semZerosAEsquerda(inteiro.isEmpty() ? QStringLiteral("0") : inteiro);
+        out->fracao = fracao;
+        if (out->zero()) out->negativo = false;
+    }
+    return true;
+}
+
+} // namespace decimal
+
+Currency Currency::fromDouble(double d)
+{
+    return fromRaw(decimal::escalado(decimal::deDouble(d), 4));
+}
+
+Currency Currency::fromText(const QString& s, bool* ok)
+{
+    decimal::Numero n;
+    bool cabe = false;
+    int64_t v = 0;
+    if (decimal::leTexto(s, &n))
+        v = decimal::escalado(n, 4, &cabe);
+    if (ok) *ok = cabe;
+    return cabe ? fromRaw(v) : Currency();
+}
+
+Currency Currency::arredondado(int casas) const
+{
+    if (casas >= 4) return *this;
+    if (casas < 0) casas = 0;
+    int64_t div = 1;
+    for (int i = casas; i < 4; ++i) div *= 10;
+    int64_t q = v_ / div;
+    const int64_t r = v_ % div;
+    if ((r < 0 ? -r : r) * 2 >= div)
+        q += v_ < 0 ? -1 : 1;
+    return fromRaw(q * div);
+}
+
+Currency Currency::vezes(double qtde) const
+{
+    using i128 = __int128;
+    const decimal::Numero q = decimal::deDouble(qtde);
+    QString digitos = q.inteiro + q.fracao;
+    int i = 0;
+    while (i < digitos.size() - 1 && digitos[i] == u'0') ++i;
+    digitos = digitos.mid(i);
+    const int casas = int(q.fracao.size());
+    if (digitos.size() > 19 || casas > 36) {
+        // Quantities this far out only occur by mistake; a long double is close enough.
+        const long double p = (long double)v_ * (long double)qtde;
+        const long double r = std::round(p);
+        if (!std::isfinite((double)r) || std::fabs(r) > 9.2e18L)
+            return fromRaw(r < 0 ? std::numeric_limits<int64_t>::min() : std::numeric_limits<int64_t>::max());
+        return fromRaw(int64_t(r));
+    }
+    i128 m = 0;
+    for (QChar c : digitos) m = m * 10 + (c.unicode() - u'0');
+    if (q.negativo) m = -m;
+    i128 escala = 1;
+    for (int k = 0; k < casas; ++k) escala *= 10;
+    const i128 p = i128(v_) * m;
+    i128 res = p / escala;
+    const i128 resto = p % escala;
+    if ((resto < 0 ? -resto : resto) * 2 >= escala)
+        res += p < 0 ? -1 : 1;
+    if (res > std::numeric_limits<int64_t>::max()) return fromRaw(std::numeric_limits<int64_t>::max());
+    if (res < std::numeric_limits<int64_t>::min()) return fromRaw(std::numeric_limits<int64_t>::min());
+    return fromRaw(int64_t(res));
+}
