@@ -3,12 +3,14 @@
 #include "platform/Biblioteca.h"
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 namespace fiscal {
 // What Vende_Item adds to TotalDesconto. A line whose ValTot (two decimals) is below zero adds
 // its value without sign (unless somaNegativa is false); any other line has ValTot rewritten as
 // the two-decimal gross value and adds PV*Qtde (exact to four decimals) less (ValTot - Desc).
-void acumulaDesconto(QString& PV, QString& Qtde, QString& Desc, QString& ValTot, bool somaNegativa = true);
+// Returns true for a line below zero (ValTot then left as it came).
+bool acumulaDesconto(QString& PV, QString& Qtde, QString& Desc, QString& ValTot, bool somaNegativa = true);
 // "Essa Operação Encerra o dia, Deseja Continuar!!! " Yes/No, question icon, No default.
 bool confirmaReducaoZ();
 
@@ -37,6 +39,13 @@ QByteArray buffer8(const QString& s, int minimo = 0);
 // The text a library left in a buffer, up to its first zero.
 QString de8(const QByteArray& b);
 
-// "0.00"/"0.000" of a text the way the sales screen hands amounts over ("12,5" -> "12,50").
+// The number in a text the way the sales screen hands amounts over ("12,5"); 0 when none.
 double numero(const QString& s);
+
+// Closing texts: each line padded with blanks and cut to 'largura', joined with no separator.
+QString textoFechamento(const QStringList& linhas, int largura = 48);
+// Format(Codigo, "0000000000000"): a numeric code zero-filled to 13 digits, any other unchanged.
+QString codigo13(const QString& codigo);
+// A tax rate in percent written "0.00"; any other tax code becomes 'outra'.
+QString aliquota(const QString& aliquota, const QString& outra);
 }

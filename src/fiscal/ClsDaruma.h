@@ -1,0 +1,79 @@
+#pragma once
+// Daruma fiscal printers ("Daruma"): the day operations and the coupon's closing through the
+// classic library Daruma32.dll; each sold item through DarumaFramework.dll, whose answer is
+// shown in frmRetornoDaruma.
+#include "FiscalComum.h"
+#include "ImpressoraFiscal.h"
+
+#include <QByteArray>
+#include <QString>
+#include <cstdint>
+#include <deque>
+
+namespace daruma {
+// Answer of the last Daruma32.dll call; nothing reads it but the tests.
+extern int16_t RetornoDaruma32;
+
+// The vendor libraries' names ("Daruma32.dll", "DarumaFramework.dll"); tests point them at a
+// library that is not there. A driver takes them when it is created.
+QString& nomeClassica();
+QString& nomeFramework();
+
+// Texts for one library call: each goes as a zero-terminated Windows-1252 buffer the library
+// may write into; devolve() takes what it left back into the variables that were lent.
+class Textos8 {
+public:
+    char* operator()(QString& variavel);       // lent, taken back by devolve()
+    char* operator()(const char* constante);    // a fixed text, not taken back
+    void devolve();
+private:
+    struct Item { QString* origem; QByteArray dados; };
+    std::deque<Item> itens_;
+};
+
+// Steps of Vende_Item both Daruma drivers share: TotalDesconto grows by the line's discount;
+// a line of zero or more gets its gross value in ValTot, a 19-character description and the
+// printer's tax code; every line gets its code, quantity, price and discount in the printer's
+// forms. The discount goes as zero: it reaches the printer once, in the coupon's total.
+// Returns false for a line below zero, which only lowers the total and is not sent.
+bool preparaItem(QString& Codigo, QString& Descricao, QString& PV, QString& Aliquota, QString& Qtde,
+                 QString& Desc, QString& ValTot);
+
+// The seven lines of 48 characters closing a Daruma coupon (336 characters).
+QString textoFechamento(const QString& Vendedor, const QString& mens1, const QString& mens2,
+                        const QString& mens3, const QString& vCod);
+}
+
+class ClsDaruma : public ImpressoraFiscal {
+public:
+    ClsDaruma();
+    ~ClsDaruma() override;
+
+    void Abre_Cupom(QString& RazaoSocial, QString& Fone, QString& endereco, QString& bairro, QString& estado,
+                    QString& CNPJ, int& vCod, QString& TipVenda, float& CodigoCli, QString& NomeCli,
+                    QString& EndCli, QString& BairroCli, QString& TelefoneCli) override;
+    void Vende_Item(QString& Codigo, QString& Descricao, QString& PV, QString& Aliquota, QString& Qtde,
+                    QString& Desc, QString& ValTot) override;
+    void desconto() override;
+    void Totaliza(QString& Mensagem, QString& TipRec, QString& ValRec) override;
+    void Fecha_Cupom(QString& Mensagem, QString& Total, QString& Pagando, QString& Troco, QString& TotDesc,
+                     QString& Vendedor, QString& Operador, QString& mens1, QString& mens2, QString& mens3,
+                     QString& vCod, QString& TipRec, QString& ValRec) override;
+    void IniciaPorta(QString& Porta) override;
+    void FechaPorta() override;
+    void Leitura_x() override;
+    void Leitura_Par_ECF() override;
+    void CancelarCupomFiscal() override;
+    void FecharCupomPendente() override;
+    void Reducao_Z() override;
+    void Abrir_Gaveta() override;
+    void Programar_Aliquota() override;
+    void LerMemoriaFiscal() override;
+    QString classe() const override { return "clsDaruma"; }
+
+private:
+    void semArgumentos(const char* funcao);
+
+    fiscal::BibliotecaFiscal classica_{daruma::nomeClassica()};
+    fiscal::BibliotecaFiscal framework_{daruma::nomeFramework()};
+};

@@ -1,0 +1,56 @@
+#pragma once
+// Sweda IF S-7000 and S-7000I: the driver composes the printer's own command strings and
+// SWECF.DLL only carries each one to the printer (open, write, read, close).
+#include "ComandosSweda.h"
+#include "FiscalComum.h"
+#include "ImpressoraFiscal.h"
+
+class ClsSwedaComum : public ImpressoraFiscal {
+public:
+    void Abre_Cupom(QString& RazaoSocial, QString& Fone, QString& endereco, QString& bairro,
+                    QString& estado, QString& CNPJ, int& vCod, QString& TipVenda, float& CodigoCli,
+                    QString& NomeCli, QString& EndCli, QString& BairroCli, QString& TelefoneCli) override;
+    void Vende_Item(QString& Codigo, QString& Descricao, QString& PV, QString& Aliquota,
+                    QString& Qtde, QString& Desc, QString& ValTot) override;
+    void desconto() override;
+    void Totaliza(QString& Mensagem, QString& TipRec, QString& ValRec) override;
+    void Fecha_Cupom(QString& Mensagem, QString& Total, QString& Pagando, QString& Troco,
+                     QString& TotDesc, QString& Vendedor, QString& Operador, QString& mens1,
+                     QString& mens2, QString& mens3, QString& vCod, QString& TipRec,
+                     QString& ValRec) override;
+    void IniciaPorta(QString& Porta) override;
+    void FechaPorta() override;
+    void Leitura_x() override;
+    void Leitura_Par_ECF() override;
+    void CancelarCupomFiscal() override;
+    void FecharCupomPendente() override;
+    void Reducao_Z() override;
+    void Abrir_Gaveta() override;
+    void Programar_Aliquota() override;
+    void LerMemoriaFiscal() override;
+
+protected:
+    explicit ClsSwedaComum(sweda::Modelo m) : modelo_(m) {}
+
+private:
+    // One command on a channel of its own; the printer's reply is not examined.
+    void envia(const QString& comando);
+    void avisoAplicativo();
+
+    sweda::Modelo modelo_;
+    fiscal::BibliotecaFiscal lib_{"SWECF.DLL"};
+};
+
+// Model key "SWEDA".
+class ClsSwedaIFS7000_03 : public ClsSwedaComum {
+public:
+    ClsSwedaIFS7000_03() : ClsSwedaComum(sweda::Modelo::S7000) {}
+    QString classe() const override { return "clsSwedaIFS7000_03"; }
+};
+
+// Model key "Sweda7000I": four commands differ (closing, pending closing, X reading, Z reduction).
+class ClsSweda7000I_10 : public ClsSwedaComum {
+public:
+    ClsSweda7000I_10() : ClsSwedaComum(sweda::Modelo::S7000I) {}
+    QString classe() const override { return "clsSweda7000I_10"; }
+};

@@ -1,0 +1,87 @@
+#include "FrmDarumaMemoriaFiscal.h"
+
+#include "ClsDaruma.h"
+
+#include "platform/Mensagens.h"
+#include "platform/Relogio.h"
+#include "platform/TextoBR.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+
+namespace {
+const char* const Titulo = "Leitura da Memória Fiscal";
+using FnLeituraMF = short (*)(char*, char*);
+}
+
+FrmDarumaMemoriaFiscal::FrmDarumaMemoriaFiscal(fiscal::BibliotecaFiscal& classica, QWidget* pai)
+    : QDialog(pai), classica_(classica)
+{
+    setObjectName("frmDarumaMemoriaFiscal");
+    setWindowTitle(Titulo);
+    auto* grade = new QGridLayout(this);
+    auto data = [&](const char* nome, const char* texto, int linha) {
+        auto* rotulo = new QLabel(texto, this);
+        auto* e = new QLineEdit(this);
+        e->setObjectName(nome);
+        e->setInputMask("99/99/9999");
+        e->setText(br::data(relogio::hoje()));
+        rotulo->setBuddy(e);
+        grade->addWidget(rotulo, linha, 0);
+        grade->addWidget(e, linha, 1);
+        return e;
+    };
+    TX_Data_Inicial_ = data("TX_Data_Inicial", "Data &inicial:", 0);
+    TX_Data_Final_ = data("TX_Data_Final", "Data &final:", 1);
+    auto* cmdImprimir = new QPushButton("&Imprimir", this);
+    cmdImprimir->setObjectName("cmdImprimir");
+    cmdImprimir->setDefault(true);
+    auto* cmdSair = new QPushButton("&Sair", this);
+    cmdSair->setObjectName("cmdSair");
+    cmdSair->setAutoDefault(false);
+    auto* botoes = new QHBoxLayout;
+    botoes->addStretch();
+    botoes->addWidget(cmdImprimir);
+    botoes->addWidget(cmdSair);
+    grade->addLayout(botoes, 2, 0, 1, 2);
+    connect(cmdImprimir, &QPushButton::clicked, this, &FrmDarumaMemoriaFiscal::imprime);
+    connect(cmdSair, &QPushButton::clicked, this, &QDialog::reject);
+    TX_Data_Inicial_->setFocus();
+}
+
+void FrmDarumaMemoriaFiscal::imprime()
+{
+    const QDate inicio = br::lerData(TX_Data_Inicial_->text());
+    const QDate fim = br::lerData(TX_Data_Final_->text());
+    QLineEdit* errada = !inicio.isValid() ? TX_Data_Inicial_ : (!fim.isValid() ? TX_Data_Final_ : nullptr);
+    if (errada) {
+        msg::MsgBox("Data inválida. Digite a data no formato dd/mm/aaaa.", msg::OKOnly | msg::Exclamation, Titulo);
+    } else if (inicio > fim) {
+        msg::MsgBox("A data inicial não pode ser maior que a data final.", msg::OKOnly | msg::Exclamation, Titulo);
+        errada = TX_Data_Inicial_;
+    }
+    if (errada) {
+        errada->setFocus();
+        QTimer::singleShot(0, errada, &QLineEdit::selectAll);
+        return;
+    }
+    auto leitura = classica_.funcao<FnLeituraMF>("Daruma_FI_LeituraMemoriaFiscalData");
+    if (!leitura) {
+        daruma::RetornoDaruma32 = 0;
+        return;
+    }
+    QString ini = br::data(inicio), fin = br::data(fim);
+    daruma::Textos8 t;
+    daruma::RetornoDaruma32 = leitura(t(ini), t(fin));
+    if (daruma::RetornoDaruma32 == 1) {
+        accept();
+    } else {
+        msg::MsgBox(QString("A impressora não fez a leitura da memória fiscal (retorno %1).")
+                        .arg(daruma::RetornoDaruma32),
+                    msg::OKOnly | msg::Critical, Titulo);
+    }
+}

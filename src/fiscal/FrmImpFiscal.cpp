@@ -1,0 +1,102 @@
+#include "FrmImpFiscal.h"
+
+#include "ImpressoraFiscal.h"
+#include "data/Globais.h"
+#include "platform/Mensagens.h"
+#include "platform/Modal.h"
+
+#include <QFont>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QListWidget>
+#include <QPalette>
+#include <QPushButton>
+#include <QScreen>
+
+namespace {
+// Sizes were laid out in twips; 15 twips to a pixel at 96 dpi.
+constexpr int px(int twips) { return twips / 15; }
+
+using Operacao = void (ImpressoraFiscal::*)();
+struct Item { const char* texto; Operacao operacao; };
+const Item itens[] = {
+    {" Leitura_X", &ImpressoraFiscal::Leitura_x},
+    {" Leitura do Parametro ECF", &ImpressoraFiscal::Leitura_Par_ECF},
+    {" Cancelar Cupom Fiscal", &ImpressoraFiscal::CancelarCupomFiscal},
+    {" Fechar Cupom Pendente", &ImpressoraFiscal::FecharCupomPendente},
+    {" Programar Aliquota", &ImpressoraFiscal::Programar_Aliquota},
+    {" Leitura da Memória Fiscal", &ImpressoraFiscal::LerMemoriaFiscal},
+    {" Redução_Z", &ImpressoraFiscal::Reducao_Z},
+};
+}
+
+FrmImpFiscal::FrmImpFiscal(QWidget* parent) : QDialog(parent)
+{
+    setObjectName("frmImpFiscal");
+    setWindowTitle("Comandos da Impressora Fiscal");
+    setWindowFlags(Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setAttribute(Qt::WA_DeleteOnClose, false);
+    resize(px(3690), px(3330));
+
+    ListPar = new QListWidget(this);
+    ListPar->setObjectName("ListPar");
+    ListPar->setGeometry(0, 0, px(3735), px(3360));
+    QPalette pal = ListPar->palette();
+    pal.setColor(QPalette::Base, Qt::black);
+    pal.setColor(QPalette::Text, Qt::yellow);
+    ListPar->setPalette(pal);
+    QFont fonte("Times New Roman");
+    fonte.setPointSizeF(14.25);
+    fonte.setBold(true);
+    fonte.setItalic(true);
+    ListPar->setFont(fonte);
+    for (const Item& i : itens) ListPar->addItem(QString::fromUtf8(i.texto));
+    ListPar->setCurrentRow(0);
+    ListPar->installEventFilter(this);
+
+    Sair = new QPushButton("Sair", this);
+    Sair->setObjectName("Sair");
+    Sair->setGeometry(px(3120), px(3000), px(495), px(255));
+    // Enter belongs to the list; only Esc presses Sair (QDialog's Esc rejects).
+    Sair->setAutoDefault(false);
+    Sair->setDefault(false);
+    connect(Sair, &QPushButton::clicked, this, &QDialog::reject);
+
+    ListPar->setFocus();
+    if (QScreen* tela = QGuiApplication::primaryScreen())
+        move(tela->availableGeometry().center() - rect().center());
+}
+
+bool FrmImpFiscal::eventFilter(QObject* o, QEvent* e)
+{
+    if (o == ListPar && e->type() == QEvent::KeyPress) {
+        const int k = static_cast<QKeyEvent*>(e)->key();
+        if (k == Qt::Key_Return || k == Qt::Key_Enter) {
+            executa();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(o, e);
+}
+
+void FrmImpFiscal::executa()
+{
+    // A sequence already talking to the printer must end before another operation starts.
+    if (fiscalOcupada()) return;
+    const int linha = ListPar->currentRow();
+    if (linha >= 0 && linha < int(std::size(itens))) {
+        std::unique_ptr<ImpressoraFiscal> impressora = criaImpressoraFiscal(g::ModeloFiscal);
+        if (impressora)
+            ((*impressora).*itens[linha].operacao)();
+        else
+            msg::MsgBox("Nenhuma impressora fiscal está configurada nesta estação.", msg::OKOnly | msg::Exclamation,
+                        "Comandos da Impressora Fiscal");
+    }
+    accept();
+}
+
+void FrmImpFiscal::mostra()
+{
+    FrmImpFiscal janela;
+    modal::mostra(&janela);
+}

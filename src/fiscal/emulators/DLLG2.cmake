@@ -1,0 +1,1 @@
+talvo_emulator(DLLG2 ${CMAKE_CURRENT_LIST_DIR}/DLLG2.cpp)

@@ -1,0 +1,1 @@
+talvo_emulator(DarumaFramework ${CMAKE_CURRENT_LIST_DIR}/DarumaFramework.cpp)

@@ -1,0 +1,1 @@
+talvo_emulator(SWECF ${CMAKE_CURRENT_LIST_DIR}/SWECF.cpp)
