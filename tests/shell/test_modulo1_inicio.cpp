@@ -75,8 +75,10 @@ TEST(SelecionaTexto, EntrarNaCaixaSelecionaTudo)
     auto* a = new QLineEdit("abc", &w);
     auto* b = new QLineEdit("12/05/2024", &w);
     b->setInputMask("99/99/9999");
+    auto* c = new QLineEdit("xyz", &w);
     lay->addWidget(a);
     lay->addWidget(b);
+    lay->addWidget(c);
     modulo1::selecionaAoEntrar(a);
     w.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
@@ -89,12 +91,11 @@ TEST(SelecionaTexto, EntrarNaCaixaSelecionaTudo)
     b->setFocus();
     modulo1::SelecionaMascara();
     ASSERT_TRUE(teste::aguarda([&] { return b->hasSelectedText(); }));
-    a->deselect();
-    a->setFocus();
-    a->deselect();
+    c->setFocus();
+    c->deselect();
     modulo1::SelecionaMascara();
     QTest::qWait(20);
-    EXPECT_FALSE(a->hasSelectedText());
+    EXPECT_FALSE(c->hasSelectedText());
 }
 
 TEST(ArrastaJanela, SoComOBotaoEsquerdoSozinho)

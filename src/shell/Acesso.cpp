@@ -1,0 +1,30 @@
+// The two access checks every protected action performs first.
+#include "FrmSenhaTemp.h"
+#include "Shell.h"
+#include "data/Globais.h"
+#include "platform/Mensagens.h"
+#include "platform/Modal.h"
+
+namespace shell {
+
+static bool ehAdministrador() { return g::TipoUsuario == QLatin1String("ADMINISTRADOR"); }
+
+bool ExigeAdministrador()
+{
+    if (ehAdministrador()) return true;
+    {
+        FrmSenhaTemp dlg(mdiPrincipal());
+        modal::mostra(&dlg);
+    }
+    // A refusal is silent: the action simply does not run.
+    return g::SupervisorAprovou && g::TipoUsuarioTemp == QLatin1String("ADMINISTRADOR");
+}
+
+bool SomenteAdministrador()
+{
+    if (ehAdministrador()) return true;
+    msg::MsgBox("Somente Para Senha de Administrador");
+    return false;
+}
+
+} // namespace shell

@@ -1,0 +1,62 @@
+// Opening the register windows and the shared cursors they own.
+#include "FrmCadSenhas.h"
+#include "FrmOpCaixa.h"
+#include "FrmUsuario.h"
+#include "Shell.h"
+#include "data/CursoresCompartilhados.h"
+#include "data/Globais.h"
+#include "platform/Mensagens.h"
+#include "platform/Modal.h"
+#include <memory>
+
+namespace shell {
+
+void registraCursoresCadastros()
+{
+    // Set up exactly as the windows' loads set them: main database, whole table, first row.
+    compartilhados::registra(FrmUsuario::NomeCursor, [](Cursor& c) {
+        c.DatabaseName = g::CaminhoBanco;
+        c.RecordSource = "Usuario";
+        c.Refresh();
+    });
+    compartilhados::registra(FrmOpCaixa::NomeCursor, [](Cursor& c) {
+        c.DatabaseName = g::CaminhoBanco;
+        c.RecordSource = "OpeCaixa";
+        c.Refresh();
+    });
+}
+
+void abreCadSenhas()
+{
+    auto w = std::make_unique<FrmCadSenhas>(mdiPrincipal());
+    modal::mostra(w.get());
+}
+
+void abreUsuario()
+{
+    auto w = std::make_unique<FrmUsuario>(mdiPrincipal());
+    modal::mostra(w.get());
+}
+
+void abreOpCaixa()
+{
+    auto w = std::make_unique<FrmOpCaixa>(mdiPrincipal());
+    modal::mostra(w.get());
+}
+
+bool garanteOperadorCaixa(const QString& aviso, int estilo)
+{
+    if (!g::OperadorCaixa.isEmpty())
+        return true;
+    if (!aviso.isEmpty())
+        msg::MsgBox(aviso, estilo);
+    abreOpCaixa();
+    return !g::OperadorCaixa.isEmpty();
+}
+
+bool garanteOperadorCaixa()
+{
+    return garanteOperadorCaixa("Selecione O Operador de Caixa Atuante", msg::OKOnly);
+}
+
+} // namespace shell

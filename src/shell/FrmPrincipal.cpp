@@ -1,0 +1,61 @@
+#include "FrmPrincipal.h"
+
+#include "Shell.h"
+#include "data/CursoresCompartilhados.h"
+#include "platform/Caminhos.h"
+
+#include <QLabel>
+#include <QPixmap>
+#include <QResizeEvent>
+
+namespace shell {
+
+FrmPrincipal::FrmPrincipal(QWidget* pai) : QWidget(pai)
+{
+    setObjectName("frmPrincipal");
+    Image1 = new QLabel(this);
+    Image1->setObjectName("Image1");
+    Image1->setScaledContents(true);
+    Image1->hide();
+    Operador = new QLabel(this);
+    Operador->setObjectName("Operador");
+    Operador->hide();
+    Senha = new QLabel(this);
+    Senha->setObjectName("Senha");
+    Senha->hide();
+
+    // Load: the settings (loaded hidden when needed) name the logo; a failure leaves no logo.
+    QString logo;
+    if (shell::carregaConfigura() && compartilhados::existe("frmConfigura.dtaConfLocal")) {
+        Cursor& c = compartilhados::cursor("frmConfigura.dtaConfLocal");
+        if (c.Refresh() && !c.EOF_()) logo = c.campo("LogoMarca").toString();
+    }
+    carregaLogo(logo);
+}
+
+void FrmPrincipal::defineLogin(const QString& operador, const QString& tipo)
+{
+    Operador->setText(operador);
+    Senha->setText(tipo);
+}
+
+QString FrmPrincipal::operador() const { return Operador->text(); }
+QString FrmPrincipal::senha() const { return Senha->text(); }
+
+void FrmPrincipal::carregaLogo(const QString& arquivo)
+{
+    QPixmap p;
+    if (!arquivo.trimmed().isEmpty()) p.load(caminhos::local(arquivo));
+    Image1->setPixmap(p);
+}
+
+void FrmPrincipal::mostraLogo(bool visivel) { Image1->setVisible(visivel); }
+
+void FrmPrincipal::resizeEvent(QResizeEvent* e)
+{
+    QWidget::resizeEvent(e);
+    Image1->setGeometry(0, 0, width(), height());
+    emit redimensionado();
+}
+
+} // namespace shell

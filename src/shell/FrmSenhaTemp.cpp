@@ -1,0 +1,118 @@
+#include "FrmSenhaTemp.h"
+
+#include "Module1.h"
+#include "Shell.h"
+#include "data/Criptografia.h"
+#include "data/Globais.h"
+#include "platform/TextoBR.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace shell {
+
+FrmSenhaTemp::FrmSenhaTemp(QWidget* pai)
+    : QDialog(pai, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+{
+    setObjectName("frmSenhaTemp");
+    setWindowTitle(QString::fromUtf8("Senha de Acesso Temporário..."));
+    setAttribute(Qt::WA_DeleteOnClose, false);
+
+    txtSenha = new QLineEdit(this);
+    txtSenha->setObjectName("txtSenha");
+    txtSenha->setEchoMode(QLineEdit::Password);
+    txtSenha->setAlignment(Qt::AlignCenter);
+    QFont f = txtSenha->font();
+    f.setPointSize(18);
+    f.setBold(true);
+    txtSenha->setFont(f);
+    txtSenha->setMinimumWidth(260);
+
+    ok = new QPushButton(QString::fromUtf8("&OK"), this);
+    ok->setObjectName("ok");
+    cancelar = new QPushButton(QString::fromUtf8("&Cancelar"), this);
+    cancelar->setObjectName("cancelar");
+    for (QPushButton* b : {ok, cancelar}) {
+        b->setAutoDefault(false);
+        b->setDefault(false);
+        b->installEventFilter(this);
+    }
+    txtSenha->installEventFilter(this);
+    modulo1::selecionaAoEntrar(txtSenha);
+
+    auto* botoes = new QHBoxLayout;
+    botoes->addStretch();
+    botoes->addWidget(ok);
+    botoes->addWidget(cancelar);
+    auto* l = new QVBoxLayout(this);
+    l->addWidget(txtSenha);
+    l->addLayout(botoes);
+    setFixedSize(sizeHint());
+
+    connect(ok, &QPushButton::clicked, this, &FrmSenhaTemp::ok_Click);
+    connect(cancelar, &QPushButton::clicked, this, &FrmSenhaTemp::cancelar_Click);
+
+    shell::aplicaSkin(this);
+    DtaSenhas.DatabaseName = g::CaminhoBanco;
+    DtaSenhas.RecordSource = "CadSenhas";
+    DtaSenhas.Refresh();
+}
+
+FrmSenhaTemp::~FrmSenhaTemp() = default;
+
+void FrmSenhaTemp::confere(Cursor& senhas, const QString& digitada)
+{
+    g::SupervisorAprovou = false;
+    g::TipoUsuarioTemp.clear();
+    const QString cifra = Criptografa(1, br::maiusculas(digitada));
+    if (!senhas.Refresh()) return;
+    // The stored cipher is mixed case: two passwords that differ only in case of the cipher
+    // are different passwords, so the comparison is exact, row by row in table order.
+    for (bool ha = !senhas.EOF_(); ha; ha = senhas.MoveNext() && !senhas.EOF_()) {
+        if (senhas.campo("Senha").toString() != cifra) continue;
+        const QString senha = Criptografa(2, senhas.campo("Senha").toString());
+        g::TipoUsuarioTemp = br::maiusculas(Criptografa(2, senhas.campo("tipo").toString()));
+        g::SupervisorAprovou = !senha.isEmpty();
+        return;
+    }
+}
+
+void FrmSenhaTemp::ok_Click()
+{
+    confere(DtaSenhas, txtSenha->text());
+    txtSenha->clear();
+    accept();
+}
+
+void FrmSenhaTemp::cancelar_Click()
+{
+    g::SupervisorAprovou = false;
+    g::TipoUsuarioTemp.clear();
+    txtSenha->clear();
+    QDialog::reject();
+}
+
+void FrmSenhaTemp::reject()
+{
+    cancelar_Click();
+}
+
+bool FrmSenhaTemp::eventFilter(QObject* o, QEvent* e)
+{
+    if (e->type() == QEvent::KeyPress) {
+        const int k = static_cast<QKeyEvent*>(e)->key();
+        if (k == Qt::Key_Return || k == Qt::Key_Enter) {
+            // Enter in the box does not confirm: the supervisor presses OK.
+            if (o == txtSenha) ok->setFocus();
+            else if (auto* b = qobject_cast<QPushButton*>(o)) b->click();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(o, e);
+}
+
+} // namespace shell

@@ -1,0 +1,131 @@
+#include "FrmTemas.h"
+
+#include "Shell.h"
+#include "data/Banco.h"
+#include "data/CursoresCompartilhados.h"
+#include "platform/Caminhos.h"
+#include "platform/Encerrar.h"
+#include "platform/Mensagens.h"
+
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace temas {
+namespace {
+bool g_carregado = false;
+
+void criaTabelaTemas()
+{
+    banco::executa(QString::fromLatin1("C:\\TALVO-PLUS\\Base de Dados.mdb"),
+                   QStringLiteral("CREATE TABLE Temas (Arquivo TEXT (50) COLLATE NOCASE)"));
+}
+} // namespace
+
+QString pastaSkins() { return caminhos::pastaPrograma() + QStringLiteral("/skins"); }
+
+QString caminhoSkin(const QString& arquivo) { return pastaSkins() + QLatin1Char('/') + arquivo; }
+
+void prepara(Cursor& c)
+{
+    c.DatabaseName = QString::fromLatin1(BancoTemas);
+    c.RecordSource = "Temas";
+    c.Refresh();
+}
+
+QString carregaOculto()
+{
+    Cursor& c = compartilhados::cursor(NomeCursor);
+    if (!c.Refresh() && c.erro().numero == ErroTabelaInexistente) {
+        criaTabelaTemas();
+        c.Refresh();
+        if (c.AddNew()) {
+            c.define("Arquivo", QStringLiteral("C:"));
+            if (!c.Update()) c.CancelUpdate();
+        }
+        c.Refresh();
+        msg::MsgBox(QStringLiteral("A base de dados precisou ser atualizada, de OK e entre no sistema novamente"));
+        encerrar::programa(0);
+    }
+    g_carregado = true;
+    if (c.EOF_() || c.posicao() < 0) return QString();
+    return c.campo("Arquivo").toString();
+}
+
+bool carregado() { return g_carregado; }
+
+void descarrega()
+{
+    g_carregado = false;
+    compartilhados::libera(NomeCursor);
+}
+} // namespace temas
+
+FrmTemas::FrmTemas(QWidget* pai) : QDialog(pai)
+{
+    setObjectName("frmTemas");
+    setWindowTitle(QStringLiteral("..: Listagem de temas ::.."));
+
+    auto* rotulo = new QLabel(QStringLiteral("Tema Atual.:"));
+    Text2 = new QLineEdit;
+    Text2->setObjectName("Text2");
+    Text2->setReadOnly(true);
+    rotulo->setBuddy(Text2);
+    File1 = new QListWidget;
+    File1->setObjectName("File1");
+    File1->setSelectionMode(QAbstractItemView::SingleSelection);
+    Aplicar = new QPushButton(QStringLiteral("Aplicar e Sair"));
+    Aplicar->setObjectName("Aplicar");
+    Aplicar->setAutoDefault(false);
+    Aplicar->setDefault(true);   // Enter anywhere in the window presses it
+
+    auto* l = new QVBoxLayout(this);
+    l->addWidget(rotulo);
+    l->addWidget(Text2);
+    l->addWidget(File1, 1);
+    l->addWidget(Aplicar);
+
+    connect(File1, &QListWidget::itemSelectionChanged, this, &FrmTemas::File1_Click);
+    connect(Aplicar, &QPushButton::clicked, this, &FrmTemas::Aplicar_Click);
+
+    // Load.
+    Text2->setText(temas::carregaOculto());
+    const QStringList arquivos = QDir(temas::pastaSkins())
+                                     .entryList({QStringLiteral("*.skn")}, QDir::Files, QDir::Name | QDir::IgnoreCase);
+    File1->addItems(arquivos);
+}
+
+FrmTemas::~FrmTemas() { temas::descarrega(); }
+
+void FrmTemas::File1_Click()
+{
+    const auto sel = File1->selectedItems();
+    if (sel.isEmpty()) return;
+    // The preview is the run's skin from now on: windows opened later apply it too.
+    if (!shell::carregaSkin(temas::caminhoSkin(sel.first()->text()))) return;
+    shell::aplicaSkin(this);
+    shell::aplicaSkin(shell::mdiPrincipal());
+}
+
+void FrmTemas::Aplicar_Click()
+{
+    const auto sel = File1->selectedItems();
+    const QString arquivo = sel.isEmpty() ? temas::pastaSkins() + QLatin1Char('/')
+                                          : temas::caminhoSkin(sel.first()->text());
+    Cursor& c = compartilhados::cursor(temas::NomeCursor);
+    // A table without its row gets one: the choice is not lost.
+    const bool pronto = (c.EOF_() || c.posicao() < 0) ? c.AddNew() : c.Edit();
+    if (pronto) c.define("Arquivo", arquivo);
+    if (!pronto || !c.Update()) {
+        const QString motivo = c.erro().descricao;
+        if (c.editando()) c.CancelUpdate();
+        msg::MsgBox(QStringLiteral("Não foi possível gravar o tema escolhido.\n%1").arg(motivo), msg::Critical,
+                    windowTitle());
+        return;
+    }
+    c.Refresh();
+    accept();
+}

@@ -1,0 +1,40 @@
+#pragma once
+// Skin chooser: lists the "*.skn" files beside the program, previews a clicked one and stores
+// the choice in table Temas.
+#include "data/Cursor.h"
+#include <QDialog>
+#include <QString>
+
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+
+namespace temas {
+// Table Temas lives in this file whatever ConfBase.ini names as the main database.
+inline constexpr const char* BancoTemas = "C:\\Talvo-Plus\\Base de dados.mdb";
+inline constexpr const char* NomeCursor = "frmTemas.dtaTemas";
+
+QString pastaSkins();                 // the program's folder + "/skins"
+QString caminhoSkin(const QString& arquivo); // pastaSkins() + "/" + arquivo
+void prepara(Cursor& c);              // the cursor as the window's load points it
+// The window's load, hidden: a missing table is created with the row "C:", the user is told
+// and the program ends. Returns the stored skin path (empty when it cannot be read).
+QString carregaOculto();
+bool carregado();
+void descarrega();                    // unload: the cursor is released
+void descarregaSkin();                // no skin in use (tests, a fresh start)
+}
+
+class FrmTemas : public QDialog {
+    Q_OBJECT
+public:
+    explicit FrmTemas(QWidget* pai = nullptr);
+    ~FrmTemas() override;
+
+    QLineEdit* Text2;
+    QListWidget* File1;
+    QPushButton* Aplicar;
+
+    void File1_Click();
+    void Aplicar_Click();
+};

@@ -1,0 +1,244 @@
+// The store data window and its shared cursor, driven as the administrator uses them.
+#include "support/Harness.h"
+#include "data/CursoresCompartilhados.h"
+#include "data/Globais.h"
+#include "shell/FrmUsuario.h"
+#include "shell/Shell.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+const char* const kCaixas[] = {"nome", "Filial", "CNPJ", "InscEstad", "RazSocial", "endereco", "bairro", "cidade",
+                               "cep", "estado", "ddd", "tel", "fax", "mensage1", "mensage2", "mensage3"};
+
+// The Usuario row as stored (field name -> text, NULL as "<nulo>"); empty map when no row.
+std::map<QString, QString> linha(const teste::Instalacao& inst)
+{
+    std::map<QString, QString> r;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "usuario_leitura");
+        db.setDatabaseName(inst.bancoPrincipal());
+        EXPECT_TRUE(db.open());
+        QSqlQuery q(db);
+        EXPECT_TRUE(q.exec("SELECT * FROM Usuario"));
+        if (q.next()) {
+            const QSqlRecord rec = q.record();
+            for (int i = 0; i < rec.count(); ++i)
+                r[rec.fieldName(i).toLower()] = q.value(i).isNull() ? QString("<nulo>") : q.value(i).toString();
+        }
+        EXPECT_FALSE(q.next()) << "one row only";
+    }
+    QSqlDatabase::removeDatabase("usuario_leitura");
+    return r;
+}
+
+int contaLinhas(const teste::Instalacao& inst)
+{
+    int n = 0;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "usuario_conta");
+        db.setDatabaseName(inst.bancoPrincipal());
+        EXPECT_TRUE(db.open());
+        QSqlQuery q(db);
+        q.exec("SELECT COUNT(*) FROM Usuario");
+        if (q.next()) n = q.value(0).toInt();
+    }
+    QSqlDatabase::removeDatabase("usuario_conta");
+    return n;
+}
+
+QLineEdit* caixa(QWidget* w, const char* nome) { return teste::filho<QLineEdit>(w, nome); }
+QPushButton* botao(QWidget* w, const char* nome) { return teste::filho<QPushButton>(w, nome); }
+void clica(QWidget* w, const char* nome) { QTest::mouseClick(botao(w, nome), Qt::LeftButton); }
+void digita(QWidget* w, const char* nome, const QString& t)
+{
+    auto* e = caixa(w, nome);
+    e->selectAll();
+    QTest::keyClick(e, Qt::Key_Delete);
+    QTest::keyClicks(e, t);
+}
+
+struct Loja : ::testing::Test {
+    teste::Instalacao inst;
+    void SetUp() override
+    {
+        g::TipoUsuario = "ADMINISTRADOR";
+        shell::registraCursoresCadastros();
+        inst.sql(inst.bancoPrincipal(),
+                 "UPDATE Usuario SET nome = 'COMERCIO DE TESTE LTDA', RazSocial = 'MERCADINHO TESTE', "
+                 "cnpj = '12.345.678/0001-90', tel = '5555-1234', estado = 'SP', mens1 = 'VOLTE SEMPRE', "
+                 "Data = '2024-03-01'");
+    }
+};
+
+void esperaModoVisualizar(QWidget* w)
+{
+    for (const char* n : kCaixas) EXPECT_FALSE(caixa(w, n)->isEnabled()) << n;
+    EXPECT_TRUE(botao(w, "editar")->isEnabled());
+    EXPECT_TRUE(botao(w, "sair")->isEnabled());
+    EXPECT_FALSE(botao(w, "salvar")->isEnabled());
+    EXPECT_FALSE(botao(w, "Cancelar")->isEnabled());
+}
+
+void esperaModoEditar(QWidget* w)
+{
+    for (const char* n : kCaixas) EXPECT_TRUE(caixa(w, n)->isEnabled()) << n;
+    EXPECT_FALSE(botao(w, "editar")->isEnabled());
+    EXPECT_FALSE(botao(w, "sair")->isEnabled());
+    EXPECT_TRUE(botao(w, "salvar")->isEnabled());
+    EXPECT_TRUE(botao(w, "Cancelar")->isEnabled());
+}
+
+TEST_F(Loja, AbreEmVisualizacaoComALinhaGravada)
+{
+    shell::FrmUsuario w;
+    w.show();
+    EXPECT_EQ(w.objectName(), "frmUsuario");
+    EXPECT_EQ(w.windowTitle(), "Dados do usuário do sistema");
+    esperaModoVisualizar(&w);
+    EXPECT_EQ(caixa(&w, "nome")->text(), "COMERCIO DE TESTE LTDA");
+    EXPECT_EQ(caixa(&w, "RazSocial")->text(), "MERCADINHO TESTE");
+    EXPECT_EQ(caixa(&w, "CNPJ")->text(), "12.345.678/0001-90");
+    EXPECT_EQ(caixa(&w, "mensage1")->text(), "VOLTE SEMPRE");
+    EXPECT_EQ(caixa(&w, "Filial")->alignment() & Qt::AlignHCenter, Qt::AlignHCenter);
+    // The backup date is not among the boxes.
+    for (QLineEdit* e : w.findChildren<QLineEdit*>())
+        EXPECT_NE(e->text(), "2024-03-01");
+    const struct { const char* nome; int limite; } limites[] = {
+        {"nome", 50}, {"cidade", 30}, {"estado", 2}, {"ddd", 3}, {"tel", 10}, {"fax", 10}, {"mensage3", 50}};
+    for (const auto& l : limites) EXPECT_EQ(caixa(&w, l.nome)->maxLength(), l.limite) << l.nome;
+}
+
+TEST_F(Loja, SalvarPoeZeroEUmNosVaziosEGuardaAsCaixas)
+{
+    shell::FrmUsuario w;
+    w.show();
+    clica(&w, "editar");
+    esperaModoEditar(&w);
+    for (const char* n : {"Filial", "CNPJ", "InscEstad", "ddd", "tel", "fax", "cep", "bairro"}) digita(&w, n, "");
+    digita(&w, "RazSocial", "PADARIA PAO BOM");
+    digita(&w, "estado", "RJX");    // the box takes two
+    digita(&w, "mensage2", "OBRIGADO");
+    clica(&w, "salvar");
+    esperaModoVisualizar(&w);
+
+    const auto r = linha(inst);
+    const struct { const char* campo; const char* valor; } esperados[] = {
+        {"cnpj", "0"}, {"inscriestad", "0"}, {"ddd", "0"}, {"tel", "0"}, {"fax", "0"}, {"filial", "1"},
+        {"cep", ""}, {"bairro", ""}, {"razsocial", "PADARIA PAO BOM"}, {"estado", "RJ"}, {"mens2", "OBRIGADO"},
+        {"nome", "COMERCIO DE TESTE LTDA"}, {"mens1", "VOLTE SEMPRE"},
+        {"data", "2024-03-01"},   // never touched here
+    };
+    for (const auto& e : esperados) EXPECT_EQ(r.at(e.campo), e.valor) << e.campo;
+    EXPECT_EQ(caixa(&w, "CNPJ")->text(), "0");
+    EXPECT_EQ(caixa(&w, "Filial")->text(), "1");
+}
+
+TEST_F(Loja, CancelarAbandonaAEdicao)
+{
+    const auto antes = linha(inst);
+    shell::FrmUsuario w;
+    w.show();
+    clica(&w, "editar");
+    digita(&w, "RazSocial", "OUTRO NOME");
+    digita(&w, "CNPJ", "");
+    clica(&w, "Cancelar");
+    esperaModoVisualizar(&w);
+    EXPECT_EQ(caixa(&w, "RazSocial")->text(), "MERCADINHO TESTE");
+    EXPECT_EQ(linha(inst), antes);
+    // Esc in edit mode is Cancelar; in view mode it leaves.
+    clica(&w, "editar");
+    digita(&w, "RazSocial", "OUTRO NOME");
+    QTest::keyClick(caixa(&w, "RazSocial"), Qt::Key_Escape);
+    EXPECT_TRUE(w.isVisible());
+    esperaModoVisualizar(&w);
+    EXPECT_EQ(caixa(&w, "RazSocial")->text(), "MERCADINHO TESTE");
+    QTest::keyClick(&w, Qt::Key_Escape);
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_EQ(linha(inst), antes);
+}
+
+TEST_F(Loja, SalvarQueFalhaAvisaEMantemAsEdicoes)
+{
+    inst.sql(inst.bancoPrincipal(),
+             "CREATE TRIGGER recusa BEFORE UPDATE ON Usuario BEGIN SELECT RAISE(ABORT, 'base bloqueada'); END");
+    const auto antes = linha(inst);
+    shell::FrmUsuario w;
+    w.show();
+    clica(&w, "editar");
+    digita(&w, "RazSocial", "NOVO NOME FANTASIA");
+    digita(&w, "tel", "");
+    {
+        teste::Mensagens m;
+        m.espera("Não foi possível gravar os dados da loja", msg::OK, true);
+        clica(&w, "salvar");
+    }
+    esperaModoEditar(&w);
+    EXPECT_EQ(caixa(&w, "RazSocial")->text(), "NOVO NOME FANTASIA");
+    EXPECT_EQ(linha(inst), antes);
+
+    inst.sql(inst.bancoPrincipal(), "DROP TRIGGER recusa");
+    clica(&w, "salvar");
+    esperaModoVisualizar(&w);
+    EXPECT_EQ(linha(inst).at("razsocial"), "NOVO NOME FANTASIA");
+    EXPECT_EQ(linha(inst).at("tel"), "0");
+}
+
+TEST_F(Loja, EnterPassaParaACaixaSeguinte)
+{
+    shell::FrmUsuario w;
+    w.show();
+    clica(&w, "editar");
+    for (size_t i = 0; i + 1 < std::size(kCaixas); ++i) {
+        QTest::keyClick(caixa(&w, kCaixas[i]), Qt::Key_Return);
+        EXPECT_EQ(w.focusWidget(), caixa(&w, kCaixas[i + 1])) << kCaixas[i];
+    }
+    QTest::keyClick(caixa(&w, "mensage3"), Qt::Key_Return);
+    EXPECT_EQ(w.focusWidget(), botao(&w, "salvar"));
+    EXPECT_TRUE(w.isVisible());
+    esperaModoEditar(&w);   // Enter saved nothing
+}
+
+TEST_F(Loja, SemLinhaOPrimeiroSalvarCriaALinha)
+{
+    inst.sql(inst.bancoPrincipal(), "DELETE FROM Usuario");
+    shell::FrmUsuario w;
+    w.show();
+    EXPECT_EQ(caixa(&w, "nome")->text(), "");
+    clica(&w, "editar");
+    digita(&w, "RazSocial", "LOJA NOVA");
+    clica(&w, "salvar");
+    EXPECT_EQ(contaLinhas(inst), 1);
+    EXPECT_EQ(linha(inst).at("razsocial"), "LOJA NOVA");
+    EXPECT_EQ(linha(inst).at("cnpj"), "0");
+}
+
+TEST_F(Loja, CursorCompartilhadoLeALinhaEReleDepoisDaJanela)
+{
+    Cursor& c = compartilhados::cursor(shell::FrmUsuario::NomeCursor);
+    EXPECT_EQ(c.campo("razsocial").toString(), "MERCADINHO TESTE");
+    EXPECT_EQ(c.campo("Tel").toString(), "5555-1234");
+    EXPECT_EQ(c.campo("CNPJ").toString(), "12.345.678/0001-90");
+
+    teste::Modais modais;
+    modais.quando("frmUsuario", [](QWidget* w) {
+        clica(w, "editar");
+        digita(w, "RazSocial", "NOME ATUALIZADO");
+        clica(w, "salvar");
+        clica(w, "sair");
+    });
+    shell::abreUsuario();
+    EXPECT_EQ(modais.abertas(), QStringList{"frmUsuario"});
+    // Unloading the window released its cursor: the next reader sees the row afresh.
+    EXPECT_FALSE(compartilhados::existe(shell::FrmUsuario::NomeCursor));
+    EXPECT_EQ(compartilhados::cursor(shell::FrmUsuario::NomeCursor).campo("razsocial").toString(), "NOME ATUALIZADO");
+}
+
+} // namespace

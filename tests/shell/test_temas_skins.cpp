@@ -1,0 +1,214 @@
+// The skin chooser, the stored skin and the shipped skins.
+#include "support/Harness.h"
+#include "data/Banco.h"
+#include "data/CursoresCompartilhados.h"
+#include "data/Globais.h"
+#include "shell/FrmTemas.h"
+#include "shell/Shell.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTest>
+#include <gtest/gtest.h>
+#include <set>
+
+namespace {
+
+QStringList linhasTemas(const QString& banco)
+{
+    QStringList r;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "temas_leitura");
+        db.setDatabaseName(banco);
+        EXPECT_TRUE(db.open());
+        QSqlQuery q(db);
+        if (q.exec("SELECT Arquivo FROM Temas"))
+            while (q.next()) r << q.value(0).toString();
+        else
+            r << "<sem tabela>";
+    }
+    QSqlDatabase::removeDatabase("temas_leitura");
+    return r;
+}
+
+QStringList skinsInstaladas()
+{
+    return QDir(temas::pastaSkins()).entryList({"*.skn"}, QDir::Files, QDir::Name);
+}
+
+struct Temas : ::testing::Test {
+    teste::Instalacao inst;
+    void SetUp() override
+    {
+        temas::descarrega();
+        temas::descarregaSkin();
+        shell::registraCursoresConfig();
+    }
+    void TearDown() override
+    {
+        temas::descarrega();
+        temas::descarregaSkin();
+    }
+    // The one row of Temas holds this path.
+    void guarda(const QString& arquivo)
+    {
+        inst.sql(inst.bancoPrincipal(), "DELETE FROM Temas");
+        inst.sql(inst.bancoPrincipal(), "INSERT INTO Temas (Arquivo) VALUES (?)", {arquivo});
+    }
+    void naJanela(std::function<void(FrmTemas*)> f)
+    {
+        teste::Modais modais;
+        bool aberta = false;
+        modais.quando("frmTemas", [&](QWidget* w) {
+            aberta = true;
+            auto* j = qobject_cast<FrmTemas*>(w);
+            ASSERT_NE(j, nullptr);
+            f(j);
+            if (j->isVisible()) j->close();
+        });
+        shell::abreTemas();
+        EXPECT_TRUE(aberta);
+    }
+};
+
+void clicaItem(QListWidget* lista, const QString& texto)
+{
+    auto itens = lista->findItems(texto, Qt::MatchExactly);
+    ASSERT_EQ(itens.size(), 1) << texto.toStdString();
+    const QRect r = lista->visualItemRect(itens.first());
+    QTest::mouseClick(lista->viewport(), Qt::LeftButton, {}, r.center());
+}
+
+} // namespace
+
+TEST_F(Temas, TabelaAusenteCriadaEProgramaEncerrado)
+{
+    inst.sql(inst.bancoPrincipal(), "DROP TABLE Temas");
+    banco::fechaTodos();
+    {
+        teste::SemEncerrar sem;
+        teste::Mensagens m;
+        m.espera("A base de dados precisou ser atualizada, de OK e entre no sistema novamente");
+        EXPECT_THROW(shell::carregaTemasOculto(), teste::ProgramaEncerrado);
+        EXPECT_EQ(m.mostradas().back().botoes(), msg::OKOnly);
+    }
+    EXPECT_EQ(linhasTemas(inst.bancoPrincipal()), QStringList{"C:"});
+    // The next start finds the table; "C:" loads no skin and the start goes on.
+    compartilhados::liberaTodos();
+    teste::Mensagens nenhuma;
+    EXPECT_EQ(shell::carregaTemasOculto(), "C:");
+    EXPECT_FALSE(shell::carregaSkin("C:"));
+    EXPECT_TRUE(shell::skinAtual().isEmpty());
+}
+
+TEST_F(Temas, TabelaFicaNoArquivoFixoMesmoComOutraBasePrincipal)
+{
+    // ConfBase.ini names another file: Temas is still read from "C:\Talvo-Plus\Base de dados.mdb".
+    guarda("guardado.skn");
+    g::CaminhoBanco = "C:\\Outra\\Base.mdb";
+    EXPECT_EQ(shell::carregaTemasOculto(), "guardado.skn");
+}
+
+TEST_F(Temas, SkinsEntreguesCarregamESaoDiferentes)
+{
+    const QStringList skins = skinsInstaladas();
+    ASSERT_GE(skins.size(), 3);
+    std::set<QRgb> fundos;
+    std::set<QString> folhas;
+    for (const QString& s : skins) {
+        SCOPED_TRACE(s.toStdString());
+        ASSERT_TRUE(shell::carregaSkin(temas::caminhoSkin(s)));
+        EXPECT_EQ(shell::skinAtual(), temas::caminhoSkin(s));
+        QWidget w;
+        w.resize(60, 40);
+        shell::aplicaSkin(&w);
+        folhas.insert(w.styleSheet());
+        EXPECT_TRUE(w.styleSheet().startsWith("/* Talvo-Plus skin: "));
+        QPushButton b("OK", &w);
+        b.setGeometry(10, 10, 40, 20);
+        const QImage img = w.grab().toImage();
+        fundos.insert(img.pixel(2, 2));
+    }
+    EXPECT_EQ(folhas.size(), size_t(skins.size()));
+    EXPECT_EQ(fundos.size(), size_t(skins.size())) << "each skin paints its own background";
+}
+
+TEST_F(Temas, SkinQueNaoCarregaMantemAAtual)
+{
+    const QString primeira = temas::caminhoSkin(skinsInstaladas().value(0));
+    ASSERT_TRUE(shell::carregaSkin(primeira));
+    for (const QString& ruim : {QString(), QString("C:"), temas::pastaSkins() + "/", temas::caminhoSkin("nao-existe.skn")}) {
+        EXPECT_FALSE(shell::carregaSkin(ruim)) << ruim.toStdString();
+        EXPECT_EQ(shell::skinAtual(), primeira);
+    }
+}
+
+TEST_F(Temas, PreviaAplicaNaHoraEAplicarGuarda)
+{
+    const QStringList skins = skinsInstaladas();
+    ASSERT_GE(skins.size(), 2);
+    guarda("C:");
+    naJanela([&](FrmTemas* j) {
+        EXPECT_EQ(j->Text2->text(), "C:");
+        EXPECT_TRUE(j->Text2->isReadOnly());
+        QStringList listados;
+        for (int i = 0; i < j->File1->count(); ++i) listados << j->File1->item(i)->text();
+        EXPECT_EQ(listados, skins);
+
+        clicaItem(j->File1, skins[0]);
+        EXPECT_EQ(shell::skinAtual(), temas::caminhoSkin(skins[0]));
+        const QString folha0 = j->styleSheet();
+        EXPECT_FALSE(folha0.isEmpty());
+        clicaItem(j->File1, skins[1]);
+        EXPECT_EQ(shell::skinAtual(), temas::caminhoSkin(skins[1]));
+        EXPECT_NE(j->styleSheet(), folha0);
+        // Enter presses "Aplicar e Sair".
+        QTest::keyClick(j->File1, Qt::Key_Return);
+        EXPECT_FALSE(j->isVisible());
+    });
+    EXPECT_EQ(linhasTemas(inst.bancoPrincipal()), QStringList{temas::caminhoSkin(skins[1])});
+    EXPECT_EQ(shell::carregaTemasOculto(), temas::caminhoSkin(skins[1]));
+}
+
+TEST_F(Temas, FecharSemAplicarNaoGuardaMasMantemAPrevia)
+{
+    const QStringList skins = skinsInstaladas();
+    guarda("C:");
+    naJanela([&](FrmTemas* j) {
+        clicaItem(j->File1, skins.last());
+        QTest::keyClick(j, Qt::Key_Escape);
+        EXPECT_FALSE(j->isVisible());
+    });
+    EXPECT_EQ(linhasTemas(inst.bancoPrincipal()), QStringList{"C:"});
+    EXPECT_EQ(shell::skinAtual(), temas::caminhoSkin(skins.last()));
+    // Windows opened later apply the previewed skin.
+    QWidget depois;
+    shell::aplicaSkin(&depois);
+    EXPECT_FALSE(depois.styleSheet().isEmpty());
+}
+
+TEST_F(Temas, AplicarSemEscolhaGuardaSoAPasta)
+{
+    naJanela([&](FrmTemas* j) { QTest::mouseClick(j->Aplicar, Qt::LeftButton); });
+    const QStringList linhas = linhasTemas(inst.bancoPrincipal());
+    ASSERT_EQ(linhas.size(), 1);
+    EXPECT_EQ(linhas[0], temas::pastaSkins() + "/");
+    EXPECT_FALSE(shell::carregaSkin(linhas[0]));
+}
+
+TEST_F(Temas, TabelaSemLinhaRecebeAEscolha)
+{
+    inst.sql(inst.bancoPrincipal(), "DELETE FROM Temas");
+    const QString skin = skinsInstaladas().value(0);
+    naJanela([&](FrmTemas* j) {
+        EXPECT_TRUE(j->Text2->text().isEmpty());
+        clicaItem(j->File1, skin);
+        QTest::mouseClick(j->Aplicar, Qt::LeftButton);
+    });
+    EXPECT_EQ(linhasTemas(inst.bancoPrincipal()), QStringList{temas::caminhoSkin(skin)});
+}
