@@ -1,4 +1,5 @@
 #include "FrmDarumaAliquota.h"
+#include "platform/Skin.h"
 
 #include "ClsDaruma.h"
 
@@ -23,6 +24,7 @@ FrmDarumaAliquota::FrmDarumaAliquota(fiscal::BibliotecaFiscal& classica, QWidget
     : QDialog(pai), classica_(classica)
 {
     setObjectName("frmDarumaAliquota");
+    skin::aplica(this);
     setWindowTitle(Titulo);
     auto* grade = new QGridLayout(this);
     auto* rotulo = new QLabel("Alíquota (%):", this);

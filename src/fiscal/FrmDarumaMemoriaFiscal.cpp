@@ -1,4 +1,5 @@
 #include "FrmDarumaMemoriaFiscal.h"
+#include "platform/Skin.h"
 
 #include "ClsDaruma.h"
 
@@ -22,6 +23,7 @@ FrmDarumaMemoriaFiscal::FrmDarumaMemoriaFiscal(fiscal::BibliotecaFiscal& classic
     : QDialog(pai), classica_(classica)
 {
     setObjectName("frmDarumaMemoriaFiscal");
+    skin::aplica(this);
     setWindowTitle(Titulo);
     auto* grade = new QGridLayout(this);
     auto data = [&](const char* nome, const char* texto, int linha) {

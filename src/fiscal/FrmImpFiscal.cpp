@@ -1,4 +1,5 @@
 #include "FrmImpFiscal.h"
+#include "platform/Skin.h"
 
 #include "ImpressoraFiscal.h"
 #include "data/Globais.h"
@@ -33,6 +34,7 @@ const Item itens[] = {
 FrmImpFiscal::FrmImpFiscal(QWidget* parent) : QDialog(parent)
 {
     setObjectName("frmImpFiscal");
+    skin::aplica(this);
     setWindowTitle("Comandos da Impressora Fiscal");
     setWindowFlags(Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setAttribute(Qt::WA_DeleteOnClose, false);

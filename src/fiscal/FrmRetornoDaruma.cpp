@@ -1,4 +1,5 @@
 #include "FrmRetornoDaruma.h"
+#include "platform/Skin.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -16,6 +17,7 @@ FrmRetornoDaruma::FrmRetornoDaruma()
     : QWidget(nullptr, Qt::Tool | Qt::WindowStaysOnTopHint)
 {
     setObjectName("frmRetornoDaruma");
+    skin::aplica(this);
     setWindowTitle("Retorno da Impressora Daruma");
     setWindowModality(Qt::NonModal);
     auto* lay = new QVBoxLayout(this);
