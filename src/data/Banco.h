@@ -16,6 +16,10 @@ enum ErroBanco : int {
     ErroArquivoInexistente = 3024,  // database file not found
     ErroCampoInexistente = 3265,
     ErroSintaxe = 3075,
+    ErroSomenteLeitura = 3027,      // AddNew/Edit/Delete on a read-only query
+    ErroRegistroExcluido = 3167,    // the record was deleted (by another workstation)
+    ErroBloqueado = 3260,           // another workstation holds the file locked past the wait
+    ErroConversao = 3421,           // a value that does not fit the column's type
     ErroGenerico = 3000,
 };
 
@@ -37,6 +41,11 @@ void fecha(const QString& caminho);
 void fechaTodos();
 // Maps a QSqlError/SQLite message to our numbers.
 Erro traduz(const class QSqlError& e);
+// A value in the form the files keep: QDate "YYYY-MM-DD", QTime "HH:MM:SS",
+// QDateTime "YYYY-MM-DD HH:MM:SS", bool 0/1, a Currency (QVariant::fromValue) as its double.
+QVariant paraBanco(const QVariant& v);
+// Text criteria ignore case for every letter (accented ones too): the files' NOCASE is
+// replaced on each connection, and sem_caixa(x) gives the folded text for expressions.
 
 // The local database path of every workstation.
 inline const char* CaminhoLocal = "C:\\Talvo-Plus\\BaseLocal.mdb";

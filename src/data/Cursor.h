@@ -34,6 +34,7 @@ public:
     bool irPara(int posicao);       // for grids
 
     // Fields of the current record by case-insensitive name; a null QVariant is "no value".
+    // CURRENCY reads as a double of four decimals, BIT as bool, DATE as QDate, TIME as "HH:MM:SS" text.
     QVariant campo(const QString& nome) const;
     bool define(const QString& nome, const QVariant& valor); // only while AddNew/Edit is pending
     QStringList campos() const;

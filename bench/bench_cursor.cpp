@@ -1,0 +1,160 @@
+// The product cursor at its largest: a million products, refreshed in name order, then
+// looked up by code as the sales screen does for every item.
+#include "data/Banco.h"
+#include "data/Cursor.h"
+#include "data/Instalacao.h"
+#include "platform/Caminhos.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdio>
+#include <memory>
+#include <random>
+
+namespace {
+
+constexpr int Produtos = 1'000'000;
+
+QString codigoDe(int i) { return QString::number(7890000000000LL + i * 7LL); }
+
+long rssKb()
+{
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly)) return -1;
+    for (const QByteArray& l : f.readAll().split('\n'))
+        if (l.startsWith("VmRSS:")) return l.mid(6).trimmed().split(' ').first().toLong();
+    return -1;
+}
+
+struct Base {
+    QTemporaryDir dir;
+    QString caminho;
+    Base()
+    {
+        caminhos::defineRaiz(dir.path());
+        instalacao::Opcoes o;
+        o.somenteBancos = true;
+        const auto r = instalacao::cria(o);
+        if (!r.ok) {
+            std::fprintf(stderr, "%s\n", qPrintable(r.mensagem));
+            std::abort();
+        }
+        caminho = QStringLiteral("C:\\Talvo-Plus\\Base de dados.mdb");
+        QSqlDatabase db;
+        banco::abre(caminho, &db);
+        QSqlQuery q(db);
+        q.exec(QStringLiteral("BEGIN"));
+        q.prepare(QStringLiteral("INSERT INTO CadProdutos (Codigo, Produto, CM, MARGEM, PV, ICMS, QE) VALUES (?, ?, ?, ?, ?, 'FF', ?)"));
+        std::mt19937 rnd(42);
+        const char* nomes[] = {"ARROZ", "FEIJAO", "ACUCAR", "CAFE", "LEITE", "OLEO", "SABAO", "BISCOITO", "MACARRAO", "SAL"};
+        for (int i = 0; i < Produtos; ++i) {
+            q.addBindValue(codigoDe(i));
+            q.addBindValue(QStringLiteral("%1 %2").arg(QLatin1String(nomes[rnd() % 10])).arg(rnd() % 100000, 6, 10, QLatin1Char('0')));
+            q.addBindValue(1.5 + i % 100);
+            q.addBindValue(30.0);
+            q.addBindValue(2.0 + i % 100);
+            q.addBindValue(double(i % 50));
+            q.exec();
+        }
+        q.exec(QStringLiteral("COMMIT"));
+    }
+};
+
+Base& base()
+{
+    static Base b;
+    return b;
+}
+
+std::unique_ptr<Cursor> novoCursor()
+{
+    auto c = std::make_unique<Cursor>();
+    c->DatabaseName = base().caminho;
+    c->RecordSource = QStringLiteral("SELECT * FROM CadProdutos ORDER BY Produto");
+    return c;
+}
+
+void BM_RefreshPorProduto(benchmark::State& st)
+{
+    base();
+    for (auto _ : st) {
+        auto c = novoCursor();
+        if (!c->Refresh()) st.SkipWithError("refresh falhou");
+        benchmark::DoNotOptimize(c->RecordCount());
+    }
+}
+
+// The first find after a refresh also builds the rowid -> position map.
+void BM_PrimeiroFindFirstAposRefresh(benchmark::State& st)
+{
+    base();
+    int i = 0;
+    for (auto _ : st) {
+        st.PauseTiming();
+        auto c = novoCursor();
+        c->Refresh();
+        const QString cod = codigoDe((i++ * 104729) % Produtos);
+        st.ResumeTiming();
+        if (!c->FindFirst(QStringLiteral("Codigo = ?"), {cod}) || c->NoMatch()) st.SkipWithError("sem achar");
+        st.PauseTiming();
+        c.reset();
+        st.ResumeTiming();
+    }
+}
+
+void BM_FindFirstPorCodigo(benchmark::State& st)
+{
+    base();
+    auto c = novoCursor();
+    c->Refresh();
+    c->FindFirst(QStringLiteral("Codigo = ?"), {codigoDe(0)});
+    std::mt19937 rnd(7);
+    for (auto _ : st) {
+        const QString cod = codigoDe(int(rnd() % Produtos));
+        if (!c->FindFirst(QStringLiteral("Codigo = ?"), {cod})) st.SkipWithError("sem achar");
+        benchmark::DoNotOptimize(c->campo(QStringLiteral("PV")));
+    }
+}
+
+void BM_MemoriaDoCursor(benchmark::State& st)
+{
+    base();
+    for (auto _ : st) {
+        const long antes = rssKb();
+        auto c = novoCursor();
+        c->Refresh();
+        c->FindFirst(QStringLiteral("Codigo = ?"), {codigoDe(12345)});
+        const long depois = rssKb();
+        st.counters["RSS_MB"] = double(depois - antes) / 1024.0;
+        benchmark::DoNotOptimize(c->campo(QStringLiteral("Produto")));
+    }
+}
+
+BENCHMARK(BM_RefreshPorProduto)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_PrimeiroFindFirstAposRefresh)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_FindFirstPorCodigo)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MemoriaDoCursor)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    const auto t0 = std::chrono::steady_clock::now();
+    base();
+    const auto t1 = std::chrono::steady_clock::now();
+    std::printf("Preenchimento de %d produtos: %.1f s\n", Produtos,
+                std::chrono::duration<double>(t1 - t0).count());
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    banco::fechaTodos();
+    return 0;
+}

@@ -1,0 +1,267 @@
+#include "Banco.h"
+#include "BancoInterno.h"
+#include "platform/Caminhos.h"
+#include "platform/Currency.h"
+
+#include <QCoreApplication>
+#include <QDate>
+#include <QDateTime>
+#include <QFileInfo>
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTime>
+#include <QUrl>
+
+#include <map>
+#include <sqlite3.h>
+
+namespace {
+
+const QString Prefixo = QStringLiteral("talvo:");
+
+// NOCASE for every letter, not only ASCII: "joão" equals "JOÃO". Plain ASCII texts
+// order exactly as the engine's own NOCASE, so files written by other tools stay sound.
+int comparaSemCaixa(void*, int n1, const void* p1, int n2, const void* p2)
+{
+    const auto* a = static_cast<const unsigned char*>(p1);
+    const auto* b = static_cast<const unsigned char*>(p2);
+    bool ascii = true;
+    for (int i = 0; i < n1 && ascii; ++i) ascii = a[i] < 0x80;
+    for (int i = 0; i < n2 && ascii; ++i) ascii = b[i] < 0x80;
+    if (ascii) {
+        const int n = n1 < n2 ? n1 : n2;
+        for (int i = 0; i < n; ++i) {
+            int x = a[i], y = b[i];
+            if (x >= 'A' && x <= 'Z') x += 32;
+            if (y >= 'A' && y <= 'Z') y += 32;
+            if (x != y) return x - y;
+        }
+        return n1 - n2;
+    }
+    const QString s1 = QString::fromUtf8(reinterpret_cast<const char*>(a), n1).toCaseFolded();
+    const QString s2 = QString::fromUtf8(reinterpret_cast<const char*>(b), n2).toCaseFolded();
+    return QString::compare(s1, s2, Qt::CaseSensitive);
+}
+
+void semCaixa(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    const auto* t = reinterpret_cast<const char*>(sqlite3_value_text(argv[0]));
+    const QByteArray r = QString::fromUtf8(t, sqlite3_value_bytes(argv[0])).toUpper().toUtf8();
+    sqlite3_result_text(ctx, r.constData(), int(r.size()), SQLITE_TRANSIENT);
+}
+
+std::map<int, banco::interno::AoFechar>& ouvintes()
+{
+    // Never destroyed: cursors held in other statics unregister during exit.
+    static auto* m = new std::map<int, banco::interno::AoFechar>;
+    return *m;
+}
+
+void avisaFechamento(const QString& nome)
+{
+    // Copy: a listener may unregister itself.
+    const auto copia = ouvintes();
+    for (const auto& [id, f] : copia) f(nome);
+}
+
+Erro erroDe(int numero, const QString& descricao) { return Erro{numero, descricao}; }
+
+} // namespace
+
+namespace banco {
+
+namespace interno {
+QString nomeConexao(const QString& caminhoLinux)
+{
+    const QFileInfo fi(caminhoLinux);
+    const QString c = fi.exists() ? fi.canonicalFilePath() : fi.absoluteFilePath();
+    return Prefixo + c;
+}
+
+sqlite3* handle(const QString& nome)
+{
+    if (!QSqlDatabase::contains(nome)) return nullptr;
+    QSqlDatabase db = QSqlDatabase::database(nome, false);
+    if (!db.isOpen()) return nullptr;
+    const QVariant h = db.driver()->handle();
+    if (!h.isValid() || qstrcmp(h.typeName(), "sqlite3*") != 0) return nullptr;
+    return *static_cast<sqlite3* const*>(h.constData());
+}
+
+int registraAoFechar(AoFechar f)
+{
+    static int proximo = 0;
+    ouvintes()[++proximo] = std::move(f);
+    return proximo;
+}
+
+void removeAoFechar(int id) { ouvintes().erase(id); }
+} // namespace interno
+
+Erro traduzSqlite(int codigo, const QString& mensagem)
+{
+    const int primario = codigo & 0xFF;
+    if (codigo == SQLITE_CONSTRAINT_UNIQUE || codigo == SQLITE_CONSTRAINT_PRIMARYKEY)
+        return erroDe(ErroChaveDuplicada, mensagem);
+    if (mensagem.contains(QLatin1String("UNIQUE constraint failed"), Qt::CaseInsensitive))
+        return erroDe(ErroChaveDuplicada, mensagem);
+    if (mensagem.contains(QLatin1String("no such table"), Qt::CaseInsensitive))
+        return erroDe(ErroTabelaInexistente, mensagem);
+    if (mensagem.contains(QLatin1String("no such column"), Qt::CaseInsensitive))
+        return erroDe(ErroCampoInexistente, mensagem);
+    if (mensagem.contains(QLatin1String("syntax error"), Qt::CaseInsensitive)
+        || mensagem.contains(QLatin1String("unrecognized token"), Qt::CaseInsensitive)
+        || mensagem.contains(QLatin1String("incomplete input"), Qt::CaseInsensitive))
+        return erroDe(ErroSintaxe, mensagem);
+    if (primario == SQLITE_BUSY || primario == SQLITE_LOCKED)
+        return erroDe(ErroBloqueado, mensagem);
+    if (primario == SQLITE_CANTOPEN)
+        return erroDe(ErroArquivoInexistente, mensagem);
+    if (primario == SQLITE_READONLY)
+        return erroDe(ErroSomenteLeitura, mensagem);
+    if (primario == SQLITE_MISMATCH)
+        return erroDe(ErroConversao, mensagem);
+    return erroDe(ErroGenerico, mensagem.isEmpty() ? QStringLiteral("Erro no banco de dados") : mensagem);
+}
+
+Erro traduz(const QSqlError& e)
+{
+    if (e.type() == QSqlError::NoError) return {};
+    bool ok = false;
+    const int codigo = e.nativeErrorCode().toInt(&ok);
+    const QString texto = e.driverText().isEmpty() ? e.text() : e.databaseText() + u' ' + e.driverText();
+    return traduzSqlite(ok ? codigo : SQLITE_ERROR, e.databaseText().isEmpty() ? texto : e.databaseText());
+}
+
+QVariant paraBanco(const QVariant& v)
+{
+    if (!v.isValid() || v.isNull()) return QVariant();
+    switch (v.typeId()) {
+    case QMetaType::QDate: return v.toDate().toString(QStringLiteral("yyyy-MM-dd"));
+    case QMetaType::QTime: return v.toTime().toString(QStringLiteral("HH:mm:ss"));
+    case QMetaType::QDateTime: return v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    case QMetaType::Bool: return v.toBool() ? 1 : 0;
+    default: break;
+    }
+    if (v.metaType() == QMetaType::fromType<Currency>()) return v.value<Currency>().toDouble();
+    return v;
+}
+
+bool abre(const QString& caminho, QSqlDatabase* db, Erro* erro)
+{
+    auto falha = [&](int n, const QString& d) {
+        if (erro) *erro = erroDe(n, d);
+        return false;
+    };
+    if (erro) *erro = {};
+    if (caminho.trimmed().isEmpty())
+        return falha(ErroArquivoInexistente, QStringLiteral("Caminho do banco de dados vazio"));
+    const QString local = caminhos::local(caminho);
+    const QFileInfo fi(local);
+    // Checked before the engine sees the path: it must never create a new empty file.
+    if (!fi.exists() || !fi.isFile())
+        return falha(ErroArquivoInexistente, QStringLiteral("Arquivo não encontrado: ") + caminho);
+
+    const QString nome = interno::nomeConexao(local);
+    if (QSqlDatabase::contains(nome)) {
+        QSqlDatabase existente = QSqlDatabase::database(nome, false);
+        if (existente.isOpen()) {
+            if (db) *db = existente;
+            return true;
+        }
+        existente = QSqlDatabase();
+        QSqlDatabase::removeDatabase(nome);
+    }
+    if (!QCoreApplication::instance())
+        return falha(ErroGenerico, QStringLiteral("O banco de dados precisa do aplicativo iniciado"));
+
+    QSqlDatabase nova = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), nome);
+    // mode=rw: the engine opens an existing file only, even if it vanished since the check.
+    const QString uri = QStringLiteral("file:")
+        + QString::fromLatin1(QUrl::toPercentEncoding(fi.canonicalFilePath(), "/")) + QStringLiteral("?mode=rw");
+    nova.setDatabaseName(uri);
+    nova.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=5000"));
+    if (!nova.open()) {
+        const Erro e = traduz(nova.lastError());
+        nova = QSqlDatabase();
+        QSqlDatabase::removeDatabase(nome);
+        if (erro) *erro = e.numero ? e : erroDe(ErroGenerico, QStringLiteral("Não foi possível abrir ") + caminho);
+        return false;
+    }
+    sqlite3* h = interno::handle(nome);
+    if (h) {
+        sqlite3_extended_result_codes(h, 1);
+        sqlite3_create_collation_v2(h, "NOCASE", SQLITE_UTF8, nullptr, comparaSemCaixa, nullptr);
+        sqlite3_create_function_v2(h, "sem_caixa", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
+                                   semCaixa, nullptr, nullptr, nullptr);
+    }
+    QSqlQuery q(nova);
+    q.exec(QStringLiteral("PRAGMA foreign_keys = OFF"));
+    // A file that is not a database fails here rather than at the first window.
+    if (!q.exec(QStringLiteral("SELECT count(*) FROM sqlite_master"))) {
+        const Erro e = traduz(q.lastError());
+        q = QSqlQuery();
+        nova.close();
+        nova = QSqlDatabase();
+        QSqlDatabase::removeDatabase(nome);
+        if (erro) *erro = e.numero ? e : erroDe(ErroGenerico, QStringLiteral("Arquivo inválido: ") + caminho);
+        return false;
+    }
+    if (db) *db = nova;
+    return true;
+}
+
+bool executa(QSqlDatabase& db, const QString& sql, const QVariantList& valores, Erro* erro)
+{
+    if (erro) *erro = {};
+    QSqlQuery q(db);
+    if (!q.prepare(sql)) {
+        if (erro) *erro = traduz(q.lastError());
+        return false;
+    }
+    for (const QVariant& v : valores) q.addBindValue(paraBanco(v));
+    if (!q.exec()) {
+        if (erro) *erro = traduz(q.lastError());
+        return false;
+    }
+    return true;
+}
+
+bool executa(const QString& caminho, const QString& sql, const QVariantList& valores, Erro* erro)
+{
+    QSqlDatabase db;
+    if (!abre(caminho, &db, erro)) return false;
+    return executa(db, sql, valores, erro);
+}
+
+void fecha(const QString& caminho)
+{
+    const QString nome = interno::nomeConexao(caminhos::local(caminho));
+    if (!QSqlDatabase::contains(nome)) return;
+    avisaFechamento(nome);
+    {
+        QSqlDatabase db = QSqlDatabase::database(nome, false);
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(nome);
+}
+
+void fechaTodos()
+{
+    for (const QString& nome : QSqlDatabase::connectionNames()) {
+        if (!nome.startsWith(Prefixo)) continue;
+        avisaFechamento(nome);
+        {
+            QSqlDatabase db = QSqlDatabase::database(nome, false);
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(nome);
+    }
+}
+
+} // namespace banco

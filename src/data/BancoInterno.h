@@ -1,0 +1,23 @@
+#pragma once
+// What Banco and Cursor share inside the data library (not for windows).
+#include <QString>
+#include <functional>
+
+struct sqlite3;
+
+namespace banco::interno {
+// The connection name of a mapped file path (one connection per file).
+QString nomeConexao(const QString& caminhoLinux);
+// The engine handle of an open connection (nullptr when not open).
+sqlite3* handle(const QString& nomeConexao);
+// Called before a connection closes, so prepared statements are finalized first.
+using AoFechar = std::function<void(const QString& nomeConexao)>;
+int registraAoFechar(AoFechar f);
+void removeAoFechar(int id);
+}
+
+struct Erro;
+namespace banco {
+// Maps an engine result code (extended) and its message to our numbers.
+Erro traduzSqlite(int codigo, const QString& mensagem);
+}

@@ -1,0 +1,16 @@
+#pragma once
+// The system's own reversible text cipher over Windows-1252 codes (the stored format of
+// CadSenhas.Senha and CadSenhas.tipo): each code is shifted by a key character, wrapping by 255.
+#include <QString>
+
+// Mode exactly 1 enciphers, exactly 2 deciphers; any other mode, or an empty key, gives
+// a null text. The length is kept: one output character per input character.
+QString CifraTexto(const QString& chave, const QString& texto, float modo);
+
+// With the installation key: mode 1 enciphers, any other mode deciphers.
+// A null text when the installation has no key.
+QString Criptografa(float modo, const QString& texto);
+
+// The installation key (settings file); start-up refuses to go on without a valid one.
+QString chaveCifra();
+bool chaveCifraValida();

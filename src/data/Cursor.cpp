@@ -1,0 +1,915 @@
+#include "Cursor.h"
+#include "BancoInterno.h"
+#include "platform/Currency.h"
+#include "platform/TextoBR.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QHash>
+#include <QRegularExpression>
+#include <QTime>
+
+#include <algorithm>
+#include <cmath>
+#include <sqlite3.h>
+#include <vector>
+
+// A table cursor keeps only the rowids of its set, in set order, and reads the current
+// row when it is asked for (as a keyset does): a million-row catalogue costs a few MB.
+// A query that is not a plain single-table SELECT is read whole and is read-only.
+
+namespace {
+
+enum class Tipo { Texto, Inteiro, Real, Moeda, Bit, Data, Hora, Outro };
+
+struct Coluna {
+    QString nome;
+    Tipo tipo = Tipo::Outro;
+};
+
+Tipo tipoDeclarado(const char* decl)
+{
+    if (!decl) return Tipo::Outro;
+    const QString t = QString::fromUtf8(decl).trimmed().toUpper();
+    if (t.contains(QLatin1String("CURRENCY")) || t.contains(QLatin1String("MONEY"))) return Tipo::Moeda;
+    if (t == QLatin1String("BIT") || t.startsWith(QLatin1String("BOOL")) || t == QLatin1String("YESNO")) return Tipo::Bit;
+    if (t == QLatin1String("DATE")) return Tipo::Data;
+    if (t == QLatin1String("TIME")) return Tipo::Hora;
+    if (t.contains(QLatin1String("INT")) || t == QLatin1String("LONG") || t == QLatin1String("COUNTER")) return Tipo::Inteiro;
+    if (t.contains(QLatin1String("CHAR")) || t.contains(QLatin1String("TEXT")) || t.contains(QLatin1String("CLOB"))
+        || t == QLatin1String("MEMO")) return Tipo::Texto;
+    if (t.contains(QLatin1String("REAL")) || t.contains(QLatin1String("FLOA")) || t.contains(QLatin1String("DOUB"))
+        || t == QLatin1String("SINGLE") || t == QLatin1String("NUMERIC")) return Tipo::Real;
+    return Tipo::Outro;
+}
+
+double quatroCasas(double v) { return std::round(v * 10000.0) / 10000.0; }
+
+QString aspas(const QString& nome)
+{
+    QString n = nome;
+    n.replace(u'"', QLatin1String("\"\""));
+    return u'"' + n + u'"';
+}
+
+// A table name as a record source may come bracketed or quoted.
+QString semAspas(QString n)
+{
+    n = n.trimmed();
+    if (n.size() >= 2) {
+        const QChar a = n.front(), z = n.back();
+        if ((a == u'"' && z == u'"') || (a == u'`' && z == u'`')) {
+            n = n.mid(1, n.size() - 2);
+            n.replace(QString(2, a), QString(a));
+        } else if (a == u'[' && z == u']') {
+            n = n.mid(1, n.size() - 2);
+        }
+    }
+    return n;
+}
+
+QVariant valorColuna(sqlite3_stmt* st, int i, Tipo tipo)
+{
+    const int t = sqlite3_column_type(st, i);
+    if (t == SQLITE_NULL) return QVariant();
+    auto texto = [&] {
+        return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, i)), sqlite3_column_bytes(st, i));
+    };
+    switch (tipo) {
+    case Tipo::Moeda:
+        if (t == SQLITE_TEXT) {
+            bool ok = false;
+            const double d = texto().toDouble(&ok);
+            return ok ? QVariant(quatroCasas(d)) : QVariant(texto());
+        }
+        return quatroCasas(sqlite3_column_double(st, i));
+    case Tipo::Bit:
+        if (t == SQLITE_TEXT) {
+            const QString s = texto().trimmed();
+            return QVariant(!(s.isEmpty() || s == QLatin1String("0") || s.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0));
+        }
+        return QVariant(sqlite3_column_double(st, i) != 0.0);
+    case Tipo::Data:
+        if (t == SQLITE_TEXT) {
+            const QString s = texto();
+            const QDate d = QDate::fromString(s.left(10), Qt::ISODate);
+            return d.isValid() ? QVariant(d) : QVariant(s);
+        }
+        break;
+    case Tipo::Hora:
+        // Kept as its text: a QTime would print with milliseconds.
+        if (t == SQLITE_TEXT) return texto();
+        break;
+    case Tipo::Texto:
+        if (t == SQLITE_TEXT) return texto();
+        break;
+    default:
+        break;
+    }
+    switch (t) {
+    case SQLITE_INTEGER: return QVariant(qlonglong(sqlite3_column_int64(st, i)));
+    case SQLITE_FLOAT: return QVariant(sqlite3_column_double(st, i));
+    case SQLITE_BLOB:
+        return QByteArray(static_cast<const char*>(sqlite3_column_blob(st, i)), sqlite3_column_bytes(st, i));
+    default: return texto();
+    }
+}
+
+void liga(sqlite3_stmt* st, int i, const QVariant& bruto)
+{
+    const QVariant v = banco::paraBanco(bruto);
+    if (!v.isValid() || v.isNull()) {
+        sqlite3_bind_null(st, i);
+        return;
+    }
+    switch (v.typeId()) {
+    case QMetaType::Int: case QMetaType::UInt: case QMetaType::LongLong: case QMetaType::ULongLong:
+    case QMetaType::Short: case QMetaType::UShort: case QMetaType::Long: case QMetaType::ULong:
+    case QMetaType::Char: case QMetaType::SChar: case QMetaType::UChar:
+        sqlite3_bind_int64(st, i, v.toLongLong());
+        return;
+    case QMetaType::Double: case QMetaType::Float:
+        sqlite3_bind_double(st, i, v.toDouble());
+        return;
+    case QMetaType::QByteArray: {
+        const QByteArray b = v.toByteArray();
+        sqlite3_bind_blob(st, i, b.constData(), int(b.size()), SQLITE_TRANSIENT);
+        return;
+    }
+    default:
+        break;
+    }
+    if (v.metaType() == QMetaType::fromType<Currency>()) {
+        sqlite3_bind_double(st, i, quatroCasas(v.value<Currency>().toDouble()));
+        return;
+    }
+    const QByteArray u = v.toString().toUtf8();
+    sqlite3_bind_text(st, i, u.constData(), int(u.size()), SQLITE_TRANSIENT);
+}
+
+struct Comando {
+    sqlite3_stmt* st = nullptr;
+    Comando() = default;
+    Comando(const Comando&) = delete;
+    Comando& operator=(const Comando&) = delete;
+    ~Comando() { if (st) sqlite3_finalize(st); }
+};
+
+// Plain "SELECT cols FROM table [WHERE …] [ORDER BY …] [LIMIT …]": rows stay addressable by rowid.
+bool selectSimples(const QString& sql, QString* tabela, QStringList* colunas, QString* cauda)
+{
+    static const QRegularExpression re(
+        QStringLiteral("^\\s*SELECT\\s+(.+?)\\s+FROM\\s+(\"(?:[^\"]|\"\")+\"|\\[[^\\]]+\\]|`[^`]+`|[A-Za-z_][A-Za-z0-9_]*)(.*)$"),
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+    const auto m = re.match(sql);
+    if (!m.hasMatch()) return false;
+    const QString lista = m.captured(1).trimmed();
+    QString resto = m.captured(3);
+    while (resto.endsWith(u';') || (!resto.isEmpty() && resto.back().isSpace())) resto.chop(1);
+
+    static const QRegularExpression inicio(QStringLiteral("^\\s+(WHERE|ORDER\\s+BY|LIMIT)\\b"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    if (!resto.isEmpty() && !inicio.match(resto).hasMatch()) return false;
+
+    // Words that make it something other than a filtered, ordered table, outside quotes and brackets.
+    static const QRegularExpression proibida(
+        QStringLiteral("\\b(GROUP|HAVING|UNION|INTERSECT|EXCEPT|JOIN|WINDOW|DISTINCT)\\b"),
+        QRegularExpression::CaseInsensitiveOption);
+    QString fora;
+    int nivel = 0;
+    QChar dentro;
+    for (QChar c : resto) {
+        if (!dentro.isNull()) {
+            if (c == dentro) dentro = QChar();
+            fora += u' ';
+            continue;
+        }
+        if (c == u'\'' || c == u'"' || c == u'`') { dentro = c; fora += u' '; continue; }
+        if (c == u'[') { dentro = u']'; fora += u' '; continue; }
+        if (c == u'(') ++nivel;
+        if (c == u')') --nivel;
+        fora += (nivel > 0 || c == u')') ? QChar(u' ') : c;
+    }
+    if (proibida.match(fora).hasMatch()) return false;
+    // Without an order of its own the set is in table order (the engine would walk any index).
+    static const QRegularExpression ordem(QStringLiteral("\\bORDER\\s+BY\\b"), QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression limite(QStringLiteral("\\bLIMIT\\b"), QRegularExpression::CaseInsensitiveOption);
+    if (!ordem.match(fora).hasMatch()) {
+        const auto l = limite.match(fora);
+        if (l.hasMatch()) resto.insert(l.capturedStart(), QStringLiteral("ORDER BY rowid "));
+        else resto += QStringLiteral(" ORDER BY rowid");
+    }
+
+    QStringList cols;
+    if (lista != QLatin1String("*")) {
+        static const QRegularExpression ident(QStringLiteral("^(\"(?:[^\"]|\"\")+\"|\\[[^\\]]+\\]|[A-Za-z_][A-Za-z0-9_]*)$"));
+        for (const QString& p : lista.split(u',')) {
+            const QString c = p.trimmed();
+            if (!ident.match(c).hasMatch()) return false;
+            if (c.compare(QLatin1String("rowid"), Qt::CaseInsensitive) == 0) return false;
+            cols << semAspas(c);
+        }
+    }
+    *tabela = semAspas(m.captured(2));
+    *colunas = cols;
+    *cauda = resto;
+    return true;
+}
+
+} // namespace
+
+struct Cursor::Impl {
+    // The set of the last refresh.
+    QString banco;                  // DatabaseName as of the refresh
+    QString conexao;
+    sqlite3* h = nullptr;
+    int ouvinte = 0;
+    bool porTabela = false;         // rows addressed by rowid (updatable)
+    QString tabela;
+    QString listaSql;               // column list of the row read
+    QVector<Coluna> colunas;
+    QHash<QString, int> porNome;    // lower-case name -> index
+    std::vector<qint64> chaves;     // table cursors
+    std::vector<QVector<QVariant>> linhas; // read-only queries
+    int pos = 0;
+    bool apagado = false;           // current record deleted: no current record until a move
+
+    // The current row as last read.
+    int posLida = -1;
+    QVector<QVariant> linha;
+    bool linhaExiste = false;
+    sqlite3_stmt* stLinha = nullptr;
+
+    enum class Pendente { Nada, Novo, Edicao } pendente = Pendente::Nada;
+    QVector<QVariant> buffer;
+    QVector<bool> alterado;
+    qint64 rowidEdicao = -1;
+
+    bool noMatch = false;
+    Erro erro;
+
+    // rowid -> position, built on the first find after the set changes.
+    bool indiceOk = false;
+    bool crescente = false;
+    qint64 minId = 0;
+    std::vector<qint32> densa;
+    std::vector<std::pair<qint64, qint32>> pares;
+
+    int total() const { return porTabela ? int(chaves.size()) : int(linhas.size()); }
+    bool temAtual() const { return !apagado && pos >= 0 && pos < total(); }
+
+    bool falha(int numero, const QString& descricao = QString())
+    {
+        erro = Erro{numero, descricao};
+        return false;
+    }
+    bool falhaMotor()
+    {
+        const int cod = h ? sqlite3_extended_errcode(h) : SQLITE_ERROR;
+        const QString msg = h ? QString::fromUtf8(sqlite3_errmsg(h)) : QStringLiteral("Banco de dados fechado");
+        erro = banco::traduzSqlite(cod, msg);
+        return false;
+    }
+
+    void soltaComandos()
+    {
+        if (stLinha) sqlite3_finalize(stLinha);
+        stLinha = nullptr;
+        h = nullptr;
+    }
+
+    bool conecta()
+    {
+        if (h) return true;
+        Erro e;
+        QSqlDatabase db;
+        if (!banco::abre(banco, &db, &e)) {
+            erro = e;
+            return false;
+        }
+        conexao = db.connectionName();
+        h = banco::interno::handle(conexao);
+        if (!h) return falha(ErroGenerico, QStringLiteral("Banco de dados indisponível"));
+        return true;
+    }
+
+    bool prepara(const QString& sql, Comando& c)
+    {
+        const QByteArray u = sql.toUtf8();
+        if (sqlite3_prepare_v2(h, u.constData(), int(u.size()), &c.st, nullptr) != SQLITE_OK) {
+            if (c.st) sqlite3_finalize(c.st);
+            c.st = nullptr;
+            return falhaMotor();
+        }
+        return true;
+    }
+
+    bool liga(Comando& c, const QVariantList& valores, int desde = 1)
+    {
+        const int n = sqlite3_bind_parameter_count(c.st);
+        if (desde - 1 + valores.size() < n)
+            return falha(ErroGenerico, QStringLiteral("Parâmetros insuficientes"));
+        for (int i = 0; i + desde <= n && i < valores.size(); ++i) ::liga(c.st, i + desde, valores[i]);
+        return true;
+    }
+
+    void colunasDe(sqlite3_stmt* st)
+    {
+        colunas.clear();
+        porNome.clear();
+        const int n = sqlite3_column_count(st);
+        for (int i = 0; i < n; ++i) {
+            Coluna c;
+            c.nome = QString::fromUtf8(sqlite3_column_name(st, i));
+            c.tipo = tipoDeclarado(sqlite3_column_decltype(st, i));
+            colunas << c;
+            const QString k = c.nome.toLower();
+            if (!porNome.contains(k)) porNome.insert(k, i);
+        }
+    }
+
+    void limpaConjunto()
+    {
+        chaves.clear();
+        chaves.shrink_to_fit();
+        linhas.clear();
+        pos = 0;
+        apagado = false;
+        posLida = -1;
+        indiceOk = false;
+        densa.clear();
+        densa.shrink_to_fit();
+        pares.clear();
+        pares.shrink_to_fit();
+    }
+
+    // Reads the current row (table cursors) once per position.
+    const QVector<QVariant>& atual()
+    {
+        if (!porTabela) return linhas[size_t(pos)];
+        if (posLida == pos) return linha;
+        linha = QVector<QVariant>(colunas.size());
+        linhaExiste = false;
+        if (!conecta()) return linha;
+        if (!stLinha) {
+            const QByteArray u = (QStringLiteral("SELECT ") + listaSql + QStringLiteral(" FROM ") + aspas(tabela)
+                                  + QStringLiteral(" WHERE rowid = ?")).toUtf8();
+            if (sqlite3_prepare_v2(h, u.constData(), int(u.size()), &stLinha, nullptr) != SQLITE_OK) {
+                if (stLinha) sqlite3_finalize(stLinha);
+                stLinha = nullptr;
+                falhaMotor();
+                return linha;
+            }
+        }
+        sqlite3_bind_int64(stLinha, 1, chaves[size_t(pos)]);
+        if (sqlite3_step(stLinha) == SQLITE_ROW) {
+            linhaExiste = true;
+            for (int i = 0; i < colunas.size(); ++i) linha[i] = valorColuna(stLinha, i, colunas[i].tipo);
+        }
+        sqlite3_reset(stLinha);
+        posLida = pos;
+        return linha;
+    }
+
+    void constroiIndice()
+    {
+        indiceOk = true;
+        densa.clear();
+        pares.clear();
+        const size_t n = chaves.size();
+        crescente = std::is_sorted(chaves.begin(), chaves.end());
+        if (crescente || n == 0) {
+            crescente = true;
+            return;
+        }
+        const auto [mn, mx] = std::minmax_element(chaves.begin(), chaves.end());
+        minId = *mn;
+        const qint64 faixa = *mx - *mn + 1;
+        if (faixa <= qint64(n) * 4 && faixa < (qint64(1) << 28)) {
+            densa.assign(size_t(faixa), -1);
+            for (size_t i = 0; i < n; ++i) {
+                qint32& d = densa[size_t(chaves[i] - minId)];
+                if (d < 0) d = qint32(i);
+            }
+            return;
+        }
+        pares.reserve(n);
+        for (size_t i = 0; i < n; ++i) pares.emplace_back(chaves[i], qint32(i));
+        std::sort(pares.begin(), pares.end());
+    }
+
+    int posicaoDe(qint64 id)
+    {
+        if (!indiceOk) constroiIndice();
+        if (crescente) {
+            const auto it = std::lower_bound(chaves.begin(), chaves.end(), id);
+            return (it != chaves.end() && *it == id) ? int(it - chaves.begin()) : -1;
+        }
+        if (!densa.empty()) {
+            const qint64 k = id - minId;
+            return (k >= 0 && k < qint64(densa.size())) ? densa[size_t(k)] : -1;
+        }
+        const auto it = std::lower_bound(pares.begin(), pares.end(), std::make_pair(id, qint32(-1)));
+        return (it != pares.end() && it->first == id) ? it->second : -1;
+    }
+
+    void acrescentaChave(qint64 id)
+    {
+        chaves.push_back(id);
+        if (!indiceOk) return;
+        const size_t n = chaves.size();
+        if (crescente) {
+            if (n >= 2 && chaves[n - 2] >= id) indiceOk = false;
+            return;
+        }
+        if (!densa.empty() && id >= minId && id - minId < qint64(n) * 4 && id - minId < (qint64(1) << 28)) {
+            if (id - minId >= qint64(densa.size())) densa.resize(size_t(id - minId + 1), -1);
+            if (densa[size_t(id - minId)] < 0) densa[size_t(id - minId)] = qint32(n - 1);
+            return;
+        }
+        indiceOk = false;
+    }
+
+    void removeChave(int p)
+    {
+        chaves.erase(chaves.begin() + p);
+        if (!crescente) indiceOk = false;
+    }
+
+    // First position >= desde whose row meets the criterion; -1 when none.
+    int procura(const QString& criterio, const QVariantList& valores, int desde)
+    {
+        if (desde >= total()) return -1;
+        if (!conecta()) return -2;
+        if (porTabela) {
+            Comando c;
+            if (!prepara(QStringLiteral("SELECT rowid FROM ") + aspas(tabela) + QStringLiteral(" WHERE (")
+                             + criterio + u')', c)) return -2;
+            if (!liga(c, valores)) return -2;
+            int melhor = -1;
+            int rc;
+            while ((rc = sqlite3_step(c.st)) == SQLITE_ROW) {
+                const int p = posicaoDe(sqlite3_column_int64(c.st, 0));
+                if (p >= desde && (melhor < 0 || p < melhor)) {
+                    melhor = p;
+                    if (p == desde) break;
+                }
+            }
+            if (rc != SQLITE_ROW && rc != SQLITE_DONE) return falhaMotor(), -2;
+            return melhor;
+        }
+        // A read-only set: each row is put to the engine as a one-row table.
+        QString sel;
+        for (int i = 0; i < colunas.size(); ++i) {
+            if (i) sel += QLatin1String(", ");
+            sel += QStringLiteral("? COLLATE NOCASE AS ") + aspas(colunas[i].nome);
+        }
+        if (sel.isEmpty()) return -1;
+        Comando c;
+        if (!prepara(QStringLiteral("SELECT 1 FROM (SELECT ") + sel + QStringLiteral(") WHERE (") + criterio + u')', c))
+            return -2;
+        const int ncol = colunas.size();
+        if (!liga(c, valores, ncol + 1)) return -2;
+        for (int p = desde; p < total(); ++p) {
+            const auto& l = linhas[size_t(p)];
+            for (int i = 0; i < ncol; ++i) ::liga(c.st, i + 1, l[i]);
+            const int rc = sqlite3_step(c.st);
+            sqlite3_reset(c.st);
+            if (rc == SQLITE_ROW) return p;
+            if (rc != SQLITE_DONE) return falhaMotor(), -2;
+        }
+        return -1;
+    }
+
+    // The value in the type of its column, as the row would read back.
+    bool converte(const Coluna& col, const QVariant& v, QVariant* saida)
+    {
+        if (!v.isValid() || v.isNull()) {
+            *saida = QVariant();
+            return true;
+        }
+        const bool ehTexto = v.typeId() == QMetaType::QString;
+        const QString s = ehTexto ? v.toString().trimmed() : QString();
+        auto numero = [&](double* d) {
+            if (v.metaType() == QMetaType::fromType<Currency>()) { *d = v.value<Currency>().toDouble(); return true; }
+            if (ehTexto) {
+                bool ok = false;
+                *d = br::paraNumero(s, &ok);
+                return ok;
+            }
+            bool ok = false;
+            *d = v.toDouble(&ok);
+            return ok;
+        };
+        auto incompativel = [&] {
+            return falha(ErroConversao, QStringLiteral("Tipo de dados incompatível no campo ") + col.nome);
+        };
+        switch (col.tipo) {
+        case Tipo::Moeda: case Tipo::Real: case Tipo::Inteiro: {
+            if (ehTexto && s.isEmpty()) { *saida = QVariant(); return true; }
+            double d = 0;
+            if (!numero(&d)) return incompativel();
+            if (col.tipo == Tipo::Moeda) *saida = quatroCasas(d);
+            else if (col.tipo == Tipo::Real) *saida = d;
+            else *saida = qlonglong(std::nearbyint(d));
+            return true;
+        }
+        case Tipo::Bit: {
+            if (v.typeId() == QMetaType::Bool) { *saida = v.toBool(); return true; }
+            if (ehTexto) {
+                if (s.isEmpty()) { *saida = QVariant(); return true; }
+                if (s.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0
+                    || s.compare(QLatin1String("sim"), Qt::CaseInsensitive) == 0) { *saida = true; return true; }
+                if (s.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0
+                    || s.compare(QLatin1String("não"), Qt::CaseInsensitive) == 0) { *saida = false; return true; }
+            }
+            double d = 0;
+            if (!numero(&d)) return incompativel();
+            *saida = d != 0.0;
+            return true;
+        }
+        case Tipo::Data: {
+            QDate d;
+            if (v.typeId() == QMetaType::QDate) d = v.toDate();
+            else if (v.typeId() == QMetaType::QDateTime) d = v.toDateTime().date();
+            else if (ehTexto) {
+                if (s.isEmpty()) { *saida = QVariant(); return true; }
+                d = QDate::fromString(s.left(10), Qt::ISODate);
+                if (!d.isValid()) d = br::lerData(s);
+            }
+            if (!d.isValid()) return incompativel();
+            *saida = d;
+            return true;
+        }
+        case Tipo::Hora: {
+            QTime t;
+            if (v.typeId() == QMetaType::QTime) t = v.toTime();
+            else if (v.typeId() == QMetaType::QDateTime) t = v.toDateTime().time();
+            else if (ehTexto) {
+                if (s.isEmpty()) { *saida = QVariant(); return true; }
+                t = QTime::fromString(s, QStringLiteral("HH:mm:ss"));
+                if (!t.isValid()) t = QTime::fromString(s, QStringLiteral("H:mm:ss"));
+                if (!t.isValid()) t = QTime::fromString(s, QStringLiteral("HH:mm"));
+            }
+            if (!t.isValid()) return incompativel();
+            *saida = t.toString(QStringLiteral("HH:mm:ss"));
+            return true;
+        }
+        case Tipo::Texto:
+            *saida = v.typeId() == QMetaType::QByteArray ? v : QVariant(v.toString());
+            return true;
+        default:
+            *saida = v;
+            return true;
+        }
+    }
+};
+
+Cursor::Cursor() : d(std::make_unique<Impl>())
+{
+    Impl* p = d.get();
+    d->ouvinte = banco::interno::registraAoFechar([p](const QString& nome) {
+        if (nome == p->conexao) p->soltaComandos();
+    });
+}
+
+Cursor::~Cursor()
+{
+    banco::interno::removeAoFechar(d->ouvinte);
+    d->soltaComandos();
+}
+
+bool Cursor::Refresh()
+{
+    d->erro = {};
+    if (d->pendente != Impl::Pendente::Nada) return d->falha(ErroEdicaoPendente, QStringLiteral("Edição pendente"));
+    d->soltaComandos();
+    d->limpaConjunto();
+    d->colunas.clear();
+    d->porNome.clear();
+    d->noMatch = false;
+    d->banco = DatabaseName;
+    d->conexao.clear();
+    d->porTabela = false;
+    d->tabela.clear();
+    if (!d->conecta()) return false;
+
+    const QString fonte = RecordSource.trimmed();
+    if (fonte.isEmpty()) return d->falha(ErroSintaxe, QStringLiteral("Fonte de registros vazia"));
+    static const QRegularExpression ehSelect(QStringLiteral("^\\s*SELECT\\s"), QRegularExpression::CaseInsensitiveOption);
+    QString tabela, cauda;
+    QStringList cols;
+    bool porTabela = false;
+    if (!ehSelect.match(fonte).hasMatch()) {
+        tabela = semAspas(fonte);
+        cauda = QStringLiteral(" ORDER BY rowid");
+        porTabela = true;
+    } else {
+        porTabela = selectSimples(fonte, &tabela, &cols, &cauda);
+    }
+
+    if (porTabela) {
+        QString lista;
+        if (cols.isEmpty()) lista = QStringLiteral("*");
+        for (const QString& c : cols) lista += (lista.isEmpty() ? QString() : QStringLiteral(", ")) + aspas(c);
+        Comando forma;
+        if (!d->prepara(QStringLiteral("SELECT ") + lista + QStringLiteral(" FROM ") + aspas(tabela)
+                            + QStringLiteral(" WHERE rowid = ?"), forma)) return false;
+        d->colunasDe(forma.st);
+        Comando c;
+        if (!d->prepara(QStringLiteral("SELECT rowid FROM ") + aspas(tabela) + cauda, c)) return false;
+        if (!d->liga(c, Parametros)) return false;
+        int rc;
+        while ((rc = sqlite3_step(c.st)) == SQLITE_ROW) d->chaves.push_back(sqlite3_column_int64(c.st, 0));
+        if (rc != SQLITE_DONE) {
+            d->limpaConjunto();
+            return d->falhaMotor();
+        }
+        d->porTabela = true;
+        d->tabela = tabela;
+        // Set order is fixed; the list of names only matters for the row read.
+        d->listaSql.clear();
+        for (const Coluna& col : d->colunas)
+            d->listaSql += (d->listaSql.isEmpty() ? QString() : QStringLiteral(", ")) + aspas(col.nome);
+        if (d->listaSql.isEmpty()) d->listaSql = QStringLiteral("*");
+        return true;
+    }
+
+    Comando c;
+    if (!d->prepara(fonte, c)) return false;
+    if (!d->liga(c, Parametros)) return false;
+    d->colunasDe(c.st);
+    const int n = d->colunas.size();
+    int rc;
+    while ((rc = sqlite3_step(c.st)) == SQLITE_ROW) {
+        QVector<QVariant> l(n);
+        for (int i = 0; i < n; ++i) l[i] = valorColuna(c.st, i, d->colunas[i].tipo);
+        d->linhas.push_back(std::move(l));
+    }
+    if (rc != SQLITE_DONE) {
+        d->limpaConjunto();
+        return d->falhaMotor();
+    }
+    return true;
+}
+
+bool Cursor::EOF_() const { return d->total() == 0 || d->pos >= d->total(); }
+bool Cursor::BOF() const { return d->total() == 0 || d->pos < 0; }
+int Cursor::RecordCount() const { return d->total(); }
+
+#define PENDENTE_RECUSA()                                                                  \
+    do {                                                                                   \
+        d->erro = {};                                                                      \
+        if (d->pendente != Impl::Pendente::Nada)                                           \
+            return d->falha(ErroEdicaoPendente, QStringLiteral("Edição pendente"));        \
+    } while (0)
+
+bool Cursor::MoveFirst()
+{
+    PENDENTE_RECUSA();
+    if (d->total() == 0) return d->falha(ErroSemRegistroAtual, QStringLiteral("Nenhum registro atual"));
+    d->pos = 0;
+    d->apagado = false;
+    return true;
+}
+
+bool Cursor::MoveLast()
+{
+    PENDENTE_RECUSA();
+    if (d->total() == 0) return d->falha(ErroSemRegistroAtual, QStringLiteral("Nenhum registro atual"));
+    d->pos = d->total() - 1;
+    d->apagado = false;
+    return true;
+}
+
+bool Cursor::MoveNext()
+{
+    PENDENTE_RECUSA();
+    if (d->apagado) {  // the record after the deleted one is already at this position
+        d->apagado = false;
+        return true;
+    }
+    if (EOF_()) return d->falha(ErroSemRegistroAtual, QStringLiteral("Nenhum registro atual"));
+    ++d->pos;
+    return true;
+}
+
+bool Cursor::MovePrevious()
+{
+    PENDENTE_RECUSA();
+    if (d->apagado) {
+        d->apagado = false;
+        d->pos = std::max(-1, d->pos - 1);
+        return true;
+    }
+    if (BOF()) return d->falha(ErroSemRegistroAtual, QStringLiteral("Nenhum registro atual"));
+    --d->pos;
+    return true;
+}
+
+bool Cursor::Move(int n)
+{
+    PENDENTE_RECUSA();
+    if (n == 0) {
+        if (!d->temAtual()) return d->falha(ErroSemRegistroAtual, QStringLiteral("Nenhum registro atual"));
+        d->posLida = -1;  // read again
+        return true;
+    }
+    if ((n > 0 && EOF_() && !d->apagado) || (n < 0 && BOF() && !d->apagado))
+        return d->falha(ErroSemRegistroAtual, QStringLiteral("Nenhum registro atual"));
+    qint64 alvo = qint64(d->pos) + n - ((d->apagado && n > 0) ? 1 : 0);
+    d->apagado = false;
+    alvo = std::clamp<qint64>(alvo, -1, d->total());
+    d->pos = int(alvo);
+    return true;
+}
+
+int Cursor::posicao() const { return d->temAtual() ? d->pos : -1; }
+
+bool Cursor::irPara(int p)
+{
+    PENDENTE_RECUSA();
+    if (p < 0 || p >= d->total()) return d->falha(ErroSemRegistroAtual, QStringLiteral("Nenhum registro atual"));
+    d->pos = p;
+    d->apagado = false;
+    return true;
+}
+
+QVariant Cursor::campo(const QString& nome) const
+{
+    d->erro = {};
+    const auto it = d->porNome.constFind(nome.toLower());
+    if (it == d->porNome.constEnd()) {
+        d->falha(ErroCampoInexistente, QStringLiteral("Campo inexistente: ") + nome);
+        return QVariant();
+    }
+    if (d->pendente != Impl::Pendente::Nada) return d->buffer[*it];
+    if (!d->temAtual()) {
+        d->falha(ErroSemRegistroAtual, QStringLiteral("Nenhum registro atual"));
+        return QVariant();
+    }
+    return d->atual()[*it];
+}
+
+bool Cursor::define(const QString& nome, const QVariant& valor)
+{
+    d->erro = {};
+    if (d->pendente == Impl::Pendente::Nada)
+        return d->falha(ErroSemEdicaoPendente, QStringLiteral("Atualização sem AddNew ou Edit"));
+    const auto it = d->porNome.constFind(nome.toLower());
+    if (it == d->porNome.constEnd()) return d->falha(ErroCampoInexistente, QStringLiteral("Campo inexistente: ") + nome);
+    QVariant v;
+    if (!d->converte(d->colunas[*it], valor, &v)) return false;
+    d->buffer[*it] = v;
+    d->alterado[*it] = true;
+    return true;
+}
+
+QStringList Cursor::campos() const
+{
+    QStringList r;
+    for (const auto& c : d->colunas) r << c.nome;
+    return r;
+}
+
+bool Cursor::temCampo(const QString& nome) const { return d->porNome.contains(nome.toLower()); }
+
+bool Cursor::FindFirst(const QString& criterio, const QVariantList& valores)
+{
+    PENDENTE_RECUSA();
+    const int p = d->procura(criterio, valores, 0);
+    if (p == -2) {
+        d->noMatch = true;
+        return false;
+    }
+    d->noMatch = p < 0;
+    if (p >= 0) {
+        d->pos = p;
+        d->apagado = false;
+    }
+    return p >= 0;
+}
+
+bool Cursor::FindNext(const QString& criterio, const QVariantList& valores)
+{
+    PENDENTE_RECUSA();
+    const int desde = d->apagado ? d->pos : std::max(0, d->pos + 1);
+    const int p = d->procura(criterio, valores, desde);
+    if (p == -2) {
+        d->noMatch = true;
+        return false;
+    }
+    d->noMatch = p < 0;
+    if (p >= 0) {
+        d->pos = p;
+        d->apagado = false;
+    }
+    return p >= 0;
+}
+
+bool Cursor::NoMatch() const { return d->noMatch; }
+
+bool Cursor::AddNew()
+{
+    PENDENTE_RECUSA();
+    if (!d->porTabela) return d->falha(ErroSomenteLeitura, QStringLiteral("Consulta somente para leitura"));
+    d->buffer = QVector<QVariant>(d->colunas.size());
+    d->alterado = QVector<bool>(d->colunas.size(), false);
+    d->pendente = Impl::Pendente::Novo;
+    return true;
+}
+
+bool Cursor::Edit()
+{
+    PENDENTE_RECUSA();
+    if (!d->porTabela) return d->falha(ErroSomenteLeitura, QStringLiteral("Consulta somente para leitura"));
+    if (!d->temAtual()) return d->falha(ErroSemRegistroAtual, QStringLiteral("Nenhum registro atual"));
+    d->posLida = -1;  // edit what is stored now, not what was read earlier
+    const QVector<QVariant> l = d->atual();
+    if (d->erro) return false;
+    if (!d->linhaExiste) return d->falha(ErroRegistroExcluido, QStringLiteral("O registro foi excluído"));
+    d->buffer = l;
+    d->alterado = QVector<bool>(d->colunas.size(), false);
+    d->rowidEdicao = d->chaves[size_t(d->pos)];
+    d->pendente = Impl::Pendente::Edicao;
+    return true;
+}
+
+bool Cursor::Update()
+{
+    d->erro = {};
+    if (d->pendente == Impl::Pendente::Nada)
+        return d->falha(ErroSemEdicaoPendente, QStringLiteral("Atualização sem AddNew ou Edit"));
+    if (!d->conecta()) return false;
+    QStringList nomes;
+    QVariantList valores;
+    for (int i = 0; i < d->colunas.size(); ++i)
+        if (d->alterado[i]) {
+            nomes << aspas(d->colunas[i].nome);
+            valores << d->buffer[i];
+        }
+    Comando c;
+    if (d->pendente == Impl::Pendente::Novo) {
+        QString sql = QStringLiteral("INSERT INTO ") + aspas(d->tabela);
+        if (nomes.isEmpty()) sql += QStringLiteral(" DEFAULT VALUES");
+        else sql += QStringLiteral(" (") + nomes.join(QStringLiteral(", ")) + QStringLiteral(") VALUES (")
+                    + QStringList(nomes.size(), QStringLiteral("?")).join(QStringLiteral(", ")) + u')';
+        if (!d->prepara(sql, c) || !d->liga(c, valores)) return false;
+        if (sqlite3_step(c.st) != SQLITE_DONE) return d->falhaMotor();
+        d->acrescentaChave(sqlite3_last_insert_rowid(d->h));
+        d->pos = d->total() - 1;
+    } else {
+        if (!nomes.isEmpty()) {
+            QString sql = QStringLiteral("UPDATE ") + aspas(d->tabela) + QStringLiteral(" SET ");
+            for (int i = 0; i < nomes.size(); ++i) sql += (i ? QStringLiteral(", ") : QString()) + nomes[i] + QStringLiteral(" = ?");
+            sql += QStringLiteral(" WHERE rowid = ?");
+            valores << d->rowidEdicao;
+            if (!d->prepara(sql, c) || !d->liga(c, valores)) return false;
+            if (sqlite3_step(c.st) != SQLITE_DONE) return d->falhaMotor();
+            if (sqlite3_changes(d->h) == 0) return d->falha(ErroRegistroExcluido, QStringLiteral("O registro foi excluído"));
+        }
+    }
+    d->apagado = false;
+    d->posLida = -1;
+    d->pendente = Impl::Pendente::Nada;
+    d->buffer.clear();
+    d->alterado.clear();
+    return true;
+}
+
+bool Cursor::CancelUpdate()
+{
+    d->erro = {};
+    if (d->pendente == Impl::Pendente::Nada)
+        return d->falha(ErroSemEdicaoPendente, QStringLiteral("Atualização sem AddNew ou Edit"));
+    d->pendente = Impl::Pendente::Nada;
+    d->buffer.clear();
+    d->alterado.clear();
+    return true;
+}
+
+bool Cursor::Delete()
+{
+    PENDENTE_RECUSA();
+    if (!d->porTabela) return d->falha(ErroSomenteLeitura, QStringLiteral("Consulta somente para leitura"));
+    if (!d->temAtual()) return d->falha(ErroSemRegistroAtual, QStringLiteral("Nenhum registro atual"));
+    if (!d->conecta()) return false;
+    Comando c;
+    if (!d->prepara(QStringLiteral("DELETE FROM ") + aspas(d->tabela) + QStringLiteral(" WHERE rowid = ?"), c)) return false;
+    sqlite3_bind_int64(c.st, 1, d->chaves[size_t(d->pos)]);
+    if (sqlite3_step(c.st) != SQLITE_DONE) return d->falhaMotor();
+    d->removeChave(d->pos);
+    d->apagado = true;
+    d->posLida = -1;
+    return true;
+}
+
+bool Cursor::editando() const { return d->pendente != Impl::Pendente::Nada; }
+Erro Cursor::erro() const { return d->erro; }
+QString Cursor::tabela() const { return d->porTabela ? d->tabela : QString(); }
+
+qint64 Cursor::rowid() const
+{
+    if (!d->porTabela || !d->temAtual()) return -1;
+    return d->chaves[size_t(d->pos)];
+}

@@ -1,0 +1,121 @@
+#include "support/Harness.h"
+#include "data/Banco.h"
+#include "platform/Caminhos.h"
+#include "platform/Currency.h"
+
+#include <QDate>
+#include <QFile>
+#include <QFileInfo>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTime>
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString Principal = QStringLiteral("C:\\Talvo-Plus\\Base de dados.mdb");
+
+TEST(Banco, ArquivoInexistenteOuInvalidoNaoAbreENaoECriado)
+{
+    teste::Instalacao inst;
+    const QString falta = inst.raiz() + "/dosdevices/c:/Talvo-Plus/Nova.mdb";
+    for (const QString& c : {QString(), QStringLiteral("   "), QStringLiteral("C:\\Talvo-Plus\\Nova.mdb"), falta,
+                             inst.raiz() + "/dosdevices/c:/Talvo-Plus"}) {
+        Erro e;
+        QSqlDatabase db;
+        EXPECT_FALSE(banco::abre(c, &db, &e)) << c.toStdString();
+        EXPECT_EQ(e.numero, ErroArquivoInexistente) << c.toStdString();
+        EXPECT_FALSE(banco::executa(c, "CREATE TABLE x (a)", {}, &e));
+    }
+    EXPECT_FALSE(QFileInfo::exists(falta));
+
+    QFile lixo(inst.raiz() + "/lixo.mdb");
+    ASSERT_TRUE(lixo.open(QIODevice::WriteOnly));
+    lixo.write(QByteArray(4096, 'x'));
+    lixo.close();
+    Erro e;
+    EXPECT_FALSE(banco::abre(lixo.fileName(), nullptr, &e));
+    EXPECT_NE(e.numero, SemErro);
+}
+
+TEST(Banco, UmaConexaoPorArquivoQualquerQueSejaAGrafia)
+{
+    teste::Instalacao inst;
+    QSqlDatabase a, b, c;
+    ASSERT_TRUE(banco::abre(Principal, &a));
+    ASSERT_TRUE(banco::abre("c:\\TALVO-PLUS\\BASE DE DADOS.MDB", &b));
+    ASSERT_TRUE(banco::abre(inst.bancoPrincipal(), &c));
+    EXPECT_EQ(a.connectionName(), b.connectionName());
+    EXPECT_EQ(a.connectionName(), c.connectionName());
+    const QString nome = a.connectionName();
+    a = b = c = QSqlDatabase();
+    banco::fecha(Principal);
+    EXPECT_FALSE(QSqlDatabase::contains(nome));
+}
+
+TEST(Banco, ErrosDoMotorComNossosNumeros)
+{
+    teste::Instalacao inst;
+    inst.sql(inst.bancoPrincipal(), "INSERT INTO CadProdutos (Codigo) VALUES ('1')");
+    struct Caso { const char* sql; int numero; };
+    for (const Caso& k : {Caso{"INSERT INTO CadProdutos (Codigo) VALUES ('1')", ErroChaveDuplicada},
+                          Caso{"SELECT * FROM NaoHa", ErroTabelaInexistente},
+                          Caso{"SELECT Nada FROM CadProdutos", ErroCampoInexistente},
+                          Caso{"SELEC * FROM CadProdutos", ErroSintaxe},
+                          Caso{"SELECT * FROM \"001\"", SemErro},
+                          Caso{"SELECT * FROM 001", ErroSintaxe}}) {
+        Erro e;
+        EXPECT_EQ(banco::executa(Principal, k.sql, {}, &e), k.numero == SemErro) << k.sql;
+        EXPECT_EQ(e.numero, k.numero) << k.sql << " " << e.descricao.toStdString();
+    }
+}
+
+TEST(Banco, ValoresGravadosNaFormaDosArquivos)
+{
+    teste::Instalacao inst;
+    Erro e;
+    ASSERT_TRUE(banco::executa(Principal, "INSERT INTO MovCaixa (Data, hora, Verifica, NumVenda, Valor) VALUES (?, ?, ?, ?, ?)",
+                               {QDate(2026, 12, 31), QTime(7, 8, 9, 500), "O'BRIEN", true,
+                                QVariant::fromValue(Currency::fromRaw(123456))}, &e))
+        << e.descricao.toStdString();
+    QSqlDatabase db;
+    banco::abre(Principal, &db);
+    QSqlQuery q(db);
+    ASSERT_TRUE(q.exec("SELECT Data, hora, Verifica, NumVenda, Valor FROM MovCaixa"));
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.value(0).toString().toStdString(), "2026-12-31");
+    EXPECT_EQ(q.value(1).toString().toStdString(), "07:08:09");
+    EXPECT_EQ(q.value(2).toString().toStdString(), "O'BRIEN");
+    EXPECT_EQ(q.value(3).toInt(), 1);
+    EXPECT_DOUBLE_EQ(q.value(4).toDouble(), 12.3456);
+}
+
+TEST(Banco, TextoSemCaixaParaTodasAsLetras)
+{
+    teste::Instalacao inst;
+    inst.sql(inst.bancoPrincipal(), "INSERT INTO CadClientes (Codigo, Nome) VALUES ('00001', ?), ('00002', 'JOAO')",
+             {QString::fromUtf8("JOÃO ÇÉU")});
+    QSqlDatabase db;
+    banco::abre(Principal, &db);
+    struct Caso { QString valor; const char* codigo; };
+    for (const Caso& k : {Caso{QString::fromUtf8("joão çéu"), "00001"}, Caso{QString::fromUtf8("JOÃO ÇÉU"), "00001"},
+                          Caso{"joao", "00002"}, Caso{QString::fromUtf8("joão"), ""}}) {
+        QSqlQuery q(db);
+        q.prepare("SELECT group_concat(Codigo) FROM CadClientes WHERE Nome = ?");
+        q.addBindValue(k.valor);
+        ASSERT_TRUE(q.exec());
+        ASSERT_TRUE(q.next());
+        EXPECT_EQ(q.value(0).toString().toStdString(), k.codigo) << k.valor.toStdString();
+    }
+    // The name index still orders and finds accented names.
+    QSqlQuery q(db);
+    ASSERT_TRUE(q.exec("SELECT Codigo FROM CadClientes ORDER BY Nome"));
+    QStringList ordem;
+    while (q.next()) ordem << q.value(0).toString();
+    EXPECT_EQ(ordem, QStringList({"00002", "00001"}));
+    ASSERT_TRUE(q.exec("PRAGMA integrity_check"));
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.value(0).toString().toStdString(), "ok");
+}
+
+} // namespace

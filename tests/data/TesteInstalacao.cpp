@@ -1,0 +1,358 @@
+#include "support/Harness.h"
+#include "data/Banco.h"
+#include "data/Criptografia.h"
+#include "data/Cursor.h"
+#include "data/Instalacao.h"
+#include "platform/Caminhos.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QSettings>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <map>
+
+namespace {
+
+const QString Principal = QStringLiteral("C:\\Talvo-Plus\\Base de dados.mdb");
+const QString Local = QStringLiteral("C:\\Talvo-Plus\\BaseLocal.mdb");
+
+// Column name -> declared type, lower-case names.
+std::map<QString, QString> colunas(const QString& banco, const QString& tabela)
+{
+    std::map<QString, QString> r;
+    QSqlDatabase db;
+    if (!banco::abre(banco, &db)) return r;
+    QSqlQuery q(db);
+    q.exec(QStringLiteral("PRAGMA table_info(\"%1\")").arg(tabela));
+    while (q.next()) r[q.value(1).toString().toLower()] = q.value(2).toString().toUpper();
+    return r;
+}
+
+struct TabelaEsperada {
+    const char* nome;
+    bool principal;
+    QStringList colunas;  // "Nome:TIPO" with TIPO the start of the declared type
+};
+
+const QStringList Venda = {"Codigo:TEXT", "Produto:TEXT", "qde:REAL", "pv:CURRENCY", "pc:CURRENCY",
+                           "Valor:CURRENCY", "desconto:REAL", "ICMS:TEXT"};
+const QStringList Cliente13 = {"Codigo:TEXT", "Nome:TEXT", "Nascimento:TEXT", "RG:TEXT", "CPF:TEXT",
+                               "Endereco:TEXT", "Bairro:TEXT", "CEP:TEXT", "Estado:TEXT", "Telefone:TEXT",
+                               "Celular:TEXT", "Email:TEXT", "Observacao:TEXT"};
+
+std::vector<TabelaEsperada> esperadas()
+{
+    std::vector<TabelaEsperada> t = {
+        {"CadProdutos", true, {"Codigo:TEXT", "Produto:TEXT", "CM:CURRENCY", "MARGEM:REAL", "PV:CURRENCY", "ICMS:TEXT",
+                               "EM:REAL", "EMax:INTEGER", "QE:REAL", "validade:DATE", "UnidMedida:TEXT", "Balanca:BIT",
+                               "dtUltVenda:DATE", "dtAltPreco:DATE"}},
+        {"CadClientes", true, Cliente13 + QStringList{"CIDADE:TEXT", "Foto:TEXT"}},
+        {"CadFornecedor", true, Cliente13},
+        {"EntraProd", true, {"codigo:TEXT", "descricao:TEXT", "custo:CURRENCY", "Venda:CURRENCY", "Margem:REAL",
+                             "Qde:REAL", "validade:DATE"}},
+        {"MovProd", true, {"NumVenda:INTEGER", "hora:TIME", "DT_BASE:DATE", "Produto:TEXT", "PV:CURRENCY",
+                           "Quantid:REAL", "Valor:CURRENCY", "Codigo:TEXT", "PC:CURRENCY", "Tipo:TEXT",
+                           "desconto:REAL", "TP_VENDA:TEXT", "TP_PAGAM:TEXT", "CD_OPER:TEXT", "CodCli:TEXT"}},
+        {"MovCaixa", true, {"NumVenda:INTEGER", "Data:DATE", "hora:TIME", "tipo:TEXT", "tipVenda:TEXT",
+                            "tipPagam:TEXT", "Valor:CURRENCY", "CD_OPER:TEXT", "CodCli:TEXT", "Situacao:TEXT",
+                            "Documento:TEXT", "Verifica:TEXT"}},
+        {"OpeCaixa", true, {"CD_OPER:TEXT", "NOME:TEXT"}},
+        {"CadSenhas", true, {"usuario:TEXT", "Senha:TEXT", "tipo:TEXT"}},
+        {"Usuario", true, {"nome:TEXT", "filial:TEXT", "cnpj:TEXT", "inscriEstad:TEXT", "RazSocial:TEXT",
+                           "endereco:TEXT", "Bairro:TEXT", "cidade:TEXT", "cep:TEXT", "estado:TEXT", "ddd:TEXT",
+                           "tel:TEXT", "fax:TEXT", "mens1:TEXT", "mens2:TEXT", "mens3:TEXT", "Data:DATE"}},
+        {"Configuracao", true, {"TipoBalanca:INTEGER"}},
+        {"Duplicatas", true, {"Codigo:INTEGER", "Descricao:TEXT", "Documento:TEXT", "Emissao:DATE",
+                              "Vencimento:DATE", "Pagamento:DATE", "Juros:CURRENCY", "Desconto:CURRENCY",
+                              "Valor:CURRENCY", "Situacao:TEXT"}},
+        {"RelVendas", true, {"NumVenda:INTEGER", "Codigo:TEXT", "Qde:REAL", "Valor:CURRENCY", "Produto:TEXT",
+                             "Tipo:TEXT"}},
+        {"Temas", true, {"Arquivo:TEXT"}},
+        {"ParamLocal", false, {"LOCALCUPOM:TEXT", "TamanhoFonte:TEXT", "TotEspacoCupom:TEXT", "NomeFiscal:TEXT",
+                               "Fiscal:TEXT", "GavetaDin:TEXT", "LocalGaveta:TEXT", "UtilizarBalanca:BIT",
+                               "Porta:TEXT", "Velocidade:TEXT", "DataBits:TEXT", "StopBits:TEXT", "LogoMarca:TEXT"}},
+        {"venda", false, Venda},
+    };
+    return t;
+}
+
+QString um(const QString& banco, const QString& sql)
+{
+    QSqlDatabase db;
+    banco::abre(banco, &db);
+    QSqlQuery q(db);
+    q.exec(sql);
+    return q.next() ? q.value(0).toString() : QStringLiteral("<nada>");
+}
+
+TEST(Instalacao, CadaTabelaEColunaNoBancoCerto)
+{
+    teste::Instalacao inst;
+    for (const auto& t : esperadas()) {
+        SCOPED_TRACE(t.nome);
+        const auto aqui = colunas(t.principal ? Principal : Local, t.nome);
+        const auto ali = colunas(t.principal ? Local : Principal, t.nome);
+        EXPECT_TRUE(ali.empty());
+        EXPECT_EQ(aqui.size(), size_t(t.colunas.size()));
+        for (const QString& c : t.colunas) {
+            const QString nome = c.section(u':', 0, 0).toLower(), tipo = c.section(u':', 1);
+            ASSERT_TRUE(aqui.count(nome)) << nome.toStdString();
+            EXPECT_TRUE(aqui.at(nome).startsWith(tipo)) << nome.toStdString() << " " << aqui.at(nome).toStdString();
+        }
+    }
+    for (int i = 1; i <= 150; ++i) {
+        const QString nome = QStringLiteral("%1").arg(i, 3, 10, QLatin1Char('0'));
+        const auto aqui = colunas(Principal, nome);
+        ASSERT_EQ(aqui.size(), size_t(Venda.size() + 4)) << nome.toStdString();
+        for (const char* c : {"grupo", "labor", "tp_prod", "situacao", "pv", "icms"})
+            EXPECT_TRUE(aqui.count(c)) << nome.toStdString() << " " << c;
+    }
+    EXPECT_TRUE(colunas(Principal, "151").empty());
+}
+
+TEST(Instalacao, TextoSemCaixaEIndicesDasBuscas)
+{
+    teste::Instalacao inst;
+    const QString idx = um(Principal, "SELECT group_concat(name, ',') FROM (SELECT name FROM sqlite_master "
+                                      "WHERE type = 'index' AND sql IS NOT NULL ORDER BY name)");
+    for (const char* i : {"CadProdutos_Codigo", "CadProdutos_Produto", "MovCaixa_NumVenda", "MovCaixa_Data",
+                          "MovCaixa_CodCli", "MovProd_NumVenda", "MovProd_DT_BASE", "MovProd_Codigo",
+                          "CadClientes_Codigo", "CadClientes_Nome", "Duplicatas_Vencimento"})
+        EXPECT_TRUE(idx.split(u',').contains(i)) << i;
+    inst.sql(inst.bancoPrincipal(), "INSERT INTO CadProdutos (Codigo, Produto) VALUES ('1', 'A')");
+    Erro e;
+    EXPECT_FALSE(banco::executa(Principal, "INSERT INTO CadProdutos (Codigo, Produto) VALUES ('1', 'B')", {}, &e));
+    EXPECT_EQ(e.numero, ErroChaveDuplicada);
+    EXPECT_EQ(um(Principal, "SELECT count(*) FROM CadSenhas WHERE usuario = 'administrador'"), "1");
+    // Duplicatas numbers its bills itself.
+    inst.sql(inst.bancoPrincipal(), "INSERT INTO Duplicatas (Descricao) VALUES ('LUZ')");
+    EXPECT_EQ(um(Principal, "SELECT Codigo FROM Duplicatas"), "1");
+}
+
+TEST(Instalacao, LinhasUnicasComValoresIniciais)
+{
+    teste::Instalacao inst;
+    EXPECT_EQ(um(Principal, "SELECT count(*) FROM Usuario"), "1");
+    EXPECT_EQ(um(Principal, "SELECT count(*) FROM Usuario WHERE Data IS NULL AND RazSocial = ''"), "1");
+    EXPECT_EQ(um(Principal, "SELECT count(*) || ':' || max(TipoBalanca) FROM Configuracao"), "1:1");
+    EXPECT_EQ(um(Local, "SELECT count(*) FROM ParamLocal"), "1");
+    Cursor p;
+    p.DatabaseName = Local;
+    p.RecordSource = "ParamLocal";
+    ASSERT_TRUE(p.Refresh());
+    const std::map<QString, QVariant> valores = {
+        {"LOCALCUPOM", "SEM"}, {"TamanhoFonte", "10"}, {"TotEspacoCupom", "5"},
+        {"NomeFiscal", QString::fromUtf8("NÃO")}, {"Fiscal", QString::fromUtf8("NÃO")},
+        {"GavetaDin", QString::fromUtf8("NÃO")}, {"LocalGaveta", ""}, {"UtilizarBalanca", false},
+        {"Porta", "COM1"}, {"Velocidade", "9600"}, {"DataBits", "8"}, {"StopBits", "1"}, {"LogoMarca", ""},
+    };
+    for (const auto& [campo, v] : valores) EXPECT_EQ(p.campo(campo), v) << campo.toStdString();
+    for (const char* t : {"CadProdutos", "MovCaixa", "MovProd", "OpeCaixa", "Temas", "001", "150"})
+        EXPECT_EQ(um(Principal, QStringLiteral("SELECT count(*) FROM \"%1\"").arg(t)), "0") << t;
+    EXPECT_EQ(um(Local, "SELECT count(*) FROM venda"), "0");
+}
+
+TEST(Instalacao, ConfBaseEArquivoDeConfiguracoes)
+{
+    teste::Instalacao inst;
+    QFile f(caminhos::local("C:\\Talvo-Plus\\ConfBase.ini"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("C:\\Talvo-Plus\\Base de dados.mdb\r\n"));
+    EXPECT_EQ(f.fileName(), inst.raiz() + "/dosdevices/c:/Talvo-Plus/ConfBase.ini");
+    EXPECT_EQ(instalacao::arquivoConfiguracoes(), inst.raiz() + "/talvo.ini");
+    EXPECT_EQ(instalacao::configuracao("ChaveCifra"), "123");
+    for (const char* k : {"ContatoTexto", "ContatoEmail", "ContatoSite"})
+        EXPECT_FALSE(instalacao::configuracao(k).isEmpty()) << k;
+    EXPECT_FALSE(instalacao::configuracao("ContatoEmail").startsWith("mailto:"));
+    EXPECT_EQ(instalacao::configuracao("Inexistente", "x"), "x");
+    EXPECT_EQ(QFileInfo(instalacao::arquivoConfiguracoes()).permissions() & (QFile::ReadOther | QFile::ReadGroup), 0);
+}
+
+TEST(Instalacao, AdministradorDecifraComAChave)
+{
+    teste::Instalacao inst;
+    Cursor c;
+    c.DatabaseName = Principal;
+    c.RecordSource = "CadSenhas";
+    ASSERT_TRUE(c.Refresh());
+    ASSERT_EQ(c.RecordCount(), 1);
+    EXPECT_EQ(c.campo("usuario").toString(), "ADMINISTRADOR");
+    EXPECT_NE(c.campo("Senha").toString(), teste::Instalacao::senhaAdmin());  // never in clear
+    EXPECT_EQ(CifraTexto("123", c.campo("Senha").toString(), 2), teste::Instalacao::senhaAdmin());
+    EXPECT_EQ(CifraTexto("123", c.campo("tipo").toString(), 2), "Administrador");
+}
+
+// Fingerprint of every file under a folder: name, size, content.
+QMap<QString, QByteArray> retrato(const QString& raiz)
+{
+    QMap<QString, QByteArray> r;
+    QDirIterator it(raiz, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString f = it.next();
+        QFile a(f);
+        a.open(QIODevice::ReadOnly);
+        r[f] = QCryptographicHash::hash(a.readAll(), QCryptographicHash::Sha1);
+    }
+    return r;
+}
+
+TEST(Instalacao, NuncaSobrescreveENadaMuda)
+{
+    teste::Instalacao inst;
+    inst.sql(inst.bancoPrincipal(), "INSERT INTO CadProdutos (Codigo, Produto) VALUES ('1', 'DADO')");
+    banco::fechaTodos();
+    const auto antes = retrato(inst.raiz());
+    instalacao::Opcoes o;
+    o.senhaAdmin = "OUTRA";
+    const auto r = instalacao::cria(o);
+    EXPECT_FALSE(r.ok);
+    EXPECT_TRUE(r.jaExistia);
+    EXPECT_TRUE(r.mensagem.contains(QString::fromUtf8("Já existe uma instalação"))) << r.mensagem.toStdString();
+    EXPECT_TRUE(r.senhaAdmin.isEmpty());
+    EXPECT_EQ(retrato(inst.raiz()), antes);
+}
+
+TEST(Instalacao, UmArquivoJaExistenteBastaParaRecusar)
+{
+    const QStringList arquivos = {"C:\\Talvo-Plus\\ConfBase.ini", Principal, Local, QString()};
+    for (const QString& existente : arquivos) {
+        teste::Instalacao inst(false);
+        const QString f = existente.isEmpty() ? instalacao::arquivoConfiguracoes() : caminhos::local(existente);
+        QDir().mkpath(QFileInfo(f).absolutePath());
+        QFile a(f);
+        ASSERT_TRUE(a.open(QIODevice::WriteOnly));
+        a.write("meu");
+        a.close();
+        const auto antes = retrato(inst.raiz());
+        const auto r = instalacao::cria({});
+        EXPECT_FALSE(r.ok) << f.toStdString();
+        EXPECT_TRUE(r.jaExistia);
+        EXPECT_EQ(retrato(inst.raiz()), antes) << f.toStdString();
+    }
+}
+
+TEST(Instalacao, SenhaEChaveGeradasESenhaEmMaiusculas)
+{
+    QString senhas[2];
+    for (int i = 0; i < 2; ++i) {
+        teste::Instalacao inst(false);
+        const auto r = instalacao::cria({});
+        ASSERT_TRUE(r.ok) << r.mensagem.toStdString();
+        EXPECT_EQ(r.senhaAdmin.size(), 8);
+        EXPECT_EQ(r.senhaAdmin, r.senhaAdmin.toUpper());
+        const QString chave = instalacao::configuracao("ChaveCifra");
+        EXPECT_TRUE(QRegularExpression("^[0-9]{3}$").match(chave).hasMatch()) << chave.toStdString();
+        EXPECT_EQ(CifraTexto(chave, um(Principal, "SELECT Senha FROM CadSenhas"), 2), r.senhaAdmin);
+        senhas[i] = r.senhaAdmin;
+    }
+    EXPECT_NE(senhas[0], senhas[1]);
+
+    teste::Instalacao inst(false);
+    instalacao::Opcoes o;
+    o.senhaAdmin = QString::fromUtf8("joão");
+    ASSERT_TRUE(instalacao::cria(o).ok);
+    EXPECT_EQ(Criptografa(2, um(Principal, "SELECT Senha FROM CadSenhas")), QString::fromUtf8("JOÃO"));
+}
+
+TEST(Instalacao, ChaveOuSenhaInvalidaNaoCriaNada)
+{
+    struct Caso { const char* chave; QString senha; };
+    for (const Caso& k : {Caso{"12", "ABC"}, Caso{"12a", "ABC"}, Caso{"1234", "ABC"}, Caso{"123", QString("A\tB")},
+                          Caso{"123", QString::fromUtf8("Ω")}}) {
+        teste::Instalacao inst(false);
+        instalacao::Opcoes o;
+        o.chaveCifra = k.chave;
+        o.senhaAdmin = k.senha;
+        const auto r = instalacao::cria(o);
+        EXPECT_FALSE(r.ok) << k.chave;
+        EXPECT_FALSE(r.mensagem.isEmpty());
+        EXPECT_TRUE(retrato(inst.raiz()).isEmpty()) << k.chave;
+    }
+}
+
+TEST(Instalacao, SomenteBancos)
+{
+    teste::Instalacao inst(false);
+    instalacao::Opcoes o;
+    o.somenteBancos = true;
+    ASSERT_TRUE(instalacao::cria(o).ok);
+    EXPECT_TRUE(QFileInfo::exists(inst.bancoPrincipal()));
+    EXPECT_TRUE(QFileInfo::exists(inst.bancoLocal()));
+    EXPECT_FALSE(QFileInfo::exists(caminhos::local("C:\\Talvo-Plus\\ConfBase.ini")));
+    EXPECT_EQ(um(Principal, "SELECT count(*) FROM CadSenhas"), "0");
+    EXPECT_EQ(um(Principal, "SELECT count(*) FROM Usuario"), "1");
+}
+
+TEST(Instalacao, SqlDeUmaTabelaParaAtualizacoes)
+{
+    EXPECT_TRUE(instalacao::sqlTabela("temas").startsWith("CREATE TABLE \"Temas\""));
+    EXPECT_TRUE(instalacao::sqlTabela("ParamLocal").contains("UtilizarBalanca"));
+    EXPECT_TRUE(instalacao::sqlTabela("Inexistente").isEmpty());
+    teste::Instalacao inst(false);
+    const QString arq = inst.raiz() + "/velho.mdb";
+    ASSERT_TRUE(instalacao::criaBanco(arq, {instalacao::sqlTabela("CadClientes")}));
+    EXPECT_EQ(colunas(arq, "CadClientes").size(), 15u);
+    QString erro;
+    EXPECT_FALSE(instalacao::criaBanco(arq, {instalacao::sqlTabela("Temas")}, &erro));
+    EXPECT_FALSE(erro.isEmpty());
+    EXPECT_TRUE(colunas(arq, "Temas").empty());
+}
+
+class ProgramaInstalar : public ::testing::Test {
+protected:
+    QTemporaryDir dir;
+    void SetUp() override { teste::garanteAplicacao(); }
+    int roda(const QStringList& args, const QByteArray& entrada, QString* saida, QString* erros)
+    {
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.remove("TALVO_ROOT");
+        env.insert("HOME", dir.path() + "/casa");
+        p.setProcessEnvironment(env);
+        p.start(QStringLiteral(TALVO_BIN_DIR) + "/talvo-instalar", args);
+        if (!p.waitForStarted()) return -1;
+        p.write(entrada);
+        p.closeWriteChannel();
+        p.waitForFinished(60000);
+        *saida = QString::fromUtf8(p.readAllStandardOutput());
+        *erros = QString::fromUtf8(p.readAllStandardError());
+        return p.exitCode();
+    }
+};
+
+TEST_F(ProgramaInstalar, CriaComSenhaLidaEDepoisRecusa)
+{
+    QString out, err;
+    const QString raiz = dir.path() + "/loja";
+    ASSERT_EQ(roda({"--raiz", raiz, "--senha-stdin", "--chave", "321"}, "minhaSenha\n", &out, &err), 0) << err.toStdString();
+    EXPECT_FALSE(out.contains("minhaSenha", Qt::CaseInsensitive));
+    EXPECT_TRUE(QFileInfo::exists(raiz + "/dosdevices/c:/Talvo-Plus/Base de dados.mdb"));
+    QSettings ini(raiz + "/talvo.ini", QSettings::IniFormat);
+    EXPECT_EQ(ini.value("ChaveCifra").toString(), "321");
+
+    ASSERT_EQ(roda({"--raiz", raiz}, "", &out, &err), 1);
+    EXPECT_TRUE(err.contains(QString::fromUtf8("Nada foi alterado"))) << err.toStdString();
+    EXPECT_EQ(roda({"--desconhecida"}, "", &out, &err), 2);
+}
+
+TEST_F(ProgramaInstalar, SenhaGeradaMostradaUmaVezEQueFunciona)
+{
+    QString out, err;
+    ASSERT_EQ(roda({}, "", &out, &err), 0) << err.toStdString();
+    const auto m = QRegularExpression("Senha: ([A-Z0-9]{8})").match(out);
+    ASSERT_TRUE(m.hasMatch()) << out.toStdString();
+    teste::Instalacao vazio(false);
+    caminhos::defineRaiz(dir.path() + "/casa/.local/share/talvo-plus");
+    EXPECT_EQ(Criptografa(2, um(Principal, "SELECT Senha FROM CadSenhas")), m.captured(1));
+    banco::fechaTodos();
+}
+
+} // namespace
