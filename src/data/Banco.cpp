@@ -14,6 +14,8 @@
 #include <QUrl>
 
 #include <map>
+#include <string>
+#include <vector>
 #include <sqlite3.h>
 
 namespace {
@@ -44,15 +46,105 @@ int comparaSemCaixa(void*, int n1, const void* p1, int n2, const void* p2)
     return QString::compare(s1, s2, Qt::CaseSensitive);
 }
 
-void semCaixa(sqlite3_context* ctx, int, sqlite3_value** argv)
+// Letter by letter, so the length never changes (as the upper-casing of typed text does).
+template <class F> void porLetra(sqlite3_context* ctx, sqlite3_value* v, F muda)
 {
-    if (sqlite3_value_type(argv[0]) == SQLITE_NULL) {
+    if (sqlite3_value_type(v) == SQLITE_NULL) {
         sqlite3_result_null(ctx);
         return;
     }
-    const auto* t = reinterpret_cast<const char*>(sqlite3_value_text(argv[0]));
-    const QByteArray r = QString::fromUtf8(t, sqlite3_value_bytes(argv[0])).toUpper().toUtf8();
+    QString s = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_value_text(v)), sqlite3_value_bytes(v));
+    for (QChar& c : s) c = muda(c);
+    const QByteArray r = s.toUtf8();
     sqlite3_result_text(ctx, r.constData(), int(r.size()), SQLITE_TRANSIENT);
+}
+
+void maiusculas(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    porLetra(ctx, argv[0], [](QChar c) { return c.toUpper(); });
+}
+
+void minusculas(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    porLetra(ctx, argv[0], [](QChar c) { return c.toLower(); });
+}
+
+// One piece of a LIKE pattern: a literal letter, '_' or '%'.
+struct Peca {
+    enum Tipo { Letra, Uma, Varias } tipo;
+    char16_t c;
+};
+
+// Greedy match with a step back to the last '%': linear for the patterns the windows build.
+bool casa(const std::vector<Peca>& padrao, const std::u16string& texto)
+{
+    size_t p = 0, t = 0, estrela = std::u16string::npos, desde = 0;
+    while (t < texto.size()) {
+        if (p < padrao.size() && padrao[p].tipo != Peca::Varias
+            && (padrao[p].tipo == Peca::Uma || padrao[p].c == texto[t])) {
+            ++p;
+            ++t;
+        } else if (p < padrao.size() && padrao[p].tipo == Peca::Varias) {
+            estrela = p++;
+            desde = t;
+        } else if (estrela != std::u16string::npos) {
+            p = estrela + 1;
+            t = ++desde;
+        } else {
+            return false;
+        }
+    }
+    while (p < padrao.size() && padrao[p].tipo == Peca::Varias) ++p;
+    return p == padrao.size();
+}
+
+std::u16string dobrado(sqlite3_value* v)
+{
+    const QString s = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_value_text(v)), sqlite3_value_bytes(v));
+    std::u16string r;
+    r.reserve(size_t(s.size()));
+    for (const QChar c : s) r.push_back(c.toCaseFolded().unicode());
+    return r;
+}
+
+// "texto LIKE padrao [ESCAPE e]" ignoring case for every letter, accented ones too.
+void semelhante(sqlite3_context* ctx, int argc, sqlite3_value** argv)
+{
+    for (int i = 0; i < argc; ++i)
+        if (sqlite3_value_type(argv[i]) == SQLITE_NULL) {
+            sqlite3_result_null(ctx);
+            return;
+        }
+    char16_t escape = 0;
+    bool comEscape = false;
+    if (argc == 3) {
+        const std::u16string e = dobrado(argv[2]);
+        if (e.size() != 1) {
+            sqlite3_result_error(ctx, "ESCAPE expression must be a single character", -1);
+            return;
+        }
+        escape = e[0];
+        comEscape = true;
+    }
+    const std::u16string p = dobrado(argv[0]);
+    std::vector<Peca> padrao;
+    padrao.reserve(p.size());
+    for (size_t i = 0; i < p.size(); ++i) {
+        if (comEscape && p[i] == escape) {
+            if (++i == p.size()) {  // an escape with nothing after it matches nothing
+                sqlite3_result_int(ctx, 0);
+                return;
+            }
+            padrao.push_back({Peca::Letra, p[i]});
+        } else if (p[i] == u'%') {
+            if (padrao.empty() || padrao.back().tipo != Peca::Varias) padrao.push_back({Peca::Varias, 0});
+        } else if (p[i] == u'_') {
+            padrao.push_back({Peca::Uma, 0});
+        } else {
+            padrao.push_back({Peca::Letra, p[i]});
+        }
+    }
+    sqlite3_result_int(ctx, casa(padrao, dobrado(argv[1])) ? 1 : 0);
 }
 
 std::map<int, banco::interno::AoFechar>& ouvintes()
@@ -197,8 +289,13 @@ bool abre(const QString& caminho, QSqlDatabase* db, Erro* erro)
     if (h) {
         sqlite3_extended_result_codes(h, 1);
         sqlite3_create_collation_v2(h, "NOCASE", SQLITE_UTF8, nullptr, comparaSemCaixa, nullptr);
-        sqlite3_create_function_v2(h, "sem_caixa", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
-                                   semCaixa, nullptr, nullptr, nullptr);
+        const int f = SQLITE_UTF8 | SQLITE_DETERMINISTIC;
+        sqlite3_create_function_v2(h, "sem_caixa", 1, f, nullptr, maiusculas, nullptr, nullptr, nullptr);
+        // The engine's own upper, lower and LIKE know ASCII letters only.
+        sqlite3_create_function_v2(h, "upper", 1, f, nullptr, maiusculas, nullptr, nullptr, nullptr);
+        sqlite3_create_function_v2(h, "lower", 1, f, nullptr, minusculas, nullptr, nullptr, nullptr);
+        sqlite3_create_function_v2(h, "like", 2, f, nullptr, semelhante, nullptr, nullptr, nullptr);
+        sqlite3_create_function_v2(h, "like", 3, f, nullptr, semelhante, nullptr, nullptr, nullptr);
     }
     QSqlQuery q(nova);
     q.exec(QStringLiteral("PRAGMA foreign_keys = OFF"));

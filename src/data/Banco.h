@@ -44,8 +44,8 @@ Erro traduz(const class QSqlError& e);
 // A value in the form the files keep: QDate "YYYY-MM-DD", QTime "HH:MM:SS",
 // QDateTime "YYYY-MM-DD HH:MM:SS", bool 0/1, a Currency (QVariant::fromValue) as its double.
 QVariant paraBanco(const QVariant& v);
-// Text criteria ignore case for every letter (accented ones too): the files' NOCASE is
-// replaced on each connection, and sem_caixa(x) gives the folded text for expressions.
+// Text criteria ignore case for every letter (accented ones too): the files' NOCASE, LIKE,
+// upper() and lower() are replaced on each connection; sem_caixa(x) is upper(x).
 
 // The local database path of every workstation.
 inline const char* CaminhoLocal = "C:\\Talvo-Plus\\BaseLocal.mdb";

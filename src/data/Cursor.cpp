@@ -194,11 +194,12 @@ bool selectSimples(const QString& sql, QString* tabela, QStringList* colunas, QS
     // Without an order of its own the set is in table order (the engine would walk any index).
     static const QRegularExpression ordem(QStringLiteral("\\bORDER\\s+BY\\b"), QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression limite(QStringLiteral("\\bLIMIT\\b"), QRegularExpression::CaseInsensitiveOption);
-    if (!ordem.match(fora).hasMatch()) {
-        const auto l = limite.match(fora);
-        if (l.hasMatch()) resto.insert(l.capturedStart(), QStringLiteral("ORDER BY rowid "));
-        else resto += QStringLiteral(" ORDER BY rowid");
-    }
+    // Rows of equal keys also come in table order, so the set is the same at every refresh.
+    const auto o = ordem.match(fora);
+    const auto l = limite.match(fora, o.hasMatch() ? o.capturedEnd() : 0);
+    const QString desempate = o.hasMatch() ? QStringLiteral(", rowid") : QStringLiteral(" ORDER BY rowid");
+    if (l.hasMatch()) resto.insert(l.capturedStart(), desempate + u' ');
+    else resto += desempate;
 
     QStringList cols;
     if (lista != QLatin1String("*")) {
@@ -509,7 +510,8 @@ struct Cursor::Impl {
             if (ehTexto && s.isEmpty()) { *saida = QVariant(); return true; }
             double d = 0;
             if (!numero(&d)) return incompativel();
-            if (col.tipo == Tipo::Moeda) *saida = quatroCasas(d);
+            // Half away from zero on the decimal digits, as money is rounded everywhere else.
+            if (col.tipo == Tipo::Moeda) *saida = Currency::fromDouble(d).toDouble();
             else if (col.tipo == Tipo::Real) *saida = d;
             else *saida = qlonglong(std::nearbyint(d));
             return true;
@@ -556,7 +558,11 @@ struct Cursor::Impl {
             return true;
         }
         case Tipo::Texto:
-            *saida = v.typeId() == QMetaType::QByteArray ? v : QVariant(v.toString());
+            // A number becomes the text the user would read ("2,5"); money keeps its four decimals.
+            if (v.metaType() == QMetaType::fromType<Currency>()) *saida = br::numeroSimples(v.value<Currency>());
+            else if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float)
+                *saida = QString::number(v.toDouble(), 'g', 15).replace(u'.', u',');
+            else *saida = v.typeId() == QMetaType::QByteArray ? v : QVariant(v.toString());
             return true;
         default:
             *saida = v;
@@ -748,7 +754,10 @@ QVariant Cursor::campo(const QString& nome) const
         d->falha(ErroSemRegistroAtual, QStringLiteral("Nenhum registro atual"));
         return QVariant();
     }
-    return d->atual()[*it];
+    const QVariant v = d->atual()[*it];
+    if (d->porTabela && !d->linhaExiste && !d->erro)
+        d->falha(ErroRegistroExcluido, QStringLiteral("O registro foi excluído"));
+    return v;
 }
 
 bool Cursor::define(const QString& nome, const QVariant& valor)

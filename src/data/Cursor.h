@@ -35,6 +35,9 @@ public:
 
     // Fields of the current record by case-insensitive name; a null QVariant is "no value".
     // CURRENCY reads as a double of four decimals, BIT as bool, DATE as QDate, TIME as "HH:MM:SS" text.
+    // A record another workstation deleted reads as no values, with ErroRegistroExcluido.
+    // define(): money is rounded half away from zero to four decimals; a number given to a text
+    // field is stored as the user reads it ("2,5").
     QVariant campo(const QString& nome) const;
     bool define(const QString& nome, const QVariant& valor); // only while AddNew/Edit is pending
     QStringList campos() const;

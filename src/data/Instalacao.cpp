@@ -149,11 +149,12 @@ QStringList sqlBancoPrincipal()
       << QStringLiteral("CREATE INDEX \"Duplicatas_Vencimento\" ON \"Duplicatas\" (\"Vencimento\")");
 
     // The single rows: store data left blank (the first login's backup sees an empty Data),
-    // price labels on the scale.
+    // price labels on the scale, and the skin row as the skin chooser creates it.
     s << QStringLiteral("INSERT INTO \"Usuario\" (nome, filial, cnpj, inscriEstad, RazSocial, endereco, Bairro, cidade, "
                         "cep, estado, ddd, tel, fax, mens1, mens2, mens3, Data) "
                         "VALUES ('', '', '', '', '', '', '', '', '', '', '', '', '', '', '', '', NULL)")
-      << QStringLiteral("INSERT INTO \"Configuracao\" (TipoBalanca) VALUES (1)");
+      << QStringLiteral("INSERT INTO \"Configuracao\" (TipoBalanca) VALUES (1)")
+      << QStringLiteral("INSERT INTO \"Temas\" (Arquivo) VALUES ('C:')");
     return s;
 }
 

@@ -4,8 +4,6 @@
 #include "FrmDarumaMemoriaFiscal.h"
 #include "TextosDaruma.h"
 
-#include "data/Globais.h"
-#include "platform/CodePage.h"
 #include "platform/Currency.h"
 #include "platform/Modal.h"
 #include "platform/TextoBR.h"
@@ -44,31 +42,10 @@ void Textos8::devolve()
         if (i.origem) *i.origem = fiscal::de8(i.dados);
 }
 
-namespace {
-Currency valor(const QString& s)
-{
-    bool ok = false;
-    const Currency c = Currency::fromText(s.trimmed(), &ok);
-    return ok ? c : Currency();
-}
-}
-
-bool preparaItem(QString& Codigo, QString& Descricao, QString& PV, QString& Aliquota, QString& Qtde,
+void preparaItem(QString& Codigo, QString& Descricao, QString& PV, QString& Aliquota, QString& Qtde,
                  QString& Desc, QString& ValTot)
 {
-    if (g::TotalDesconto.isEmpty()) g::TotalDesconto = "0";
-    const bool abaixoDeZero = valor(ValTot).arredondado(2) < Currency();
-    fiscal::acumulaDesconto(PV, Qtde, Desc, ValTot);
-    // A line below zero is a discount: it is already in TotalDesconto, which the closing sends.
-    if (abaixoDeZero) return false;
-    Descricao = br::padDireita(Descricao, 19);
-    Aliquota = fiscal::aliquota(Aliquota, "II");
-    Codigo = fiscal::codigo13(Codigo);
-    Qtde = br::formata000(fiscal::numero(Qtde));
-    PV = br::formata00(valor(PV));
-    // The line's own discount is in TotalDesconto too: sending both would count it twice.
-    Desc = br::formata00(Currency());
-    return true;
+    fiscal::preparaLinha(Codigo, Descricao, PV, Aliquota, Qtde, Desc, ValTot, 19, "II", true);
 }
 
 QString textoFechamento(const QString& Vendedor, const QString& mens1, const QString& mens2,
@@ -79,6 +56,7 @@ QString textoFechamento(const QString& Vendedor, const QString& mens1, const QSt
 
 } // namespace daruma
 
+using daruma::chama;
 using daruma::RetornoDaruma32;
 using daruma::Textos8;
 
@@ -101,18 +79,13 @@ void ClsDaruma::Vende_Item(QString& Codigo, QString& Descricao, QString& PV, QSt
                            QString& Desc, QString& ValTot)
 {
     SequenciaFiscal ocupada;
-    if (!daruma::preparaItem(Codigo, Descricao, PV, Aliquota, Qtde, Desc, ValTot)) return;
-    // One library per item: the framework's, whose answer the user sees.
-    auto vende = framework_.funcao<FnVendeFw>("iCFVender_ECF_Daruma");
-    if (!vende) {
-        daruma::RetornoDaruma = 0;
-        return;
-    }
-    QString unidade;
-    Textos8 t;
-    daruma::RetornoDaruma = vende(t(Aliquota), t(Qtde), t(PV), t("$"), t(Desc), t(Codigo), t(unidade), t(Descricao));
-    t.devolve();
-    daruma::MostraRetornoDaruma(framework_);
+    daruma::preparaItem(Codigo, Descricao, PV, Aliquota, Qtde, Desc, ValTot);
+    // One library per item, so the printer counts it once: the framework's, whose answer the
+    // user sees. A missing library shows no answer: the user has been told of it.
+    if (chama<FnVendeFw>(framework_, "iCFVender_ECF_Daruma", daruma::RetornoDaruma, [&](FnVendeFw f, Textos8& t) {
+            return f(t(Aliquota), t(Qtde), t(PV), t("$"), t(Desc), t(Codigo), t(""), t(Descricao));
+        }))
+        daruma::MostraRetornoDaruma(framework_);
 }
 
 void ClsDaruma::desconto() {}
@@ -128,14 +101,9 @@ void ClsDaruma::Fecha_Cupom(QString& Mensagem, QString&, QString&, QString&, QSt
 {
     SequenciaFiscal ocupada;
     Mensagem = daruma::textoFechamento(Vendedor, mens1, mens2, mens3, vCod);
-    auto fecha = classica_.funcao<FnFecha>("Daruma_FI_FechaCupom");
-    if (!fecha) {
-        RetornoDaruma32 = 0;
-        return;
-    }
-    Textos8 t;
-    RetornoDaruma32 = fecha(t(TipRec), t("D"), t("$"), t(TotDesc), t(ValRec), t(Mensagem));
-    t.devolve();
+    chama<FnFecha>(classica_, "Daruma_FI_FechaCupom", RetornoDaruma32, [&](FnFecha f, Textos8& t) {
+        return f(t(TipRec), t("D"), t("$"), t(TotDesc), t(ValRec), t(Mensagem));
+    });
 }
 
 void ClsDaruma::IniciaPorta(QString&) {}
@@ -144,38 +112,30 @@ void ClsDaruma::FechaPorta() {}
 void ClsDaruma::semArgumentos(const char* funcao)
 {
     SequenciaFiscal ocupada;
-    auto f = classica_.funcao<Fn0>(funcao);
-    RetornoDaruma32 = f ? f() : 0;
+    chama<Fn0>(classica_, funcao, RetornoDaruma32, [](Fn0 f, Textos8&) { return f(); });
 }
 
 void ClsDaruma::Leitura_x() { semArgumentos("Daruma_FI_LeituraX"); }
 void ClsDaruma::Leitura_Par_ECF() { semArgumentos("Daruma_FI_ImprimeConfiguracoesImpressora"); }
-void ClsDaruma::CancelarCupomFiscal() { semArgumentos("Daruma_FI_CancelaCupom"); }
 void ClsDaruma::Abrir_Gaveta() { semArgumentos("Daruma_FI_AcionaGaveta"); }
+
+void ClsDaruma::CancelarCupomFiscal()
+{
+    semArgumentos("Daruma_FI_CancelaCupom");
+}
 
 void ClsDaruma::FecharCupomPendente()
 {
     SequenciaFiscal ocupada;
-    auto fecha = classica_.funcao<Fn2>("Daruma_FI_FechaCupomResumido");
-    if (!fecha) {
-        RetornoDaruma32 = 0;
-        return;
-    }
-    Textos8 t;
-    RetornoDaruma32 = fecha(t("01-Dinheiro"), t("Obrigado!!"));
+    chama<Fn2>(classica_, "Daruma_FI_FechaCupomResumido", RetornoDaruma32,
+               [](Fn2 f, Textos8& t) { return f(t("01-Dinheiro"), t("Obrigado!!")); });
 }
 
 void ClsDaruma::Reducao_Z()
 {
     SequenciaFiscal ocupada;
     if (!fiscal::confirmaReducaoZ()) return;
-    auto reducao = classica_.funcao<Fn2>("Daruma_FI_ReducaoZ");
-    if (!reducao) {
-        RetornoDaruma32 = 0;
-        return;
-    }
-    Textos8 t;
-    RetornoDaruma32 = reducao(t(" "), t(" "));
+    chama<Fn2>(classica_, "Daruma_FI_ReducaoZ", RetornoDaruma32, [](Fn2 f, Textos8& t) { return f(t(" "), t(" ")); });
 }
 
 void ClsDaruma::Programar_Aliquota()

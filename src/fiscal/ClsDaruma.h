@@ -5,13 +5,15 @@
 #include "FiscalComum.h"
 #include "ImpressoraFiscal.h"
 
+#include "platform/Currency.h"
+
 #include <QByteArray>
 #include <QString>
 #include <cstdint>
 #include <deque>
 
 namespace daruma {
-// Answer of the last Daruma32.dll call; nothing reads it but the tests.
+// Answer of the last Daruma32.dll call; only the driver's own windows look at it.
 extern int16_t RetornoDaruma32;
 
 // The vendor libraries' names ("Daruma32.dll", "DarumaFramework.dll"); tests point them at a
@@ -31,12 +33,29 @@ private:
     std::deque<Item> itens_;
 };
 
+// Calls a library function when it is there and keeps its answer in 'retorno'; a missing
+// library or function (told once by BibliotecaFiscal) counts as the answer 0 and gives false.
+// 'envio' makes the call with texts lent from the Textos8, which are taken back afterwards.
+template <class F, class Envio>
+bool chama(fiscal::BibliotecaFiscal& lib, const char* nome, int16_t& retorno, Envio envio)
+{
+    auto f = lib.funcao<F>(nome);
+    if (!f) {
+        retorno = 0;
+        return false;
+    }
+    Textos8 t;
+    retorno = envio(f, t);
+    t.devolve();
+    return true;
+}
+
 // Steps of Vende_Item both Daruma drivers share: TotalDesconto grows by the line's discount;
-// a line of zero or more gets its gross value in ValTot, a 19-character description and the
-// printer's tax code; every line gets its code, quantity, price and discount in the printer's
-// forms. The discount goes as zero: it reaches the printer once, in the coupon's total.
-// Returns false for a line below zero, which only lowers the total and is not sent.
-bool preparaItem(QString& Codigo, QString& Descricao, QString& PV, QString& Aliquota, QString& Qtde,
+// a line of zero or more gets its gross value in ValTot, a 19-character description, the
+// printer's tax code, and its code, quantity, price and discount in the printer's forms. The
+// discount goes as zero: it reaches the printer once, in the coupon's total. A line below
+// zero keeps its description and tax code.
+void preparaItem(QString& Codigo, QString& Descricao, QString& PV, QString& Aliquota, QString& Qtde,
                  QString& Desc, QString& ValTot);
 
 // The seven lines of 48 characters closing a Daruma coupon (336 characters).

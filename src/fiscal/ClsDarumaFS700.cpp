@@ -5,6 +5,7 @@
 
 #include "platform/TextoBR.h"
 
+using daruma::chama;
 using daruma::RetornoDaruma;
 using daruma::Textos8;
 
@@ -26,15 +27,10 @@ void ClsDarumaFS700::Vende_Item(QString& Codigo, QString& Descricao, QString& PV
                                 QString& Qtde, QString& Desc, QString& ValTot)
 {
     SequenciaFiscal ocupada;
-    if (!daruma::preparaItem(Codigo, Descricao, PV, Aliquota, Qtde, Desc, ValTot)) return;
-    auto vende = framework_.funcao<FnVende>("iCFVender_ECF_Daruma");
-    if (!vende) {
-        RetornoDaruma = 0;
-        return;
-    }
-    Textos8 t;
-    RetornoDaruma = vende(t(Aliquota), t(Qtde), t(PV), t("D$"), t(Desc), t(Codigo), t("UN"), t(Descricao));
-    t.devolve();
+    daruma::preparaItem(Codigo, Descricao, PV, Aliquota, Qtde, Desc, ValTot);
+    chama<FnVende>(framework_, "iCFVender_ECF_Daruma", RetornoDaruma, [&](FnVende f, Textos8& t) {
+        return f(t(Aliquota), t(Qtde), t(PV), t("D$"), t(Desc), t(Codigo), t("UN"), t(Descricao));
+    });
 }
 
 void ClsDarumaFS700::desconto() {}
@@ -50,36 +46,16 @@ void ClsDarumaFS700::Fecha_Cupom(QString& Mensagem, QString&, QString&, QString&
 {
     SequenciaFiscal ocupada;
     Mensagem = daruma::textoFechamento(Vendedor, mens1, mens2, mens3, vCod);
-    auto totaliza = framework_.funcao<Fn2>("iCFTotalizarCupom_ECF_Daruma");
-    if (!totaliza) {
-        RetornoDaruma = 0;
-        return;
-    }
-    {
-        Textos8 t;
-        RetornoDaruma = totaliza(t("D$"), t(TotDesc));
-        t.devolve();
-    }
     // A fiscal coupon takes its own payment call and is then closed with the closing text;
     // the non-fiscal receipt's payment would leave the coupon open in the printer.
-    auto paga = framework_.funcao<Fn2>("iCFEfetuarPagamento_ECF_Daruma");
-    if (!paga) {
-        RetornoDaruma = 0;
+    if (!chama<Fn2>(framework_, "iCFTotalizarCupom_ECF_Daruma", RetornoDaruma,
+                    [&](Fn2 f, Textos8& t) { return f(t("D$"), t(TotDesc)); }))
         return;
-    }
-    {
-        Textos8 t;
-        RetornoDaruma = paga(t(TipRec), t(ValRec));
-        t.devolve();
-    }
-    auto encerra = framework_.funcao<Fn2>("iCFEncerrar_ECF_Daruma");
-    if (!encerra) {
-        RetornoDaruma = 0;
+    if (!chama<Fn2>(framework_, "iCFEfetuarPagamento_ECF_Daruma", RetornoDaruma,
+                    [&](Fn2 f, Textos8& t) { return f(t(TipRec), t(ValRec)); }))
         return;
-    }
-    Textos8 t;
-    RetornoDaruma = encerra(t("0"), t(Mensagem));
-    t.devolve();
+    chama<Fn2>(framework_, "iCFEncerrar_ECF_Daruma", RetornoDaruma,
+               [&](Fn2 f, Textos8& t) { return f(t("0"), t(Mensagem)); });
 }
 
 void ClsDarumaFS700::IniciaPorta(QString&) {}
@@ -92,23 +68,20 @@ void ClsDarumaFS700::LerMemoriaFiscal() {}
 void ClsDarumaFS700::semArgumentos(const char* funcao)
 {
     SequenciaFiscal ocupada;
-    auto f = framework_.funcao<Fn0>(funcao);
-    RetornoDaruma = f ? f() : 0;
+    chama<Fn0>(framework_, funcao, RetornoDaruma, [](Fn0 f, Textos8&) { return f(); });
 }
 
 void ClsDarumaFS700::Leitura_x() { semArgumentos("iLeituraX_ECF_Daruma"); }
-void ClsDarumaFS700::CancelarCupomFiscal() { semArgumentos("iCFCancelar_ECF_Daruma"); }
 void ClsDarumaFS700::Abrir_Gaveta() { semArgumentos("eAbrirGaveta_ECF_Daruma"); }
+
+void ClsDarumaFS700::CancelarCupomFiscal()
+{
+    semArgumentos("iCFCancelar_ECF_Daruma");
+}
 
 void ClsDarumaFS700::Reducao_Z()
 {
     SequenciaFiscal ocupada;
     if (!fiscal::confirmaReducaoZ()) return;
-    auto reducao = framework_.funcao<Fn2>("iReducaoZ_ECF_Daruma");
-    if (!reducao) {
-        RetornoDaruma = 0;
-        return;
-    }
-    Textos8 t;
-    RetornoDaruma = reducao(t(""), t(""));
+    chama<Fn2>(framework_, "iReducaoZ_ECF_Daruma", RetornoDaruma, [](Fn2 f, Textos8& t) { return f(t(""), t("")); });
 }

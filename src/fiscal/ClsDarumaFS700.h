@@ -2,8 +2,6 @@
 // Daruma FS700 ("DarumaFS700"): everything through DarumaFramework.dll; answers kept in
 // RetornoDaruma and not shown.
 #include "ClsDaruma.h"
-#include "FiscalComum.h"
-#include "ImpressoraFiscal.h"
 
 class ClsDarumaFS700 : public ImpressoraFiscal {
 public:

@@ -1,7 +1,6 @@
 #include "ClsDataRegis.h"
 
 #include "FiscalComum.h"
-#include "data/Globais.h"
 #include "platform/Currency.h"
 #include "platform/Encerrar.h"
 #include "platform/Mensagens.h"
@@ -164,11 +163,8 @@ void ClsDataRegis::Abre_Cupom(QString&, QString&, QString&, QString&, QString&, 
 void ClsDataRegis::Vende_Item(QString& Codigo, QString& Descricao, QString& PV, QString&, QString& Qtde,
                               QString& Desc, QString& ValTot)
 {
-    if (g::TotalDesconto.isEmpty()) g::TotalDesconto = "0";
-    bool ok = false;
-    const Currency valor = Currency::fromText(ValTot.trimmed(), &ok).arredondado(2);
-    if (ok && valor < Currency()) return;
-    fiscal::acumulaDesconto(PV, Qtde, Desc, ValTot, false);
+    // A line below zero sends nothing and leaves the discount total alone.
+    if (fiscal::acumulaDesconto(PV, Qtde, Desc, ValTot, false)) return;
     // The line's discount reaches the printer with the coupon's, in Fecha_Cupom.
     comando("VendaDeItem", parametrosVenda(Codigo, Descricao, PV, Qtde));
 }

@@ -10,8 +10,6 @@
 namespace {
 using Fn0 = int16_t (*)();
 using Fn2 = int16_t (*)(char*, char*);
-using FnVende = int16_t (*)(char*, char*, char*, char*, char*, int16_t, char*, char*, char*);
-using FnFecha = int16_t (*)(char*, char*, char*, char*, char*, char*);
 }
 
 ClsElginFit1E::ClsElginFit1E() : elgin_("Elgin.dll"), bema_("BemaFi32.dll") {}
@@ -28,27 +26,10 @@ void ClsElginFit1E::Vende_Item(QString& Codigo, QString& Descricao, QString& PV,
                                QString& Desc, QString& ValTot)
 {
     // A line below zero reaches the printer only through the coupon's discount total.
-    if (fiscal::acumulaDesconto(PV, Qtde, Desc, ValTot)) return;
-    Descricao = br::padDireita(Descricao, 40);
-    Aliquota = fiscal::aliquota(Aliquota, "-3");
-    Codigo = fiscal::codigo13(Codigo);
-    Qtde = br::formata000(fiscal::numero(Qtde));
-    PV = br::formata00(fiscal::numero(PV));
-    Desc = br::formata00(0.0);
-
+    if (!fiscal::preparaLinha(Codigo, Descricao, PV, Aliquota, Qtde, Desc, ValTot, 40, "-3", false)) return;
     SequenciaFiscal ocupada;
-    auto f = elgin_.funcao<FnVende>("Elgin_VendeItem");
-    if (!f) return;
-    QByteArray cod = fiscal::buffer8(Codigo), des = fiscal::buffer8(Descricao), ali = fiscal::buffer8(Aliquota),
-               tipo = fiscal::buffer8("F"), qtd = fiscal::buffer8(Qtde), pv = fiscal::buffer8(PV),
-               tipoDesc = fiscal::buffer8("$"), desc = fiscal::buffer8(Desc);
-    f(cod.data(), des.data(), ali.data(), tipo.data(), qtd.data(), 2, pv.data(), tipoDesc.data(), desc.data());
-    Codigo = fiscal::de8(cod);
-    Descricao = fiscal::de8(des);
-    Aliquota = fiscal::de8(ali);
-    Qtde = fiscal::de8(qtd);
-    PV = fiscal::de8(pv);
-    Desc = fiscal::de8(desc);
+    if (auto f = elgin_.funcao<fiscal::FnVendeItem>("Elgin_VendeItem"))
+        fiscal::vendeItem(f, Codigo, Descricao, Aliquota, Qtde, PV, Desc);
 }
 
 void ClsElginFit1E::desconto() {}
@@ -73,14 +54,8 @@ void ClsElginFit1E::Fecha_Cupom(QString& Mensagem, QString&, QString&, QString&,
 
     {
         SequenciaFiscal ocupada;
-        if (auto f = elgin_.funcao<FnFecha>("Elgin_FechaCupom")) {
-            QByteArray tip = fiscal::buffer8(TipRec), d = fiscal::buffer8("D"), cifrao = fiscal::buffer8("$"),
-                       tot = fiscal::buffer8(TotDesc), val = fiscal::buffer8(ValRec), men = fiscal::buffer8(Mensagem);
-            f(tip.data(), d.data(), cifrao.data(), tot.data(), val.data(), men.data());
-            TipRec = fiscal::de8(tip);
-            ValRec = fiscal::de8(val);
-            Mensagem = fiscal::de8(men);
-        }
+        if (auto f = elgin_.funcao<fiscal::FnFechaCupom>("Elgin_FechaCupom"))
+            fiscal::fechaCupom(f, TipRec, TotDesc, ValRec, Mensagem);
     }
     TotDesc = "0";
 }
@@ -111,8 +86,8 @@ void ClsElginFit1E::Reducao_Z()
     if (!fiscal::confirmaReducaoZ()) return;
     SequenciaFiscal ocupada;
     if (auto f = elgin_.funcao<Fn2>("Elgin_ReducaoZ")) {
-        QByteArray data = fiscal::buffer8(QString()), hora = fiscal::buffer8(QString());
-        f(data.data(), hora.data());
+        fiscal::Textos8 t;
+        f(t(""), t(""));
     }
 }
 

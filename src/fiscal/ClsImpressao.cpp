@@ -12,8 +12,6 @@ namespace {
 const QString tituloCupom = QStringLiteral("Emissão de Cupom Fiscal");
 using Fn0 = int16_t (*)();
 using Fn2 = int16_t (*)(char*, char*);
-using FnVende = int16_t (*)(char*, char*, char*, char*, char*, int16_t, char*, char*, char*);
-using FnFecha = int16_t (*)(char*, char*, char*, char*, char*, char*);
 using Fn1 = int16_t (*)(char*);
 }
 
@@ -27,34 +25,12 @@ void ClsImpressao::Abre_Cupom(QString&, QString&, QString&, QString&, QString&, 
 void ClsImpressao::Vende_Item(QString& Codigo, QString& Descricao, QString& PV, QString& Aliquota, QString& Qtde,
                               QString& Desc, QString& ValTot)
 {
-    // The coupon's discount total goes with Fecha_Cupom: a line below zero, or a line's own
-    // discount, sent here as well would be taken off twice.
-    if (fiscal::acumulaDesconto(PV, Qtde, Desc, ValTot)) return;
-    Descricao = br::padDireita(Descricao, 20);
-    Aliquota = fiscal::aliquota(Aliquota, "FF");
-    Codigo = fiscal::codigo13(Codigo);
-    Qtde = br::formata000(fiscal::numero(Qtde));
-    PV = br::formata00(fiscal::numero(PV));
-    Desc = br::formata00(0.0);
-
+    // The line's own discount is in the coupon's discount total, which goes with Fecha_Cupom.
+    fiscal::preparaLinha(Codigo, Descricao, PV, Aliquota, Qtde, Desc, ValTot, 20, "FF", true);
     SequenciaFiscal ocupada;
-    auto f = bema_.funcao<FnVende>("Bematech_FI_VendeItem");
-    if (!f) {
-        RetornoBematech = 0;
-        return;
-    }
-    QByteArray cod = fiscal::buffer8(Codigo), des = fiscal::buffer8(Descricao), ali = fiscal::buffer8(Aliquota),
-               tipo = fiscal::buffer8("F"), qtd = fiscal::buffer8(Qtde), pv = fiscal::buffer8(PV),
-               tipoDesc = fiscal::buffer8("$"), desc = fiscal::buffer8(Desc);
-    RetornoBematech = f(cod.data(), des.data(), ali.data(), tipo.data(), qtd.data(), 2, pv.data(), tipoDesc.data(),
-                        desc.data());
-    Codigo = fiscal::de8(cod);
-    Descricao = fiscal::de8(des);
-    Aliquota = fiscal::de8(ali);
-    Qtde = fiscal::de8(qtd);
-    PV = fiscal::de8(pv);
-    Desc = fiscal::de8(desc);
-    fiscal::MostraRetornoBematech(bema_, QString(), QString(), tituloCupom);
+    auto f = bema_.funcao<fiscal::FnVendeItem>("Bematech_FI_VendeItem");
+    RetornoBematech = f ? fiscal::vendeItem(f, Codigo, Descricao, Aliquota, Qtde, PV, Desc) : 0;
+    if (f) fiscal::MostraRetornoBematech(bema_, QString(), QString(), tituloCupom);
 }
 
 void ClsImpressao::desconto() {}
@@ -71,19 +47,9 @@ void ClsImpressao::Fecha_Cupom(QString& Mensagem, QString&, QString&, QString&, 
     Mensagem = fiscal::textoFechamento({Vendedor, QString(), mens1, mens2, mens3, QString(), "Cupom de Venda.: " + vCod});
 
     SequenciaFiscal ocupada;
-    auto f = bema_.funcao<FnFecha>("Bematech_FI_FechaCupom");
-    if (!f) {
-        RetornoBematech = 0;
-        return;
-    }
-    QByteArray tip = fiscal::buffer8(TipRec), d = fiscal::buffer8("D"), cifrao = fiscal::buffer8("$"),
-               tot = fiscal::buffer8(TotDesc), val = fiscal::buffer8(ValRec), men = fiscal::buffer8(Mensagem);
-    RetornoBematech = f(tip.data(), d.data(), cifrao.data(), tot.data(), val.data(), men.data());
-    TipRec = fiscal::de8(tip);
-    TotDesc = fiscal::de8(tot);
-    ValRec = fiscal::de8(val);
-    Mensagem = fiscal::de8(men);
-    fiscal::MostraRetornoBematech(bema_, QString(), QString(), tituloCupom);
+    auto f = bema_.funcao<fiscal::FnFechaCupom>("Bematech_FI_FechaCupom");
+    RetornoBematech = f ? fiscal::fechaCupom(f, TipRec, TotDesc, ValRec, Mensagem) : 0;
+    if (f) fiscal::MostraRetornoBematech(bema_, QString(), QString(), tituloCupom);
 }
 
 void ClsImpressao::IniciaPorta(QString&) {}
@@ -111,9 +77,11 @@ void ClsImpressao::Leitura_Par_ECF()
         RetornoBematech = 0;
         return;
     }
-    QByteArray aliquotas(79, ' ');
-    RetornoBematech = f(aliquotas.data());
-    fiscal::MostraRetornoBematech(bema_, "Alíquotas Cadastradas: ", fiscal::de8(aliquotas), "Informações da Impressora");
+    QString aliquotas(79, u' ');
+    fiscal::Textos8 t;
+    RetornoBematech = f(t(aliquotas));
+    t.devolve();
+    fiscal::MostraRetornoBematech(bema_, "Alíquotas Cadastradas: ", aliquotas, "Informações da Impressora");
 }
 
 void ClsImpressao::CancelarCupomFiscal() { simples("Bematech_FI_CancelaCupom", tituloCupom); }
@@ -126,8 +94,8 @@ void ClsImpressao::FecharCupomPendente()
         RetornoBematech = 0;
         return;
     }
-    QByteArray forma = fiscal::buffer8("Dinheiro"), ponto = fiscal::buffer8(".");
-    RetornoBematech = f(forma.data(), ponto.data());
+    fiscal::Textos8 t;
+    RetornoBematech = f(t("Dinheiro"), t("."));
     fiscal::MostraRetornoBematech(bema_, QString(), QString(), tituloCupom);
 }
 
@@ -140,8 +108,8 @@ void ClsImpressao::Reducao_Z()
         RetornoBematech = 0;
         return;
     }
-    QByteArray data = fiscal::buffer8(QString()), hora = fiscal::buffer8(QString());
-    RetornoBematech = f(data.data(), hora.data());
+    fiscal::Textos8 t;
+    RetornoBematech = f(t(""), t(""));
     fiscal::MostraRetornoBematech(bema_, QString(), QString(), "Redução Z");
 }
 

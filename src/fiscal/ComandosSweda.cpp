@@ -5,7 +5,6 @@
 #include "platform/TextoBR.h"
 
 #include <cmath>
-#include <cstdlib>
 
 namespace sweda {
 
@@ -114,10 +113,14 @@ bool acumulaDesconto(QString& PV, QString& Qtde, QString& Desc, QString& ValTot)
         total += -valor;
         envia = false;
     } else {
+        // The line goes at its gross value and the coupon discount carries the difference to what
+        // the sale charges for it, so the coupon ends at the amount paid to the cent.
+        bool ok = false;
+        Currency cobrado = Currency::fromText(ValTot.trimmed(), &ok);
+        if (!ok) cobrado = moeda(PV).vezes(moeda(Qtde).toDouble()) - moeda(Desc);
         const Currency linha = valorLinha(PV, Qtde);
         ValTot = br::formata00(linha);
-        const Currency exato = moeda(PV).vezes(moeda(Qtde).toDouble());
-        total += exato - (linha - moeda(Desc));
+        total += linha - cobrado.arredondado(2);
     }
     g::TotalDesconto = br::numeroSimples(total);
     return envia;

@@ -34,8 +34,9 @@ QString codigoPagamento(const QString& tipRec);
 // rounded to cents, so the coupon adds up to what the customer pays also for weighed goods.
 Currency valorLinha(const QString& PV, const QString& Qtde);
 // The discount-total step of Vende_Item for these printers: as every driver, a line below zero
-// adds its value without sign; any other line has ValTot rewritten as valorLinha and adds
-// PV*Qtde (exact to four decimals) less (ValTot - Desc). True when the line is to be sent.
+// adds its value without sign; any other line adds valorLinha less the value the sale charges
+// for it (ValTot in cents; PV*Qtde - Desc when ValTot is no number) and has ValTot rewritten as
+// valorLinha. True when the line is to be sent.
 bool acumulaDesconto(QString& PV, QString& Qtde, QString& Desc, QString& ValTot);
 
 // ESC "." numero campos "}".

@@ -115,4 +115,56 @@ QString aliquota(const QString& aliquota, const QString& outra)
     return br::ehNumero(aliquota) ? br::formata00(br::paraNumero(aliquota)) : outra;
 }
 
+char* Textos8::operator()(QString& variavel)
+{
+    itens_.push_back({&variavel, buffer8(variavel)});
+    return itens_.back().dados.data();
+}
+
+char* Textos8::operator()(const char* constante)
+{
+    itens_.push_back({nullptr, buffer8(QString::fromUtf8(constante))});
+    return itens_.back().dados.data();
+}
+
+void Textos8::devolve()
+{
+    for (Item& i : itens_)
+        if (i.origem) *i.origem = de8(i.dados);
+}
+
+bool preparaLinha(QString& Codigo, QString& Descricao, QString& PV, QString& Aliquota, QString& Qtde,
+                  QString& Desc, QString& ValTot, int largura, const QString& outraAliquota,
+                  bool enviaNegativa)
+{
+    if (acumulaDesconto(PV, Qtde, Desc, ValTot)) {
+        if (!enviaNegativa) return false;
+    } else {
+        Descricao = br::padDireita(Descricao, largura);
+        Aliquota = aliquota(Aliquota, outraAliquota);
+    }
+    Codigo = codigo13(Codigo);
+    Qtde = br::formata000(numero(Qtde));
+    PV = br::formata00(numero(PV));
+    Desc = br::formata00(0.0);
+    return true;
+}
+
+int16_t vendeItem(FnVendeItem f, QString& Codigo, QString& Descricao, QString& Aliquota, QString& Qtde,
+                  QString& PV, QString& Desc)
+{
+    Textos8 t;
+    const int16_t r = f(t(Codigo), t(Descricao), t(Aliquota), t("F"), t(Qtde), 2, t(PV), t("$"), t(Desc));
+    t.devolve();
+    return r;
+}
+
+int16_t fechaCupom(FnFechaCupom f, QString& TipRec, QString& TotDesc, QString& ValRec, QString& Mensagem)
+{
+    Textos8 t;
+    const int16_t r = f(t(TipRec), t("D"), t("$"), t(TotDesc), t(ValRec), t(Mensagem));
+    t.devolve();
+    return r;
+}
+
 } // namespace fiscal

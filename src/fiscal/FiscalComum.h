@@ -4,6 +4,8 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <cstdint>
+#include <deque>
 
 namespace fiscal {
 // What Vende_Item adds to TotalDesconto. A line whose ValTot (two decimals) is below zero adds
@@ -48,4 +50,32 @@ QString textoFechamento(const QStringList& linhas, int largura = 48);
 QString codigo13(const QString& codigo);
 // A tax rate in percent written "0.00"; any other tax code becomes 'outra'.
 QString aliquota(const QString& aliquota, const QString& outra);
+
+// Texts handed to a library as 8-bit buffers it may write into; devolve() copies each buffer
+// back into the variable it came from. Buffers stay valid for the life of the object.
+class Textos8 {
+public:
+    char* operator()(QString& variavel);
+    char* operator()(const char* constante);
+    void devolve();
+private:
+    struct Item { QString* origem; QByteArray dados; };
+    std::deque<Item> itens_;
+};
+
+// A sale line in the form the item-selling libraries take, after the TotalDesconto step:
+// description fitted to 'largura', a tax rate "0.00" (any other code 'outraAliquota'), 13-digit
+// code, "0.000" and "0.00", and no discount of its own, because the coupon's discount total goes
+// once with the closing. A line below zero keeps its description and tax code; it is sent when
+// 'enviaNegativa' (false returned otherwise: it only adds to TotalDesconto).
+bool preparaLinha(QString& Codigo, QString& Descricao, QString& PV, QString& Aliquota, QString& Qtde,
+                  QString& Desc, QString& ValTot, int largura, const QString& outraAliquota,
+                  bool enviaNegativa);
+using FnVendeItem = int16_t (*)(char*, char*, char*, char*, char*, int16_t, char*, char*, char*);
+// f(Codigo, Descricao, Aliquota, "F", Qtde, 2, PV, "$", Desc), buffers copied back.
+int16_t vendeItem(FnVendeItem f, QString& Codigo, QString& Descricao, QString& Aliquota, QString& Qtde,
+                  QString& PV, QString& Desc);
+using FnFechaCupom = int16_t (*)(char*, char*, char*, char*, char*, char*);
+// f(TipRec, "D", "$", TotDesc, ValRec, Mensagem), buffers copied back.
+int16_t fechaCupom(FnFechaCupom f, QString& TipRec, QString& TotDesc, QString& ValRec, QString& Mensagem);
 }

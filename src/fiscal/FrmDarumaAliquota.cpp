@@ -70,15 +70,16 @@ void FrmDarumaAliquota::programa()
         QTimer::singleShot(0, txtAliquota_, &QLineEdit::selectAll);
         return;
     }
-    auto programaAliquota = classica_.funcao<FnProgramaAliquota>("Daruma_FI_ProgramaAliquota");
-    if (!programaAliquota) {
-        daruma::RetornoDaruma32 = 0;
-        return;
-    }
     // The printer takes the rate as four digits, two of them decimals: 18,00 goes as 1800.
     QString digitos = br::zeros(br::formata00(taxa).remove(','), 4);
-    daruma::Textos8 t;
-    daruma::RetornoDaruma32 = programaAliquota(t(digitos), short(optISS_->isChecked() ? 1 : 0));
+    const short vinculo = optISS_->isChecked() ? 1 : 0;
+    if (!daruma::chama<FnProgramaAliquota>(classica_, "Daruma_FI_ProgramaAliquota", daruma::RetornoDaruma32,
+                                           [&](FnProgramaAliquota f, daruma::Textos8& t) {
+                                               return f(t(digitos), vinculo);
+                                           })) {
+        reject(); // no library: the user has been told, and nothing here can reach the printer
+        return;
+    }
     if (daruma::RetornoDaruma32 == 1) {
         msg::MsgBox("Alíquota " + br::formata00(taxa) + "% programada na impressora.",
                     msg::OKOnly | msg::Information, Titulo);

@@ -71,14 +71,12 @@ void FrmDarumaMemoriaFiscal::imprime()
         QTimer::singleShot(0, errada, &QLineEdit::selectAll);
         return;
     }
-    auto leitura = classica_.funcao<FnLeituraMF>("Daruma_FI_LeituraMemoriaFiscalData");
-    if (!leitura) {
-        daruma::RetornoDaruma32 = 0;
+    QString ini = br::data(inicio), fin = br::data(fim);
+    if (!daruma::chama<FnLeituraMF>(classica_, "Daruma_FI_LeituraMemoriaFiscalData", daruma::RetornoDaruma32,
+                                    [&](FnLeituraMF f, daruma::Textos8& t) { return f(t(ini), t(fin)); })) {
+        reject(); // no library: the user has been told, and nothing here can reach the printer
         return;
     }
-    QString ini = br::data(inicio), fin = br::data(fim);
-    daruma::Textos8 t;
-    daruma::RetornoDaruma32 = leitura(t(ini), t(fin));
     if (daruma::RetornoDaruma32 == 1) {
         accept();
     } else {

@@ -63,6 +63,7 @@ FrmImpFiscal::FrmImpFiscal(QWidget* parent) : QDialog(parent)
     Sair->setAutoDefault(false);
     Sair->setDefault(false);
     connect(Sair, &QPushButton::clicked, this, &QDialog::reject);
+    Sair->installEventFilter(this);
 
     ListPar->setFocus();
     if (QScreen* tela = QGuiApplication::primaryScreen())
@@ -71,22 +72,38 @@ FrmImpFiscal::FrmImpFiscal(QWidget* parent) : QDialog(parent)
 
 bool FrmImpFiscal::eventFilter(QObject* o, QEvent* e)
 {
-    if (o == ListPar && e->type() == QEvent::KeyPress) {
+    if (e->type() == QEvent::KeyPress) {
         const int k = static_cast<QKeyEvent*>(e)->key();
         if (k == Qt::Key_Return || k == Qt::Key_Enter) {
-            executa();
-            return true;
+            if (o == ListPar) {
+                executa();
+                return true;
+            }
+            if (o == Sair) {
+                Sair->click();
+                return true;
+            }
         }
     }
     return QDialog::eventFilter(o, e);
+}
+
+void FrmImpFiscal::reject()
+{
+    // The window stays while the printer is being talked to; it closes when the operation returns.
+    if (fiscalOcupada()) return;
+    QDialog::reject();
 }
 
 void FrmImpFiscal::executa()
 {
     // A sequence already talking to the printer must end before another operation starts.
     if (fiscalOcupada()) return;
-    const int linha = ListPar->currentRow();
+    const QList<QListWidgetItem*> escolhidos = ListPar->selectedItems();
+    const int linha = escolhidos.isEmpty() ? -1 : ListPar->row(escolhidos.first());
     if (linha >= 0 && linha < int(std::size(itens))) {
+        // Held for the whole operation, also while the driver asks or shows something.
+        SequenciaFiscal ocupada;
         std::unique_ptr<ImpressoraFiscal> impressora = criaImpressoraFiscal(g::ModeloFiscal);
         if (impressora)
             ((*impressora).*itens[linha].operacao)();

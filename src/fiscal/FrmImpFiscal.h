@@ -14,6 +14,7 @@ public:
 
 protected:
     bool eventFilter(QObject* o, QEvent* e) override;
+    void reject() override;
 
 private:
     void executa();

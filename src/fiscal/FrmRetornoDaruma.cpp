@@ -20,6 +20,8 @@ FrmRetornoDaruma::FrmRetornoDaruma()
     skin::aplica(this);
     setWindowTitle("Retorno da Impressora Daruma");
     setWindowModality(Qt::NonModal);
+    // It comes up after every sold item: the cashier's keys stay with the window in use.
+    setAttribute(Qt::WA_ShowWithoutActivating);
     auto* lay = new QVBoxLayout(this);
     auto label = [&](const char* nome) {
         auto* l = new QLabel(this);
@@ -58,9 +60,12 @@ void FrmRetornoDaruma::mostra(const QString& retorno, const QString& erro, const
     QWindow* pai = (modal && modal != w) ? modal->window()->windowHandle() : nullptr;
     if (!w->windowHandle()) w->winId();
     w->windowHandle()->setTransientParent(pai);
+    QPointer<QWidget> emUso = QApplication::activeWindow();
     w->show();
     if (w->windowHandle()->transientParent() != pai) w->windowHandle()->setTransientParent(pai);
     w->raise();
+    // Some window systems activate every new window whatever it asks: give the keys back.
+    if (emUso && emUso != w) emUso->activateWindow();
 }
 
 void FrmRetornoDaruma::keyPressEvent(QKeyEvent* e)

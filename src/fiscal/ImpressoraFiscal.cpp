@@ -1,23 +1,11 @@
 #include "ImpressoraFiscal.h"
 
+#include "ClsDaruma.h"
+#include "ClsDarumaFS700.h"
+#include "ClsDataRegis.h"
 #include "ClsElginFit1E.h"
 #include "ClsImpressao.h"
-#if __has_include("ClsSweda.h")
 #include "ClsSweda.h"
-#define TEM_SWEDA 1
-#endif
-#if __has_include("ClsDaruma.h")
-#include "ClsDaruma.h"
-#define TEM_DARUMA 1
-#endif
-#if __has_include("ClsDarumaFS700.h")
-#include "ClsDarumaFS700.h"
-#define TEM_DARUMA_FS700 1
-#endif
-#if __has_include("ClsDataRegis.h")
-#include "ClsDataRegis.h"
-#define TEM_DATAREGIS 1
-#endif
 
 #include "platform/Relogio.h"
 #include <QCoreApplication>
@@ -53,20 +41,12 @@ void ImpressoraFiscal::Espere(int QtdSegundos)
 
 std::unique_ptr<ImpressoraFiscal> criaImpressoraFiscal(const QString& modeloFiscal)
 {
-#ifdef TEM_SWEDA
     if (modeloFiscal == "SWEDA") return std::make_unique<ClsSwedaIFS7000_03>();
     if (modeloFiscal == "Sweda7000I") return std::make_unique<ClsSweda7000I_10>();
-#endif
-#ifdef TEM_DARUMA
     if (modeloFiscal == "Daruma") return std::make_unique<ClsDaruma>();
-#endif
-#ifdef TEM_DARUMA_FS700
     if (modeloFiscal == "DarumaFS700") return std::make_unique<ClsDarumaFS700>();
-#endif
     if (modeloFiscal == "BEMATECH") return std::make_unique<ClsImpressao>();
     if (modeloFiscal == "ELGINFIT1E") return std::make_unique<ClsElginFit1E>();
-#ifdef TEM_DATAREGIS
     if (modeloFiscal == "DataRegisQuick") return std::make_unique<ClsDataRegis>();
-#endif
     return nullptr;
 }

@@ -64,7 +64,10 @@ QString local(const QString& caminhoWindows)
             if (!partes.isEmpty()) partes.removeLast();
             continue;
         }
-        partes << p;
+        // Windows drops the blanks and dots that end a name: "Base.mdb " is "Base.mdb".
+        QString nome = p;
+        while (nome.endsWith(u' ') || nome.endsWith(u'.')) nome.chop(1);
+        if (!nome.isEmpty()) partes << nome;
     }
     // Each part that exists is taken with the spelling it has on disk.
     for (const QString& p : partes) {

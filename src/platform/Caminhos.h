@@ -9,7 +9,8 @@ QString raiz();
 void defineRaiz(const QString& raiz);
 
 // "X:\dir\file" -> <root>/dosdevices/x:/dir/file, each existing part matched without
-// regard to case; parts that do not exist yet keep the spelling given.
+// regard to case; parts that do not exist yet keep the spelling given. As on Windows, blanks
+// and dots that end a part are dropped.
 // A Linux path ("/…" or relative without drive) passes through unchanged.
 // A device name ("LPT1", "COM1:") gives the same as dispositivo().
 QString local(const QString& caminhoWindows);

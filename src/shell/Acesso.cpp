@@ -9,15 +9,20 @@ namespace shell {
 
 static bool ehAdministrador() { return g::TipoUsuario == QLatin1String("ADMINISTRADOR"); }
 
-bool ExigeAdministrador()
+bool senhaSupervisor()
 {
-    if (ehAdministrador()) return true;
     {
         FrmSenhaTemp dlg(mdiPrincipal());
         modal::mostra(&dlg);
     }
-    // A refusal is silent: the action simply does not run.
     return g::SupervisorAprovou && g::TipoUsuarioTemp == QLatin1String("ADMINISTRADOR");
+}
+
+bool ExigeAdministrador()
+{
+    if (ehAdministrador()) return true;
+    // A refusal is silent: the action simply does not run.
+    return senhaSupervisor();
 }
 
 bool SomenteAdministrador()

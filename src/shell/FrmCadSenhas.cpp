@@ -2,6 +2,7 @@
 #include "Module1.h"
 #include "Shell.h"
 #include "data/Criptografia.h"
+#include "data/CursoresCompartilhados.h"
 #include "data/Globais.h"
 #include "platform/Mensagens.h"
 #include "platform/TextoBR.h"
@@ -29,7 +30,9 @@ bool TeclaEnter::eventFilter(QObject* o, QEvent* e)
 {
     if (e->type() == QEvent::KeyPress) {
         auto* k = static_cast<QKeyEvent*>(e);
-        if ((k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) && k->modifiers() == Qt::NoModifier) {
+        // The keypad's Enter carries the keypad modifier: it confirms as the main Enter does.
+        const auto mods = k->modifiers() & ~Qt::KeypadModifier;
+        if ((k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) && mods == Qt::NoModifier) {
             auto it = acoes_.find(o);
             if (it != acoes_.end()) {
                 auto acao = it.value();   // the action may close the window
@@ -41,19 +44,30 @@ bool TeclaEnter::eventFilter(QObject* o, QEvent* e)
     return QObject::eventFilter(o, e);
 }
 
-namespace {
-// While browsing the box shows that a password exists, never the password itself.
-const QString kSenhaOculta = QStringLiteral("********");
-const QString kLegenda = QStringLiteral("              << Movimentar-se Entre Registros >>");
-
-QPushButton* botao(const QString& nome, const QString& texto, QWidget* pai)
+QPushButton* botaoCadastro(TeclaEnter* enter, const QString& nome, const QString& texto, QWidget* pai,
+                           const QString& dica)
 {
     auto* b = new QPushButton(texto, pai);
     b->setObjectName(nome);
     b->setAutoDefault(false);
     b->setDefault(false);
+    if (!dica.isEmpty()) b->setToolTip(dica);
+    enter->quando(b, [b] { if (b->isEnabled()) b->click(); });
     return b;
 }
+
+void liberaCursorDaJanela(const char* nome)
+{
+    if (!compartilhados::existe(nome)) return;
+    Cursor& c = compartilhados::cursor(nome);
+    if (c.editando()) c.CancelUpdate();
+    compartilhados::libera(nome);
+}
+
+namespace {
+// While browsing the box shows that a password exists, never the password itself.
+const QString kSenhaOculta = QStringLiteral("********");
+const QString kLegenda = QStringLiteral("              << Movimentar-se Entre Registros >>");
 
 QToolButton* botaoNavegacao(const QString& nome, const QString& texto, const QString& dica, QWidget* pai)
 {
@@ -116,10 +130,11 @@ FrmCadSenhas::FrmCadSenhas(QWidget* parent) : QDialog(parent)
     lb->addWidget(bProximo);
     lb->addWidget(bUltimo);
 
-    Incluir_ = botao("Incluir", "&Incluir", this);
-    Gravar_ = botao("Gravar", "&Gravar", this);
-    Excluir_ = botao("Excluir", "&Excluir", this);
-    Sair_ = botao("Sair", "&Sair", this);
+    auto* enter = new TeclaEnter(this);
+    Incluir_ = botaoCadastro(enter, "Incluir", "&Incluir", this);
+    Gravar_ = botaoCadastro(enter, "Gravar", "&Gravar", this);
+    Excluir_ = botaoCadastro(enter, "Excluir", "&Excluir", this);
+    Sair_ = botaoCadastro(enter, "Sair", "&Sair", this);
     auto* botoes = new QHBoxLayout;
     botoes->addWidget(Incluir_);
     botoes->addWidget(Gravar_);
@@ -140,13 +155,12 @@ FrmCadSenhas::FrmCadSenhas(QWidget* parent) : QDialog(parent)
     connect(bProximo, &QToolButton::clicked, this, &FrmCadSenhas::proximo);
     connect(bUltimo, &QToolButton::clicked, this, &FrmCadSenhas::ultimo);
 
-    auto* enter = new TeclaEnter(this);
     enter->quando(Usuario_, [this] { Senha_->setFocus(); });
     enter->quando(Senha_, [this] { Tipo_->setFocus(); });
     enter->quando(Tipo_, [this] { Gravar_->setFocus(); });
     if (Tipo_->lineEdit())
         enter->quando(Tipo_->lineEdit(), [this] { Gravar_->setFocus(); });
-    enter->quando(Gravar_, [this] { Sair_->setFocus(); });
+    enter->quando(Gravar_, [this] { Sair_->setFocus(); });   // moves on, does not store
     modulo1::selecionaAoEntrar(Usuario_);
     modulo1::selecionaAoEntrar(Senha_);
     if (Tipo_->lineEdit())

@@ -26,6 +26,15 @@ private:
     QHash<QObject*, std::function<void()>> acoes_;
 };
 
+// A button of the register windows: never a dialog default, so Enter in a box cannot press
+// it; Enter on the button itself presses it, as on the system's buttons.
+QPushButton* botaoCadastro(TeclaEnter* enter, const QString& nome, const QString& texto, QWidget* pai,
+                           const QString& dica = QString());
+
+// A window that owns a shared cursor unloads: a pending edit is dropped and the cursor released,
+// so the next reader sets it up afresh.
+void liberaCursorDaJanela(const char* nome);
+
 class FrmCadSenhas : public QDialog {
     Q_OBJECT
 public:

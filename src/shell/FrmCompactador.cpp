@@ -350,7 +350,7 @@ void FrmCompactador::Timer1_Timer()
     habilita(false);
     // The day is marked before zipping: a failed backup is not tried again the same day.
     if (u.Edit()) {
-        u.define("Data", hoje.toString(Qt::ISODate));
+        u.define("Data", hoje);
         if (!u.Update()) u.CancelUpdate();
     }
     u.Refresh();

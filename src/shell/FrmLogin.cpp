@@ -4,11 +4,9 @@
 #include "MdiPrincipal.h"
 #include "Module1.h"
 #include "Shell.h"
-#include "data/CursoresCompartilhados.h"
 #include "data/Criptografia.h"
 #include "data/Globais.h"
 #include "data/Instalacao.h"
-#include "platform/Caminhos.h"
 #include "platform/Encerrar.h"
 #include "platform/Mensagens.h"
 #include "platform/Programas.h"
@@ -39,11 +37,18 @@ QLocale& FrmLogin::localeSonda()
 QString FrmLogin::emailSuporte() { return instalacao::configuracao("ContatoEmail"); }
 QString FrmLogin::siteFornecedor() { return instalacao::configuracao("ContatoSite"); }
 
-static QString linkWeb(const QString& site)
+void FrmLogin::abreEmailSuporte()
 {
-    const QString s = site.trimmed();
-    if (s.isEmpty() || s.contains("://")) return s;
-    return "http://" + s;
+    const QString e = emailSuporte().trimmed();
+    if (!e.isEmpty()) programas::abreLink("mailto:" + e);
+}
+
+void FrmLogin::abreSiteFornecedor()
+{
+    QString s = siteFornecedor().trimmed();
+    if (s.isEmpty()) return;
+    if (!s.contains("://")) s = "http://" + s;   // the installation may give the bare host name
+    programas::abreLink(s);
 }
 
 static QLabel* linkLabel(QWidget* pai, const char* nome, const QString& texto)
@@ -140,14 +145,7 @@ void FrmLogin::carrega()
     registraCursoresCadastros();
     carregaSkin(carregaTemasOculto());
     aplicaSkin(this);
-    QString logo;
-    if (carregaConfigura() && compartilhados::existe("frmConfigura.dtaConfLocal")) {
-        Cursor& c = compartilhados::cursor("frmConfigura.dtaConfLocal");
-        if (c.Refresh() && !c.EOF_()) logo = c.campo("LogoMarca").toString();
-    }
-    QPixmap p;
-    if (!logo.trimmed().isEmpty()) p.load(caminhos::local(logo));
-    Image2->setPixmap(p);
+    Image2->setPixmap(FrmPrincipal::imagemLogo(FrmPrincipal::arquivoLogo()));
 
     dtaSenhas.DatabaseName = g::CaminhoBanco;
     dtaSenhas.RecordSource = "CadSenhas";
@@ -220,17 +218,9 @@ void FrmLogin::Acessar_Click()
 
 void FrmLogin::Sair_Click() { encerrar::programa(0); }
 
-void FrmLogin::email_Click()
-{
-    const QString e = emailSuporte().trimmed();
-    if (!e.isEmpty()) programas::abreLink("mailto:" + e);
-}
+void FrmLogin::email_Click() { abreEmailSuporte(); }
 
-void FrmLogin::Label5_Click()
-{
-    const QString s = linkWeb(siteFornecedor());
-    if (!s.isEmpty()) programas::abreLink(s);
-}
+void FrmLogin::Label5_Click() { abreSiteFornecedor(); }
 
 bool FrmLogin::eventFilter(QObject* o, QEvent* e)
 {

@@ -29,6 +29,9 @@ public:
     // The installation's contact texts.
     static QString emailSuporte();
     static QString siteFornecedor();
+    // The contact links of the login and the about box; a failure to open is not reported.
+    static void abreEmailSuporte();
+    static void abreSiteFornecedor();
 
 public slots:
     void Acessar_Click();

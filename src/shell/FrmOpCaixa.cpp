@@ -1,5 +1,6 @@
 #include "FrmOpCaixa.h"
 #include "FrmCadSenhas.h"
+#include "MdiPrincipal.h"
 #include "Module1.h"
 #include "Shell.h"
 #include "data/CursoresCompartilhados.h"
@@ -24,16 +25,6 @@
 namespace shell {
 
 namespace {
-QPushButton* botao(const QString& nome, const QString& texto, const QString& dica, QWidget* pai)
-{
-    auto* b = new QPushButton(texto, pai);
-    b->setObjectName(nome);
-    b->setAutoDefault(false);
-    b->setDefault(false);
-    if (!dica.isEmpty()) b->setToolTip(dica);
-    return b;
-}
-
 // Codes are one or two digits; anything else (sign, comma, blanks inside) is refused.
 bool codigoValido(const QString& s)
 {
@@ -58,10 +49,11 @@ FrmOpCaixa::FrmOpCaixa(QWidget* parent) : QDialog(parent)
     auto* barra = new QFrame(this);
     barra->setObjectName("Frame1");
     auto* lb = new QHBoxLayout(barra);
-    Incluir_ = botao("Incluir", "Incluir", "Incluir Novo Operador de Caixa", barra);
-    Excluir_ = botao("Excluir", "Excluir", "Excluir Operador de Caixa", barra);
-    AtivCaixa_ = botao("AtivCaixa", "Ativar Caixa", QString(), barra);
-    sair_ = botao("sair", "Sair", "Sair", barra);
+    auto* enter = new TeclaEnter(this);
+    Incluir_ = botaoCadastro(enter, "Incluir", "Incluir", barra, "Incluir Novo Operador de Caixa");
+    Excluir_ = botaoCadastro(enter, "Excluir", "Excluir", barra, "Excluir Operador de Caixa");
+    AtivCaixa_ = botaoCadastro(enter, "AtivCaixa", "Ativar Caixa", barra);
+    sair_ = botaoCadastro(enter, "sair", "Sair", barra, "Sair");
     lb->addWidget(Incluir_);
     lb->addWidget(Excluir_);
     lb->addWidget(AtivCaixa_);
@@ -92,8 +84,8 @@ FrmOpCaixa::FrmOpCaixa(QWidget* parent) : QDialog(parent)
     txtNome_->setObjectName("txtNome");
     lCodigo->setBuddy(txtCodigo_);
     lNome->setBuddy(txtNome_);
-    Gravar_ = botao("Gravar", "Gravar", QString(), fraIncluir_);
-    Cancelar_ = botao("Cancelar", "Cancelar", QString(), fraIncluir_);
+    Gravar_ = botaoCadastro(enter, "Gravar", "Gravar", fraIncluir_);
+    Cancelar_ = botaoCadastro(enter, "Cancelar", "Cancelar", fraIncluir_);
     ge->addWidget(lCodigo, 0, 0);
     ge->addWidget(txtCodigo_, 0, 1);
     ge->addWidget(lNome, 1, 0);
@@ -118,7 +110,6 @@ FrmOpCaixa::FrmOpCaixa(QWidget* parent) : QDialog(parent)
     connect(GridOpCaixa_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex&, const QModelIndex&) { sincronizaCursor(); });
 
-    auto* enter = new TeclaEnter(this);
     enter->quando(txtCodigo_, [this] { txtNome_->setFocus(); });
     enter->quando(txtNome_, [this] { Gravar_->setFocus(); });
     modulo1::selecionaAoEntrar(txtCodigo_);
@@ -137,12 +128,7 @@ FrmOpCaixa::FrmOpCaixa(QWidget* parent) : QDialog(parent)
 
 FrmOpCaixa::~FrmOpCaixa()
 {
-    if (compartilhados::existe(NomeCursor)) {
-        Cursor& c = compartilhados::cursor(NomeCursor);
-        if (c.editando())
-            c.CancelUpdate();
-        compartilhados::libera(NomeCursor);
-    }
+    liberaCursorDaJanela(NomeCursor);
 }
 
 Cursor& FrmOpCaixa::dtaOpCaixa()
@@ -280,7 +266,9 @@ void FrmOpCaixa::AtivCaixa()
         return;
     }
     g::OperadorCaixa = textoOperador(c.campo("CD_OPER").toString(), c.campo("NOME").toString());
-    shell::atualizaBarraStatus();
+    // Panel 7 is set here and only here, together with OperadorCaixa.
+    if (auto* m = MdiPrincipal::atual())
+        m->definePainel(7, g::OperadorCaixa);
     accept();
 }
 
@@ -290,6 +278,14 @@ void FrmOpCaixa::sair()
     if (c.editando())
         c.CancelUpdate();
     QDialog::reject();
+}
+
+void FrmOpCaixa::closeEvent(QCloseEvent* e)
+{
+    // The close box leaves even while an operator is being entered (the entry is dropped).
+    if (incluindo())
+        Cancelar();
+    QDialog::closeEvent(e);
 }
 
 void FrmOpCaixa::reject()

@@ -34,6 +34,7 @@ public:
 
 protected:
     void reject() override;   // Esc: closes the entry frame first, then the window
+    void closeEvent(QCloseEvent* e) override;
     bool eventFilter(QObject* o, QEvent* e) override;
 
 private:

@@ -24,13 +24,22 @@ FrmPrincipal::FrmPrincipal(QWidget* pai) : QWidget(pai)
     Senha->setObjectName("Senha");
     Senha->hide();
 
-    // Load: the settings (loaded hidden when needed) name the logo; a failure leaves no logo.
-    QString logo;
-    if (shell::carregaConfigura() && compartilhados::existe("frmConfigura.dtaConfLocal")) {
-        Cursor& c = compartilhados::cursor("frmConfigura.dtaConfLocal");
-        if (c.Refresh() && !c.EOF_()) logo = c.campo("LogoMarca").toString();
-    }
-    carregaLogo(logo);
+    // Load: a failure of the settings leaves no logo.
+    carregaLogo(arquivoLogo());
+}
+
+QString FrmPrincipal::arquivoLogo()
+{
+    if (!shell::carregaConfigura() || !compartilhados::existe("frmConfigura.dtaConfLocal")) return QString();
+    Cursor& c = compartilhados::cursor("frmConfigura.dtaConfLocal");
+    return (c.Refresh() && !c.EOF_()) ? c.campo("LogoMarca").toString() : QString();
+}
+
+QPixmap FrmPrincipal::imagemLogo(const QString& arquivo)
+{
+    QPixmap p;
+    if (!arquivo.trimmed().isEmpty()) p.load(caminhos::local(arquivo));
+    return p;
 }
 
 void FrmPrincipal::defineLogin(const QString& operador, const QString& tipo)
@@ -42,12 +51,7 @@ void FrmPrincipal::defineLogin(const QString& operador, const QString& tipo)
 QString FrmPrincipal::operador() const { return Operador->text(); }
 QString FrmPrincipal::senha() const { return Senha->text(); }
 
-void FrmPrincipal::carregaLogo(const QString& arquivo)
-{
-    QPixmap p;
-    if (!arquivo.trimmed().isEmpty()) p.load(caminhos::local(arquivo));
-    Image1->setPixmap(p);
-}
+void FrmPrincipal::carregaLogo(const QString& arquivo) { Image1->setPixmap(imagemLogo(arquivo)); }
 
 void FrmPrincipal::mostraLogo(bool visivel) { Image1->setVisible(visivel); }
 

@@ -3,6 +3,7 @@
 #include <QWidget>
 
 class QLabel;
+class QPixmap;
 
 namespace shell {
 
@@ -17,6 +18,10 @@ public:
     QString senha() const;
 
     void carregaLogo(const QString& arquivo); // an empty or unreadable file clears it
+    // The store logo named by ParamLocal.LogoMarca (the settings loaded hidden when needed);
+    // empty when the settings cannot be read.
+    static QString arquivoLogo();
+    static QPixmap imagemLogo(const QString& arquivo); // null for an empty or unreadable file
     void mostraLogo(bool visivel);            // Image1 stays hidden until the login shows it
     QLabel* image1() const { return Image1; }
 

@@ -7,10 +7,12 @@
 #include "platform/TextoBR.h"
 
 #include <QEvent>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QVBoxLayout>
 
 namespace shell {
@@ -52,6 +54,8 @@ FrmSenhaTemp::FrmSenhaTemp(QWidget* pai)
     l->addWidget(txtSenha);
     l->addLayout(botoes);
     setFixedSize(sizeHint());
+    // Centred on the screen, not over whichever window asked (the main window may be hidden).
+    if (QScreen* s = QGuiApplication::primaryScreen()) move(s->availableGeometry().center() - rect().center());
 
     connect(ok, &QPushButton::clicked, this, &FrmSenhaTemp::ok_Click);
     connect(cancelar, &QPushButton::clicked, this, &FrmSenhaTemp::cancelar_Click);
@@ -74,9 +78,10 @@ void FrmSenhaTemp::confere(Cursor& senhas, const QString& digitada)
     // are different passwords, so the comparison is exact, row by row in table order.
     for (bool ha = !senhas.EOF_(); ha; ha = senhas.MoveNext() && !senhas.EOF_()) {
         if (senhas.campo("Senha").toString() != cifra) continue;
-        const QString senha = Criptografa(2, senhas.campo("Senha").toString());
         g::TipoUsuarioTemp = br::maiusculas(Criptografa(2, senhas.campo("tipo").toString()));
-        g::SupervisorAprovou = !senha.isEmpty();
+        // The cipher keeps the length, so the matched password is not empty exactly when the
+        // typed one is not: no need to decipher it at all.
+        g::SupervisorAprovou = !cifra.isEmpty();
         return;
     }
 }

@@ -2,7 +2,6 @@
 
 #include "FrmLogin.h"
 #include "data/Instalacao.h"
-#include "platform/Programas.h"
 
 #include <QEvent>
 #include <QGuiApplication>
@@ -62,19 +61,9 @@ FrmSobre::FrmSobre(QWidget* pai)
     if (QScreen* s = QGuiApplication::primaryScreen()) move(s->availableGeometry().center() - rect().center());
 }
 
-void FrmSobre::email_Click()
-{
-    const QString e = FrmLogin::emailSuporte().trimmed();
-    if (!e.isEmpty()) programas::abreLink("mailto:" + e);
-}
+void FrmSobre::email_Click() { FrmLogin::abreEmailSuporte(); }
 
-void FrmSobre::Label5_Click()
-{
-    QString s = FrmLogin::siteFornecedor().trimmed();
-    if (s.isEmpty()) return;
-    if (!s.contains("://")) s = "http://" + s;
-    programas::abreLink(s);
-}
+void FrmSobre::Label5_Click() { FrmLogin::abreSiteFornecedor(); }
 
 bool FrmSobre::eventFilter(QObject* o, QEvent* e)
 {

@@ -40,15 +40,6 @@ const Definicao kCaixas[] = {
     {"mensage2", "mens2", "Linha de Mensagem 2", 50},
     {"mensage3", "mens3", "Linha de Mensagem 3", 50},
 };
-
-QPushButton* botao(const QString& nome, const QString& texto, QWidget* pai)
-{
-    auto* b = new QPushButton(texto, pai);
-    b->setObjectName(nome);
-    b->setAutoDefault(false);
-    b->setDefault(false);
-    return b;
-}
 } // namespace
 
 FrmUsuario::FrmUsuario(QWidget* parent) : QDialog(parent)
@@ -89,10 +80,10 @@ FrmUsuario::FrmUsuario(QWidget* parent) : QDialog(parent)
         });
     }
 
-    editar_ = botao("editar", "&Editar", this);
-    salvar_ = botao("salvar", "&Salvar", this);
-    Cancelar_ = botao("Cancelar", "&Cancelar", this);
-    sair_ = botao("sair", "&Sair", this);
+    editar_ = botaoCadastro(enter, "editar", "&Editar", this);
+    salvar_ = botaoCadastro(enter, "salvar", "&Salvar", this);
+    Cancelar_ = botaoCadastro(enter, "Cancelar", "&Cancelar", this);
+    sair_ = botaoCadastro(enter, "sair", "&Sair", this);
     auto* botoes = new QHBoxLayout;
     botoes->addWidget(editar_);
     botoes->addWidget(salvar_);
@@ -118,12 +109,7 @@ FrmUsuario::FrmUsuario(QWidget* parent) : QDialog(parent)
 
 FrmUsuario::~FrmUsuario()
 {
-    if (compartilhados::existe(NomeCursor)) {
-        Cursor& c = compartilhados::cursor(NomeCursor);
-        if (c.editando())
-            c.CancelUpdate();
-        compartilhados::libera(NomeCursor);
-    }
+    liberaCursorDaJanela(NomeCursor);
 }
 
 Cursor& FrmUsuario::DtaUsuario()
@@ -215,6 +201,14 @@ void FrmUsuario::cancelar()
 void FrmUsuario::sair()
 {
     QDialog::reject();
+}
+
+void FrmUsuario::closeEvent(QCloseEvent* e)
+{
+    // The close box leaves even in edit mode: the edit is abandoned, as on unloading.
+    if (editando_)
+        cancelar();
+    QDialog::closeEvent(e);
 }
 
 void FrmUsuario::reject()

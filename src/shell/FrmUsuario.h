@@ -29,6 +29,7 @@ public:
 
 protected:
     void reject() override;   // Esc: cancels an edit, else leaves
+    void closeEvent(QCloseEvent* e) override;
 
 private:
     struct Caixa { QLineEdit* caixa; const char* campo; };

@@ -1,4 +1,6 @@
 #include "MdiPrincipal.h"
+#include <QGuiApplication>
+#include <QScreen>
 
 #include "FrmPrincipal.h"
 #include "Shell.h"
@@ -9,10 +11,7 @@
 #include "platform/Relogio.h"
 #include "platform/TextoBR.h"
 
-#if __has_include("fiscal/FrmImpFiscal.h")
 #include "fiscal/FrmImpFiscal.h"
-#define TALVO_TEM_IMPFISCAL 1
-#endif
 
 #include <QAction>
 #include <QApplication>
@@ -91,6 +90,8 @@ MdiPrincipal::MdiPrincipal(QWidget* pai) : QMainWindow(pai)
     montaMenus();
     montaBarra();
     montaStatus();
+    // Where no window manager maximises it, the window still fills the screen.
+    if (QScreen* tela = QGuiApplication::primaryScreen()) resize(tela->availableGeometry().size());
 
     // Load: the stored skin, the background kept over the whole window, the login state.
     registraCursoresConfig();
@@ -167,11 +168,7 @@ void MdiPrincipal::montaMenus()
     item(mov, "mnuLancEstoque", QString::fromUtf8("Lançamentos de Estoque"), E, externa("frmEntrada"), "frmEntrada");
     separador(mov, "linha4");
     item(mov, "mnuContPag", "Contas a Pagar", E, externa("frmDuplicatas"), "frmDuplicatas");
-#ifdef TALVO_TEM_IMPFISCAL
     item(mov, "mnuFiscal", QString::fromUtf8("Operações de Impressora Fiscal"), E, [] { FrmImpFiscal::mostra(); });
-#else
-    item(mov, "mnuFiscal", QString::fromUtf8("Operações de Impressora Fiscal"), E, [] {}, "frmImpFiscal");
-#endif
     item(mov, "mnuBackup", QString::fromUtf8("Gerenciador de Backup´s"), N, [] { abreCompactador(); });
     separador(mov, "linha3");
     item(mov, "mnuCentralRelat", QString::fromUtf8("Central de Relatórios"), N, externa("frmCenterRel"), "frmCenterRel");
@@ -262,6 +259,11 @@ void MdiPrincipal::atualizaRelogio()
     const QDateTime agora = relogio::agora();
     definePainel(1, br::data(agora.date()));
     definePainel(2, br::hora(agora.time()));
+    mostraTravas();
+}
+
+void MdiPrincipal::mostraTravas()
+{
     // The lock keys are shown as the status bar of the old system did: the word is always
     // there, greyed while the lock is off.
     paineis_[2]->setEnabled(caps_);
@@ -274,7 +276,6 @@ bool MdiPrincipal::disponivel(QAction* a) const
     if (j.isEmpty()) return true;
     if (j == "frmVendas") return abreVendas != nullptr;
     if (j == "frmControleMesas") return abreMesas != nullptr;
-    if (j == "frmImpFiscal") return false;   // the fiscal window is not in this build
     return abridor(j) != nullptr;
 }
 
@@ -315,6 +316,7 @@ bool MdiPrincipal::eventFilter(QObject* o, QEvent* e)
         if (estado != 0 || static_cast<QKeyEvent*>(e)->nativeScanCode() != 0) {
             caps_ = estado & 0x02;
             num_ = estado & 0x10;
+            mostraTravas();
         }
     }
     return QMainWindow::eventFilter(o, e);

@@ -54,6 +54,7 @@ private:
     void montaBarra();
     void montaStatus();
     bool disponivel(QAction* a) const;
+    void mostraTravas();
 
     FrmPrincipal* frmPrincipal_ = nullptr;
     QToolBar* Toolbar1 = nullptr;

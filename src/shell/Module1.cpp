@@ -28,10 +28,12 @@ bool LeConfBase(QString* erro)
         if (erro) *erro = f.errorString();
         return false;
     }
-    // The file comes from Windows: first line only, in its code page, trailing blanks kept.
+    // The file comes from Windows: first line only (ended by CR, LF or CRLF), in its code
+    // page, trailing blanks kept.
     QByteArray linha = f.readLine();
+    const qsizetype fim = linha.indexOf('\r');
+    if (fim >= 0) linha.truncate(fim);
     if (linha.endsWith('\n')) linha.chop(1);
-    if (linha.endsWith('\r')) linha.chop(1);
     g::CaminhoBanco = cp1252::decodifica(linha);
     return true;
 }
@@ -62,18 +64,31 @@ int Main()
     return 0;
 }
 
+namespace {
+// Deferred, so the mouse release that gave the focus does not undo the selection.
+void selecionaDepois(QLineEdit* caixa)
+{
+    QPointer<QLineEdit> p = caixa;
+    QTimer::singleShot(0, caixa, [p] { if (p && p->hasFocus()) p->selectAll(); });
+}
+
+// A masked box is a line edit with an input mask here.
+QLineEdit* caixaComFoco(bool mascarada)
+{
+    auto* caixa = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    if (!caixa || caixa->inputMask().isEmpty() == mascarada) return nullptr;
+    return caixa;
+}
+}
+
 void SelecionaTexto()
 {
-    QPointer<QLineEdit> caixa = qobject_cast<QLineEdit*>(QApplication::focusWidget());
-    if (!caixa) return;
-    QTimer::singleShot(0, caixa, [caixa] { if (caixa && caixa->hasFocus()) caixa->selectAll(); });
+    if (QLineEdit* c = caixaComFoco(false)) selecionaDepois(c);
 }
 
 void SelecionaMascara()
 {
-    // A masked box is a line edit with an input mask here.
-    auto* caixa = qobject_cast<QLineEdit*>(QApplication::focusWidget());
-    if (caixa && !caixa->inputMask().isEmpty()) SelecionaTexto();
+    if (QLineEdit* c = caixaComFoco(true)) selecionaDepois(c);
 }
 
 namespace {
@@ -82,13 +97,8 @@ public:
     using QObject::QObject;
     bool eventFilter(QObject* o, QEvent* e) override
     {
-        if (e->type() == QEvent::FocusIn) {
-            auto* c = qobject_cast<QLineEdit*>(o);
-            if (c) {
-                QPointer<QLineEdit> p = c;
-                QTimer::singleShot(0, c, [p] { if (p && p->hasFocus()) p->selectAll(); });
-            }
-        }
+        if (e->type() == QEvent::FocusIn)
+            if (auto* c = qobject_cast<QLineEdit*>(o)) selecionaDepois(c);
         return false;
     }
 };

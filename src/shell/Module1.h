@@ -11,7 +11,7 @@ namespace modulo1 {
 inline const char* ArquivoConfBase = "C:\\Talvo-Plus\\ConfBase.ini";
 
 // Reads the first line of ConfBase.ini into g::CaminhoBanco, kept as read (only the line end
-// is dropped; CR/LF and LF both accepted). False, with the reason, when the file is missing or
+// is dropped; CR/LF, CR and LF all end it). False, with the reason, when the file is missing or
 // unreadable.
 bool LeConfBase(QString* erro = nullptr);
 
@@ -19,8 +19,9 @@ bool LeConfBase(QString* erro = nullptr);
 // Returns the process exit code when the start-up stops before the login (non-zero).
 int Main();
 
-// Selects the whole text of the box that has the focus (text or masked box); deferred with a
-// zero timer so the mouse release that gave the focus does not undo it.
+// Select the whole text of the box that has the focus: SelecionaTexto a plain text box,
+// SelecionaMascara a masked one; any other control is left alone. Deferred with a zero timer
+// so the mouse release that gave the focus does not undo it.
 void SelecionaTexto();
 void SelecionaMascara();
 // Installs SelecionaTexto on entering each of these boxes.

@@ -11,6 +11,10 @@ void mostraLogin();
 // Access checks.
 bool ExigeAdministrador();     // supervisor dialog for a non-administrator; true when the action may go on
 bool SomenteAdministrador();   // "Somente Para Senha de Administrador" for a non-administrator
+// The supervisor dialog frmSenhaTemp alone, whoever is logged in (a caller with its own reason
+// to ask, e.g. a discount by a cash operator): true when an administrator's password was typed.
+// g::SupervisorAprovou and g::TipoUsuarioTemp are left as the dialog set them.
+bool senhaSupervisor();
 
 // Main window.
 QWidget* mdiPrincipal();       // nullptr before the login opened it

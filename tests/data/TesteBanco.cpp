@@ -118,4 +118,39 @@ TEST(Banco, TextoSemCaixaParaTodasAsLetras)
     EXPECT_EQ(q.value(0).toString().toStdString(), "ok");
 }
 
+TEST(Banco, LikeUpperELowerParaTodasAsLetras)
+{
+    teste::Instalacao inst;
+    QSqlDatabase db;
+    ASSERT_TRUE(banco::abre(Principal, &db));
+    struct Caso { const char* texto; const char* padrao; const char* escape; QVariant esperado; };
+    const Caso casos[] = {
+        {"JOÃO", "joão", nullptr, 1},      {"JOÃO", "jo_o", nullptr, 1},   {"JOÃO", "joao", nullptr, 0},
+        {"ÇÉU AZUL", "%éu%", nullptr, 1}, {"ABC", "%", nullptr, 1},       {"", "%", nullptr, 1},
+        {"", "_", nullptr, 0},            {"ABC", "a%c", nullptr, 1},     {"ABCC", "a%c", nullptr, 1},
+        {"ABCD", "a%c", nullptr, 0},      {"AXBXC", "a%b%c", nullptr, 1}, {"AAB", "%ab", nullptr, 1},
+        {"50% OFF", "50!%%", "!", 1},     {"50X OFF", "50!%%", "!", 0},   {"A_B", "a!_b", "!", 1},
+        {"AXB", "a!_b", "!", 0},          {"ABC", "abc!", "!", 0},        {"12", "1%", nullptr, 1},
+    };
+    for (const Caso& k : casos) {
+        QSqlQuery q(db);
+        q.prepare(k.escape ? "SELECT ? LIKE ? ESCAPE ?" : "SELECT ? LIKE ?");
+        q.addBindValue(QString::fromUtf8(k.texto));
+        q.addBindValue(QString::fromUtf8(k.padrao));
+        if (k.escape) q.addBindValue(QString::fromUtf8(k.escape));
+        ASSERT_TRUE(q.exec()) << k.padrao;
+        ASSERT_TRUE(q.next());
+        EXPECT_EQ(q.value(0).toInt(), k.esperado.toInt()) << k.texto << " LIKE " << k.padrao;
+    }
+    QSqlQuery q(db);
+    ASSERT_TRUE(q.exec("SELECT upper('joão çé'), lower('JOÃO ÇÉ'), NULL LIKE 'a', 'a' LIKE NULL, 12 LIKE '1_'"));
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.value(0).toString(), QString::fromUtf8("JOÃO ÇÉ"));
+    EXPECT_EQ(q.value(1).toString(), QString::fromUtf8("joão çé"));
+    EXPECT_TRUE(q.value(2).isNull());
+    EXPECT_TRUE(q.value(3).isNull());
+    EXPECT_EQ(q.value(4).toInt(), 1);
+    EXPECT_FALSE(q.exec("SELECT 'a' LIKE 'a' ESCAPE 'xy'"));
+}
+
 } // namespace

@@ -2,6 +2,7 @@
 #include "data/Banco.h"
 #include "data/Cursor.h"
 #include "platform/Caminhos.h"
+#include "platform/Currency.h"
 
 #include <QDate>
 #include <QFileInfo>
@@ -143,6 +144,10 @@ TEST_F(CursorTeste, FindFirstIgnoraCaixaInclusiveAcentuadasEProtegeOsValores)
         {"Codigo = ?", {"0004"}, "0004"},
         {"Codigo = ?", {"9999"}, nullptr},
         {"Produto LIKE ?", {"ca%"}, "0004"},
+        {"Produto LIKE ?", {QString::fromUtf8("joão%")}, "0003"},   // LIKE ignores the case of accented letters too
+        {"Produto LIKE ?", {QString::fromUtf8("%ÃO_DE%")}, "0003"},
+        {"Produto LIKE ?", {"joao%"}, nullptr},
+        {"upper(Produto) = ?", {QString::fromUtf8("JOÃO DE BARRO")}, "0003"},
         {"PV > ? AND CM < ?", {4.0, 6.0}, "0001"},
         {"sem_caixa(Produto) = sem_caixa(?)", {QString::fromUtf8("joão de barro")}, "0003"},
     };
@@ -506,6 +511,66 @@ TEST_F(CursorTeste, LinhaApagadaPorOutraEstacaoNaoEhEditada)
     EXPECT_TRUE(c.CancelUpdate());
     EXPECT_FALSE(c.Edit());
     EXPECT_EQ(c.erro().numero, ErroRegistroExcluido);
+    // Reading it says so too, rather than passing off empty fields as the product's.
+    EXPECT_TRUE(c.campo("Codigo").isNull());
+    EXPECT_EQ(c.erro().numero, ErroRegistroExcluido);
+    ASSERT_TRUE(c.MoveNext());
+    EXPECT_EQ(c.campo("Codigo").toString(), "0001");
+    EXPECT_EQ(c.erro().numero, SemErro);
+}
+
+TEST_F(CursorTeste, DinheiroVoltaDoArquivoComOsMesmosQuatroDecimais)
+{
+    const qint64 brutos[] = {1, 5, 10001, 12345, 99999, -12345, 1000000001, 123456789012345, -1, 33333, 2675};
+    Cursor c;
+    abre(c, "SELECT * FROM MovCaixa");
+    for (qint64 b : brutos) {
+        ASSERT_TRUE(c.AddNew());
+        ASSERT_TRUE(c.define("Valor", QVariant::fromValue(Currency::fromRaw(b))));
+        ASSERT_TRUE(c.Update()) << c.erro().descricao.toStdString();
+    }
+    ASSERT_TRUE(c.Refresh());
+    for (qint64 b : brutos) {
+        ASSERT_FALSE(c.EOF_());
+        EXPECT_EQ(Currency::fromDouble(c.campo("Valor").toDouble()).raw(), b);
+        c.MoveNext();
+    }
+    // Typed or computed values are rounded half away from zero on their decimal digits.
+    struct Caso { QVariant valor; qint64 bruto; };
+    for (const Caso& k : {Caso{0.00145, 15}, Caso{-0.01075, -108}, Caso{2.67495, 26750}, Caso{"1.234,56785", 12345679},
+                          Caso{0.1 + 0.2, 3000}}) {
+        ASSERT_TRUE(c.AddNew());
+        ASSERT_TRUE(c.define("Valor", k.valor));
+        ASSERT_TRUE(c.Update());
+        EXPECT_EQ(Currency::fromDouble(c.campo("Valor").toDouble()).raw(), k.bruto) << k.valor.toString().toStdString();
+    }
+}
+
+TEST_F(CursorTeste, NumeroEmCampoDeTextoComoOUsuarioLeria)
+{
+    Cursor c;
+    abre(c, "MovCaixa");
+    ASSERT_TRUE(c.AddNew());
+    c.define("Documento", QVariant::fromValue(Currency::fromRaw(125000)));
+    c.define("Verifica", 2.5);
+    c.define("CodCli", 12);
+    ASSERT_TRUE(c.Update());
+    EXPECT_EQ(c.campo("Documento").toString(), "12,5");
+    EXPECT_EQ(c.campo("Verifica").toString(), "2,5");
+    EXPECT_EQ(c.campo("CodCli").toString(), "12");
+}
+
+TEST_F(CursorTeste, ChavesIguaisVemNaOrdemDaTabela)
+{
+    for (const char* t : {"A", "B", "C", "D"})
+        inst.sql(inst.bancoPrincipal(), "INSERT INTO MovCaixa (NumVenda, tipo) VALUES (0, ?)", {t});
+    inst.sql(inst.bancoPrincipal(), "INSERT INTO MovCaixa (NumVenda, tipo) VALUES (7, 'E')");
+    for (const char* fonte : {"SELECT * FROM MovCaixa ORDER BY NumVenda DESC", "SELECT * FROM MovCaixa ORDER BY NumVenda DESC LIMIT 3"}) {
+        Cursor c;
+        abre(c, fonte);
+        const QStringList esperado = QString(fonte).contains("LIMIT") ? QStringList{"E", "A", "B"} : QStringList{"E", "A", "B", "C", "D"};
+        EXPECT_EQ(coluna(c, "tipo"), esperado) << fonte;
+    }
 }
 
 TEST_F(CursorTeste, ContinuaDepoisDeOBancoSerFechado)

@@ -143,6 +143,7 @@ TEST(Instalacao, LinhasUnicasComValoresIniciais)
     EXPECT_EQ(um(Principal, "SELECT count(*) FROM Usuario"), "1");
     EXPECT_EQ(um(Principal, "SELECT count(*) FROM Usuario WHERE Data IS NULL AND RazSocial = ''"), "1");
     EXPECT_EQ(um(Principal, "SELECT count(*) || ':' || max(TipoBalanca) FROM Configuracao"), "1:1");
+    EXPECT_EQ(um(Principal, "SELECT count(*) || ':' || max(Arquivo) FROM Temas"), "1:C:");
     EXPECT_EQ(um(Local, "SELECT count(*) FROM ParamLocal"), "1");
     Cursor p;
     p.DatabaseName = Local;
@@ -155,7 +156,7 @@ TEST(Instalacao, LinhasUnicasComValoresIniciais)
         {"Porta", "COM1"}, {"Velocidade", "9600"}, {"DataBits", "8"}, {"StopBits", "1"}, {"LogoMarca", ""},
     };
     for (const auto& [campo, v] : valores) EXPECT_EQ(p.campo(campo), v) << campo.toStdString();
-    for (const char* t : {"CadProdutos", "MovCaixa", "MovProd", "OpeCaixa", "Temas", "001", "150"})
+    for (const char* t : {"CadProdutos", "MovCaixa", "MovProd", "OpeCaixa", "001", "150"})
         EXPECT_EQ(um(Principal, QStringLiteral("SELECT count(*) FROM \"%1\"").arg(t)), "0") << t;
     EXPECT_EQ(um(Local, "SELECT count(*) FROM venda"), "0");
 }

@@ -14,7 +14,7 @@ class Bematech : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        if (!diario::emuladorExiste(bema)) GTEST_SKIP() << "emulador BemaFi32 não compilado";
+        ASSERT_TRUE(diario::emuladorExiste(bema)) << "emulador BemaFi32 não compilado";
     }
     diario::AmbienteFiscal amb;
     ClsImpressao d;
@@ -70,6 +70,37 @@ TEST_F(Bematech, LinhaAbaixoDeZeroSoEntraNoDescontoDoCupom)
     d.Vende_Item(codigo, descricao, pv, aliquota, qtde, desc, valTot);
     EXPECT_TRUE(diario::le(bema).isEmpty());
     EXPECT_EQ(g::TotalDesconto, "5");
+}
+
+// A whole coupon as the sales screen runs it: the discount reaches the printer once, with the
+// closing; no line carries it and the line below zero is not sent.
+TEST_F(Bematech, DescontoDoCupomVaiUmaVezSo)
+{
+    g::TotalDesconto = "0";
+    const struct { const char* pv; const char* qtde; const char* desc; const char* valTot; } linhas[] = {
+        {"10,00", "2,000", "2,00", "18,00"}, {"5,00", "1,000", "1,00", "4,00"}, {"3,00", "1,000", "0,00", "-3,00"}};
+    for (const auto& l : linhas) {
+        QString codigo = "1", descricao = "ITEM", pv = l.pv, aliquota = "18", qtde = l.qtde, desc = l.desc,
+                valTot = l.valTot;
+        d.Vende_Item(codigo, descricao, pv, aliquota, qtde, desc, valTot);
+    }
+    QString m = " ", tip = "Dinheiro", val = "22,00";
+    d.Totaliza(m, tip, val);
+    QString mensagem = "Mensagem", total = "22,00", pagando = "30", troco = "8,00", totDesc = "3,00", vendedor = "V",
+            operador = "Operador", m1, m2, m3, vCod = "1", tipRec = "Dinheiro", valRec = "30,00";
+    d.Fecha_Cupom(mensagem, total, pagando, troco, totDesc, vendedor, operador, m1, m2, m3, vCod, tipRec, valRec);
+
+    QStringList vendas, fechamentos;
+    for (const QString& l : diario::le(bema)) {
+        if (l.startsWith("Bematech_FI_VendeItem(")) vendas << l;
+        if (l.startsWith("Bematech_FI_FechaCupom(")) fechamentos << l;
+    }
+    ASSERT_EQ(vendas.size(), 2);
+    for (const QString& v : vendas) EXPECT_TRUE(v.endsWith(R"("$", "0,00") = 1)")) << v.toStdString();
+    ASSERT_EQ(fechamentos.size(), 1);
+    EXPECT_TRUE(fechamentos[0].startsWith(R"(Bematech_FI_FechaCupom("Dinheiro", "D", "$", "3,00", "30,00", )"));
+    EXPECT_EQ(g::TotalDesconto, "6");
+    EXPECT_EQ(amb.caixas.mostradas().size(), 0u);
 }
 
 TEST_F(Bematech, VendeItemReescreveOsArgumentos)

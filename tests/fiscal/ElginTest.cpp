@@ -14,8 +14,8 @@ class Elgin : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        if (!diario::emuladorExiste(elgin) || !diario::emuladorExiste(bema))
-            GTEST_SKIP() << "emuladores Elgin/BemaFi32 não compilados";
+        ASSERT_TRUE(diario::emuladorExiste(elgin) && diario::emuladorExiste(bema))
+            << "emuladores Elgin/BemaFi32 não compilados";
     }
     void fecha(QString& tipRec, QString& totDesc, QString& mensagem)
     {
@@ -113,14 +113,14 @@ TEST_F(Elgin, ClienteGuardadoVoltaNoFechamento)
 
     QString a, b, c, e, f, h, tv, n, en, ba, te;
     int cod = 3;
-    for (const auto& [codigo, esperado] : {std::pair<float, int>{42.0f, 42}, {7.6f, 8}, {0.0f, 0}}) {
+    for (const auto& [codigo, esperado] : {std::pair<float, int>{42.0f, 42}, {7.6f, 8}, {2.5f, 2}, {3.5f, 4}, {3.0e9f, 0}, {0.0f, 0}}) {
         float cli = codigo;
         d.Abre_Cupom(a, b, c, e, f, h, cod, tv, cli, n, en, ba, te);
         g::ClienteVenda = -1;
         fecha(tipRec, totDesc, mensagem);
         EXPECT_EQ(g::ClienteVenda, esperado);
     }
-    EXPECT_EQ(diario::funcoes(elgin).count("Elgin_FechaCupom"), 4); // Abre_Cupom sends nothing
+    EXPECT_EQ(diario::funcoes(elgin).count("Elgin_FechaCupom"), 7); // Abre_Cupom sends nothing
 }
 
 TEST_F(Elgin, RelatoriosMostramAMensagemDoAplicativo)

@@ -2,28 +2,33 @@
 
 #include "data/Globais.h"
 #include "fiscal/FrmImpFiscal.h"
+#include "fiscal/ComandosSweda.h"
 #include "fiscal/ImpressoraFiscal.h"
+#include "shell/FrmConfigura.h"
+#include "shell/Shell.h"
 
 #include <QListWidget>
 #include <QPushButton>
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 const QString reducaoZ = "Essa Operação Encerra o dia, Deseja Continuar!!! ";
 
 #define PRECISA_EMULADORES()                                                                     \
-    if (!diario::emuladorExiste("BemaFi32") || !diario::emuladorExiste("Elgin"))                 \
-    GTEST_SKIP() << "emuladores BemaFi32/Elgin não compilados"
+    ASSERT_TRUE(diario::emuladorExiste("BemaFi32") && diario::emuladorExiste("Elgin"))          \
+        << "emuladores BemaFi32/Elgin não compilados"
 
-// Opens the window as the main window does and drives it with keys: Down 'linha' times, then 'tecla'.
+// Opens the window as the main window does and drives it with keys: Down 'linha' times, then
+// 'tecla'. A window the operation opens of its own ('outraJanela') is closed as it shows.
 struct Abertura {
     teste::Modais modais;
-    int resultado = -1;
-    explicit Abertura(int linha, int tecla = Qt::Key_Return)
+    explicit Abertura(int linha, int tecla = Qt::Key_Return, const char* outraJanela = nullptr)
     {
-        modais.quando("frmImpFiscal", [this, linha, tecla](QWidget* w) {
+        modais.quando("frmImpFiscal", [linha, tecla](QWidget* w) {
             auto* lista = teste::filho<QListWidget>(w, "ListPar");
             for (int i = 0; i < linha; ++i) QTest::keyClick(lista, Qt::Key_Down);
             QTest::keyClick(lista, Qt::Key(tecla));
@@ -32,9 +37,18 @@ struct Abertura {
                 w->close();
             }
         });
+        if (outraJanela) modais.quando(outraJanela, [](QWidget* w) { w->close(); });
         FrmImpFiscal::mostra();
     }
 };
+
+const QStringList todasAsBibliotecas = {"BemaFi32", "Elgin", "SWECF", "Daruma32", "DarumaFramework", "DLLG2"};
+
+// A command string as the SWECF journal shows it (ESC written <27>).
+QString escritaSweda(const QString& comando)
+{
+    return "ECFWrite(\"" + QString(comando).replace(QChar(27), "<27>") + "\")";
+}
 
 TEST(FrmImpFiscal, JanelaComSeteItensEOPrimeiroEscolhido)
 {
@@ -54,37 +68,182 @@ TEST(FrmImpFiscal, JanelaComSeteItensEOPrimeiroEscolhido)
     EXPECT_FALSE(w.windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
 }
 
-// Each item on the two drivers of this folder: what reaches the journals.
+// Each of the seven items on each of the seven model keys: the call that reaches the printer's
+// library (nothing anywhere else), the box the driver shows or the window it opens.
 TEST(FrmImpFiscal, CadaOperacaoEmCadaModelo)
 {
+    for (const QString& b : todasAsBibliotecas) ASSERT_TRUE(diario::emuladorExiste(b)) << b.toStdString();
+    using sweda::Modelo;
+    const QString aplicativo = "Use o aplicativo que veio junto com a impressora para esse relatório";
+    const QString swedaAplicativo = "Use o aplicativo que veio junto com a impressora";
+    struct Caso {
+        const char* chave; int linha;
+        QString biblioteca; QString chamada; // empty: nothing reaches any library
+        QString caixa; int resposta; const char* janela;
+    };
+    std::vector<Caso> casos = {
+        {"BEMATECH", 0, "BemaFi32", "Bematech_FI_LeituraX() = 1", {}, 0, nullptr},
+        {"BEMATECH", 1, "BemaFi32", "Bematech_FI_RetornoAliquotas(", "Alíquotas Cadastradas: 1800,1200,0700,2500", msg::OK, nullptr},
+        {"BEMATECH", 2, "BemaFi32", "Bematech_FI_CancelaCupom() = 1", {}, 0, nullptr},
+        {"BEMATECH", 3, "BemaFi32", R"(Bematech_FIR_FechaCupomResumidoRestaurante("Dinheiro", ".") = 1)", {}, 0, nullptr},
+        {"BEMATECH", 4, {}, {}, {}, 0, nullptr},
+        {"BEMATECH", 5, {}, {}, {}, 0, nullptr},
+        {"BEMATECH", 6, "BemaFi32", R"(Bematech_FI_ReducaoZ("", "") = 1)", reducaoZ, msg::Yes, nullptr},
+        {"ELGINFIT1E", 0, "Elgin", "Elgin_LeituraX() = 1", {}, 0, nullptr},
+        {"ELGINFIT1E", 1, {}, {}, aplicativo, msg::OK, nullptr},
+        {"ELGINFIT1E", 2, "Elgin", "Elgin_CancelaCupom() = 1", {}, 0, nullptr},
+        {"ELGINFIT1E", 3, "Elgin", "Elgin_CancelaCupom() = 1", {}, 0, nullptr},
+        {"ELGINFIT1E", 4, {}, {}, aplicativo, msg::OK, nullptr},
+        {"ELGINFIT1E", 5, {}, {}, aplicativo, msg::OK, nullptr},
+        {"ELGINFIT1E", 6, "Elgin", R"(Elgin_ReducaoZ("", "") = 1)", reducaoZ, msg::Yes, nullptr},
+        {"Daruma", 0, "Daruma32", "Daruma_FI_LeituraX() = 1", {}, 0, nullptr},
+        {"Daruma", 1, "Daruma32", "Daruma_FI_ImprimeConfiguracoesImpressora() = 1", {}, 0, nullptr},
+        {"Daruma", 2, "Daruma32", "Daruma_FI_CancelaCupom() = 1", {}, 0, nullptr},
+        {"Daruma", 3, "Daruma32", R"(Daruma_FI_FechaCupomResumido("01-Dinheiro", "Obrigado!!") = 1)", {}, 0, nullptr},
+        {"Daruma", 4, {}, {}, {}, 0, "frmDarumaAliquota"},
+        {"Daruma", 5, {}, {}, {}, 0, "frmDarumaMemoriaFiscal"},
+        {"Daruma", 6, "Daruma32", R"(Daruma_FI_ReducaoZ(" ", " ") = 1)", reducaoZ, msg::Yes, nullptr},
+        {"DarumaFS700", 0, "DarumaFramework", "iLeituraX_ECF_Daruma() = 1", {}, 0, nullptr},
+        {"DarumaFS700", 1, {}, {}, {}, 0, nullptr},
+        {"DarumaFS700", 2, "DarumaFramework", "iCFCancelar_ECF_Daruma() = 1", {}, 0, nullptr},
+        {"DarumaFS700", 3, {}, {}, {}, 0, nullptr},
+        {"DarumaFS700", 4, {}, {}, {}, 0, nullptr},
+        {"DarumaFS700", 5, {}, {}, {}, 0, nullptr},
+        {"DarumaFS700", 6, "DarumaFramework", "iReducaoZ_ECF_Daruma(", reducaoZ, msg::Yes, nullptr},
+        {"DataRegisQuick", 0, "DLLG2", R"(DLLG2_ExecutaComando(1, "EmiteLeituraX") = 1)", {}, 0, nullptr},
+        {"DataRegisQuick", 1, "DLLG2", R"(DLLG2_IniciaDriver("COM1") = 1)", {}, 0, nullptr},
+        {"DataRegisQuick", 2, "DLLG2", R"(DLLG2_ExecutaComando(1, "CancelaCupom") = 1)", {}, 0, nullptr},
+        {"DataRegisQuick", 3, "DLLG2", R"(DLLG2_ExecutaComando(1, "CancelaCupom") = 1)", {}, 0, nullptr},
+        {"DataRegisQuick", 4, {}, {}, {}, 0, nullptr},
+        {"DataRegisQuick", 5, {}, {}, {}, 0, nullptr},
+        {"DataRegisQuick", 6, "DLLG2", R"(DLLG2_ExecutaComando(1, "EmiteReducaoZ") = 1)", reducaoZ, msg::Yes, nullptr},
+    };
+    for (const auto& [chave, m] : {std::pair{"SWEDA", Modelo::S7000}, std::pair{"Sweda7000I", Modelo::S7000I}}) {
+        const QString comandos[] = {sweda::leituraX(m), sweda::leituraParametros(), sweda::cancelaCupom(),
+                                    sweda::fechaPendente(m), {}, {}, sweda::reducaoZ(m)};
+        for (int linha = 0; linha < 7; ++linha) {
+            const bool aviso = linha == 4 || linha == 5;
+            casos.push_back({chave, linha, aviso ? QString() : "SWECF", aviso ? QString() : escritaSweda(comandos[linha]),
+                             aviso ? swedaAplicativo : linha == 6 ? reducaoZ : QString(),
+                             aviso ? msg::OK : linha == 6 ? msg::Yes : 0, nullptr});
+        }
+    }
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::string(c.chave) + " " + std::to_string(c.linha));
+        diario::AmbienteFiscal amb;
+        teste::SemEncerrar semEncerrar;
+        g::ModeloFiscal = c.chave;
+        if (!c.caixa.isEmpty()) amb.caixas.espera(c.caixa, c.resposta);
+        Abertura a(c.linha, Qt::Key_Return, c.janela);
+        QStringList abertas{"frmImpFiscal"};
+        if (c.janela) abertas << c.janela;
+        EXPECT_EQ(a.modais.abertas(), abertas);
+        for (const QString& b : todasAsBibliotecas) {
+            const QStringList j = diario::le(b);
+            if (b != c.biblioteca) {
+                EXPECT_TRUE(j.isEmpty()) << b.toStdString() << ": " << j.join(" | ").toStdString();
+                continue;
+            }
+            EXPECT_TRUE(std::any_of(j.begin(), j.end(), [&](const QString& l) { return l.startsWith(c.chamada); }))
+                << b.toStdString() << ": " << j.join(" | ").toStdString();
+        }
+        EXPECT_FALSE(fiscalOcupada());
+    }
+}
+
+// Exact journals of the two drivers of this folder.
+TEST(FrmImpFiscal, BematechEElginChamadasExatas)
+{
     PRECISA_EMULADORES();
-    const struct { const char* chave; int linha; QStringList bema; QStringList elgin; const char* caixa; int resposta; } casos[] = {
-        {"BEMATECH", 0, {"Bematech_FI_LeituraX", "Bematech_FI_RetornoImpressora"}, {}, nullptr, 0},
-        {"BEMATECH", 1, {"Bematech_FI_RetornoAliquotas", "Bematech_FI_RetornoImpressora"}, {},
-         "Alíquotas Cadastradas: 1800,1200,0700,2500", msg::OK},
-        {"BEMATECH", 2, {"Bematech_FI_CancelaCupom", "Bematech_FI_RetornoImpressora"}, {}, nullptr, 0},
-        {"BEMATECH", 3, {"Bematech_FIR_FechaCupomResumidoRestaurante", "Bematech_FI_RetornoImpressora"}, {}, nullptr, 0},
-        {"BEMATECH", 4, {}, {}, nullptr, 0},
-        {"BEMATECH", 5, {}, {}, nullptr, 0},
-        {"BEMATECH", 6, {"Bematech_FI_ReducaoZ", "Bematech_FI_RetornoImpressora"}, {}, "Essa Operação", msg::Yes},
-        {"ELGINFIT1E", 0, {}, {"Elgin_LeituraX"}, nullptr, 0},
-        {"ELGINFIT1E", 1, {}, {}, "Use o aplicativo que veio junto com a impressora para esse relatório", msg::OK},
-        {"ELGINFIT1E", 2, {}, {"Elgin_CancelaCupom"}, nullptr, 0},
-        {"ELGINFIT1E", 3, {}, {"Elgin_CancelaCupom"}, nullptr, 0},
-        {"ELGINFIT1E", 4, {}, {}, "Use o aplicativo que veio junto com a impressora para esse relatório", msg::OK},
-        {"ELGINFIT1E", 5, {}, {}, "Use o aplicativo que veio junto com a impressora para esse relatório", msg::OK},
-        {"ELGINFIT1E", 6, {}, {"Elgin_ReducaoZ"}, "Essa Operação", msg::Yes},
+    const struct { const char* chave; int linha; QStringList bema; QStringList elgin; } casos[] = {
+        {"BEMATECH", 0, {"Bematech_FI_LeituraX", "Bematech_FI_RetornoImpressora"}, {}},
+        {"BEMATECH", 2, {"Bematech_FI_CancelaCupom", "Bematech_FI_RetornoImpressora"}, {}},
+        {"BEMATECH", 3, {"Bematech_FIR_FechaCupomResumidoRestaurante", "Bematech_FI_RetornoImpressora"}, {}},
+        {"ELGINFIT1E", 0, {}, {"Elgin_LeituraX"}},
+        {"ELGINFIT1E", 2, {}, {"Elgin_CancelaCupom"}},
+        {"ELGINFIT1E", 3, {}, {"Elgin_CancelaCupom"}},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(std::string(c.chave) + " " + std::to_string(c.linha));
         diario::AmbienteFiscal amb;
         g::ModeloFiscal = c.chave;
-        if (c.caixa) amb.caixas.espera(QString::fromUtf8(c.caixa), c.resposta, true);
         Abertura a(c.linha);
-        EXPECT_EQ(a.modais.abertas(), QStringList{"frmImpFiscal"});
         EXPECT_EQ(diario::funcoes("BemaFi32"), c.bema);
         EXPECT_EQ(diario::funcoes("Elgin"), c.elgin);
     }
+}
+
+// While the operation runs (here the Daruma window of its own is open), neither Enter, Esc nor
+// Sair on the fiscal window starts anything or closes it; it closes when the operation returns.
+TEST(FrmImpFiscal, NadaComecaNemFechaDuranteAOperacao)
+{
+    ASSERT_TRUE(diario::emuladorExiste("Daruma32"));
+    diario::AmbienteFiscal amb;
+    g::ModeloFiscal = "Daruma";
+    teste::Modais modais;
+    QWidget* fiscalJanela = nullptr;
+    bool continuouAberta = false, ocupadaDurante = false;
+    modais.quando("frmImpFiscal", [&](QWidget* w) {
+        fiscalJanela = w;
+        auto* lista = teste::filho<QListWidget>(w, "ListPar");
+        for (int i = 0; i < 4; ++i) QTest::keyClick(lista, Qt::Key_Down); // " Programar Aliquota"
+        QTest::keyClick(lista, Qt::Key_Return);
+        if (w->isVisible()) {
+            ADD_FAILURE() << "a janela ficou aberta";
+            w->close();
+        }
+    });
+    modais.quando("frmDarumaAliquota", [&](QWidget* daruma) {
+        ocupadaDurante = fiscalOcupada();
+        auto* lista = teste::filho<QListWidget>(fiscalJanela, "ListPar");
+        lista->setCurrentRow(0); // " Leitura_X"
+        QTest::keyClick(lista, Qt::Key_Return);
+        QTest::keyClick(lista, Qt::Key_Escape);
+        QTest::mouseClick(teste::filho<QPushButton>(fiscalJanela, "Sair"), Qt::LeftButton);
+        continuouAberta = fiscalJanela->isVisible();
+        daruma->close();
+    });
+    FrmImpFiscal::mostra();
+    EXPECT_TRUE(ocupadaDurante);
+    EXPECT_TRUE(continuouAberta);
+    EXPECT_EQ(modais.abertas(), QStringList({"frmImpFiscal", "frmDarumaAliquota"}));
+    EXPECT_TRUE(diario::le("Daruma32").isEmpty());
+    EXPECT_FALSE(fiscalOcupada());
+}
+
+// With no item selected Enter calls nothing; Enter on Sair closes like a click.
+TEST(FrmImpFiscal, SemItemEscolhidoOuEnterEmSair)
+{
+    PRECISA_EMULADORES();
+    diario::AmbienteFiscal amb;
+    g::ModeloFiscal = "BEMATECH";
+    {
+        teste::Modais modais;
+        modais.quando("frmImpFiscal", [](QWidget* w) {
+            auto* lista = teste::filho<QListWidget>(w, "ListPar");
+            // Ctrl+click on the chosen item takes the selection away.
+            QTest::mouseClick(lista->viewport(), Qt::LeftButton, Qt::ControlModifier,
+                              lista->visualItemRect(lista->item(0)).center());
+            EXPECT_TRUE(lista->selectedItems().isEmpty());
+            QTest::keyClick(lista, Qt::Key_Return);
+            EXPECT_FALSE(w->isVisible());
+            if (w->isVisible()) w->close();
+        });
+        FrmImpFiscal::mostra();
+    }
+    {
+        teste::Modais modais;
+        modais.quando("frmImpFiscal", [](QWidget* w) {
+            auto* sair = teste::filho<QPushButton>(w, "Sair");
+            sair->setFocus();
+            QTest::keyClick(sair, Qt::Key_Return);
+            EXPECT_FALSE(w->isVisible());
+            if (w->isVisible()) w->close();
+        });
+        FrmImpFiscal::mostra();
+    }
+    EXPECT_TRUE(diario::le("BemaFi32").isEmpty());
+    EXPECT_EQ(amb.caixas.mostradas().size(), 0u);
 }
 
 TEST(FrmImpFiscal, ReducaoZRecusadaFechaSemEnviar)
@@ -157,37 +316,37 @@ TEST(FrmImpFiscal, ModeloSemDriverAvisaEFecha)
     }
 }
 
-// On a workstation set to any of the seven models, the X reading lands in that printer's journal.
-TEST(FrmImpFiscal, LeituraXChegaAoEmuladorDeCadaModelo)
+// An installation set to each of the seven models (ParamLocal.NomeFiscal, read by the settings
+// load): the X reading chosen in the window lands in that printer's journal.
+TEST(FrmImpFiscal, LeituraXNaInstalacaoDeCadaModelo)
 {
-    const struct { const char* chave; QStringList bibliotecas; } casos[] = {
-        {"SWEDA", {"SWECF"}},
-        {"Sweda7000I", {"SWECF"}},
-        {"Daruma", {"Daruma32", "DarumaFramework"}},
-        {"DarumaFS700", {"DarumaFramework"}},
-        {"BEMATECH", {"BemaFi32"}},
-        {"ELGINFIT1E", {"Elgin"}},
-        {"DataRegisQuick", {"DLLG2"}},
+    const struct { const char* chave; const char* biblioteca; QString chamada; } casos[] = {
+        {"SWEDA", "SWECF", escritaSweda(sweda::leituraX(sweda::Modelo::S7000))},
+        {"Sweda7000I", "SWECF", escritaSweda(sweda::leituraX(sweda::Modelo::S7000I))},
+        {"Daruma", "Daruma32", "Daruma_FI_LeituraX() = 1"},
+        {"DarumaFS700", "DarumaFramework", "iLeituraX_ECF_Daruma() = 1"},
+        {"BEMATECH", "BemaFi32", "Bematech_FI_LeituraX() = 1"},
+        {"ELGINFIT1E", "Elgin", "Elgin_LeituraX() = 1"},
+        {"DataRegisQuick", "DLLG2", R"(DLLG2_ExecutaComando(1, "EmiteLeituraX") = 1)"},
     };
-    QStringList faltando;
     for (const auto& c : casos) {
         SCOPED_TRACE(c.chave);
-        bool construido = criaImpressoraFiscal(c.chave) != nullptr;
-        for (const QString& b : c.bibliotecas) construido = construido && diario::emuladorExiste(b);
-        if (!construido) {
-            faltando << c.chave;
-            continue;
-        }
-        diario::AmbienteFiscal amb;
+        teste::Instalacao inst;
+        teste::Mensagens caixas;
         teste::SemEncerrar semEncerrar;
-        amb.caixas.tolerarInesperadas(); // a driver may show the printer's answer
-        g::ModeloFiscal = c.chave;
+        diario::usaEmuladores();
+        diario::limpaTudo();
+        inst.sql(inst.bancoLocal(), "UPDATE ParamLocal SET NomeFiscal = ?", {QString::fromUtf8(c.chave)});
+        configura::descarrega();
+        shell::registraCursoresConfig();
+        ASSERT_TRUE(shell::carregaConfigura());
+        ASSERT_EQ(g::ModeloFiscal, c.chave);
         Abertura a(0);
-        int chamadas = 0;
-        for (const QString& b : c.bibliotecas) chamadas += diario::le(b).size();
-        EXPECT_GT(chamadas, 0);
+        const QStringList j = diario::le(c.biblioteca);
+        EXPECT_TRUE(std::any_of(j.begin(), j.end(), [&](const QString& l) { return l.startsWith(c.chamada); }))
+            << j.join(" | ").toStdString();
+        configura::descarrega();
     }
-    if (!faltando.isEmpty()) GTEST_SKIP() << "sem driver ou emulador ainda: " << faltando.join(", ").toStdString();
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "fiscal/ImpressoraFiscal.h"
 #include "platform/Relogio.h"
 
+#include <QTimer>
 #include <gtest/gtest.h>
 #include <stdexcept>
 
@@ -15,19 +16,14 @@ namespace {
 
 TEST(EscolhaDoDriver, ChavesConhecidasCriamSuaClasse)
 {
-    const struct { const char* chave; const char* classe; const char* cabecalho; } casos[] = {
-        {"SWEDA", "clsSwedaIFS7000_03", "fiscal/ClsSweda.h"},
-        {"Sweda7000I", "clsSweda7000I_10", "fiscal/ClsSweda.h"},
-        {"Daruma", "clsDaruma", "fiscal/ClsDaruma.h"},
-        {"DarumaFS700", "clsDarumaFS700", "fiscal/ClsDarumaFS700.h"},
-        {"BEMATECH", "clsImpressao", nullptr},
-        {"ELGINFIT1E", "clsElginFit1E", nullptr},
-        {"DataRegisQuick", "clsDataRegis", "fiscal/ClsDataRegis.h"},
+    const struct { const char* chave; const char* classe; } casos[] = {
+        {"SWEDA", "clsSwedaIFS7000_03"},    {"Sweda7000I", "clsSweda7000I_10"}, {"Daruma", "clsDaruma"},
+        {"DarumaFS700", "clsDarumaFS700"}, {"BEMATECH", "clsImpressao"},      {"ELGINFIT1E", "clsElginFit1E"},
+        {"DataRegisQuick", "clsDataRegis"},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.chave);
         auto d = criaImpressoraFiscal(c.chave);
-        if (!d && c.cabecalho) continue; // driver of another helper not in the tree yet
         ASSERT_TRUE(d);
         EXPECT_EQ(d->classe(), c.classe);
     }
@@ -111,6 +107,38 @@ TEST(Espere, PassaDaMeiaNoiteSemEsperarUmDia)
     // The start time is cleared: a second wait starts from its own call.
     ASSERT_NO_THROW(d.Espere(1));
     EXPECT_EQ(r.t.addMSecs(-r.passo), QDateTime(QDate(2024, 5, 11), QTime(0, 0, 2)));
+}
+
+// With the harness's settable clock, moved on one second by a timer each time the wait lets
+// window events through: the wait lasts its seconds of that clock, across midnight too.
+TEST(Espere, ComORelogioDoTeste)
+{
+    teste::garanteAplicacao();
+    const struct { QTime inicio; int segundos; QDateTime fim; int passagens; } casos[] = {
+        {QTime(10, 0, 0), 2, QDateTime(QDate(2024, 5, 10), QTime(10, 0, 2)), 2},
+        {QTime(23, 59, 59), 2, QDateTime(QDate(2024, 5, 11), QTime(0, 0, 1)), 2},
+        {QTime(10, 0, 0), 0, QDateTime(QDate(2024, 5, 10), QTime(10, 0, 0)), 0},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.inicio.toString().toStdString());
+        teste::Relogio relogio(QDateTime(QDate(2024, 5, 10), c.inicio));
+        int passagens = 0;
+        bool ocupada = true;
+        QTimer passo;
+        QObject::connect(&passo, &QTimer::timeout, [&]() {
+            ocupada = ocupada && fiscalOcupada();
+            // A wait that overstays ends anyway, failing below, instead of hanging the run.
+            relogio.avanca(++passagens > 10 ? 100000 : 1);
+        });
+        passo.start(0);
+        ClsImpressao d;
+        d.Espere(c.segundos);
+        passo.stop();
+        EXPECT_EQ(relogio::agora(), c.fim);
+        EXPECT_EQ(passagens, c.passagens);
+        EXPECT_TRUE(ocupada);
+        EXPECT_FALSE(fiscalOcupada());
+    }
 }
 
 // ---- TotalDesconto ----
@@ -218,7 +246,7 @@ TEST(BibliotecaAusente, UmaMensagemSoENadaQuebra)
 TEST(BibliotecaAusente, FuncaoQueFaltaNaBiblioteca)
 {
     diario::AmbienteFiscal amb;
-    if (!diario::emuladorExiste("Elgin")) GTEST_SKIP() << "emulador Elgin não compilado";
+    ASSERT_TRUE(diario::emuladorExiste("Elgin"));
     amb.caixas.espera("Bematech_FI_LeituraX", msg::OK, true);
     fiscal::BibliotecaFiscal lib("Elgin.dll");
     EXPECT_NE(lib.funcao("Elgin_LeituraX"), nullptr);

@@ -4,8 +4,6 @@
 #include "platform/CodePage.h"
 #include "platform/TextoBR.h"
 
-#include <cstdlib>
-
 #include <gtest/gtest.h>
 
 namespace {
@@ -162,6 +160,8 @@ TEST(DescontoSweda, AcumulaPorLinha)
         // The line goes at 1,26, what the customer pays: no correction is left in the total.
         {"PesadoSemArredondarQuantidade", {{"10,00", "0,126", "0,00", "1,26", "1,26", "0", true}}},
         {"DescontoDeDezPorCento", {{"5,99", "2,000", "1,20", "10,78", "11,98", "1,2", true}}},
+        // The sale charged a cent less than the coupon's rounding of 1,235: the discount takes it.
+        {"MeioCentavo", {{"0,50", "2,470", "0,00", "1,23", "1,24", "0,01", true}}},
     };
     for (const Caso& c : casos) {
         g::TotalDesconto.clear();
@@ -175,42 +175,53 @@ TEST(DescontoSweda, AcumulaPorLinha)
 }
 
 // The coupon adds up to what the sale charges: the sum of the line values less the discount
-// the ".03" command carries, for weighed goods and discounts alike.
+// the ".03" command carries equals the sum of the values the lines are charged at, for weighed
+// goods (sub-cent products) and discounts alike.
 TEST(DescontoSweda, CupomSomaOValorDaVenda)
 {
     struct Item {
         const char *pv, *qtde;
     };
+    std::vector<Item> pesados(8, Item{"10,01", "0,125"}); // 1,25125 each
+    pesados.push_back({"5,99", "2,000"});
     const std::vector<std::vector<Item>> vendas = {
         {{"10,00", "0,125"}},
         {{"10,00", "0,125"}, {"7,99", "0,333"}, {"3,49", "1,245"}},
         {{"5,99", "2,000"}, {"12,90", "0,875"}},
+        pesados,
     };
     for (int percentual : {0, 10, 15}) {
-        for (const auto& itens : vendas) {
+        for (size_t v = 0; v < vendas.size(); ++v) {
+            SCOPED_TRACE(testing::Message() << "venda " << v << ", " << percentual << "%");
             g::TotalDesconto = "0";
-            Currency cupom, venda;
-            for (const Item& it : itens) {
+            Currency cupom, cobrado;
+            for (const Item& it : vendas[v]) {
                 const Currency pv = Currency::fromText(it.pv);
                 const Currency bruto = pv.vezes(Currency::fromText(it.qtde).toDouble());
                 const Currency abatido = Currency::fromRaw(bruto.raw() * percentual / 100);
                 const Currency valor = bruto - abatido; // the sale line's own value
-                venda += valor;
                 QString pvT = it.pv, qT = it.qtde, descT = br::formata00(bruto - valor), valT = br::formata00(valor);
+                cobrado += Currency::fromText(valT);
                 ASSERT_TRUE(sweda::acumulaDesconto(pvT, qT, descT, valT));
+                EXPECT_EQ(valT, br::formata00(sweda::valorLinha(it.pv, it.qtde)));
                 cupom += sweda::valorLinha(it.pv, it.qtde);
             }
             // What ".03" carries, in cents, when the total is above zero.
             if (Currency::fromText(g::TotalDesconto) > Currency())
                 cupom -= Currency::fromRaw(sweda::centavos(g::TotalDesconto, 12).toLongLong() * 100);
-            const int64_t diferenca = cupom.raw() - venda.arredondado(2).raw();
-            if (percentual == 0) {
-                EXPECT_EQ(cupom, venda.arredondado(2)) << "itens " << itens.size();
-            } else { // each line's discount is handed over rounded to cents
-                EXPECT_LE(std::llabs(diferenca), 100 * int64_t(itens.size())) << percentual;
-            }
+            EXPECT_EQ(cupom, cobrado) << g::TotalDesconto.toStdString();
         }
     }
+}
+
+// A line value that is no number still leaves the line's own discount in the total.
+TEST(DescontoSweda, ValorDaLinhaIlegivelUsaODesconto)
+{
+    g::TotalDesconto = "0";
+    QString pv = "5,99", q = "2,000", desc = "1,20", valTot = "";
+    EXPECT_TRUE(sweda::acumulaDesconto(pv, q, desc, valTot));
+    EXPECT_EQ(valTot, "11,98");
+    EXPECT_EQ(g::TotalDesconto, "1,2");
 }
 
 } // namespace

@@ -224,6 +224,28 @@ TEST_P(DriverSweda, LinhaNegativaSoEntraNoDesconto)
     EXPECT_EQ(g::TotalDesconto, "5");
 }
 
+// Weighed goods whose price times weight has a fraction of a cent, and a discounted line: what
+// the coupon adds up to (its ".01" line values less its ".03" discount) is what the sale charges.
+TEST_P(DriverSweda, CupomDePesadosComDescontoFechaNoValorCobrado)
+{
+    g::TotalDesconto = "0";
+    for (int i = 0; i < 8; ++i) {
+        QString c = "12", d = "QUEIJO", pv = "10,01", a = "FF", q = "0,125", ds = "0,00", v = "1,25";
+        imp->Vende_Item(c, d, pv, a, q, ds, v);
+    }
+    QString c = "487", d = "ARROZ 5KG", pv = "5,99", a = "18", q = "2,000", ds = "1,20", v = "10,78";
+    imp->Vende_Item(c, d, pv, a, q, ds, v);
+    imp->desconto();
+
+    long long centavos = 0;
+    for (const QString& cmd : comandos()) {
+        if (cmd.startsWith("<27>.01")) centavos += cmd.mid(4 + 3 + 13 + 7 + 9, 12).toLongLong();
+        if (cmd.startsWith("<27>.03DESCONTO  ")) centavos -= cmd.mid(4 + 13, 12).toLongLong();
+    }
+    EXPECT_EQ(comandos().filter(".03").size(), 1);
+    EXPECT_EQ(centavos, 8 * 125 + 1078); // 20,78, the sale's total
+}
+
 TEST_P(DriverSweda, CanalQueNaoAbreAindaEscreveELeSemFechar)
 {
     diario::roteiro("SWECF", "ECFOpen", "1");

@@ -29,6 +29,7 @@ TEST_F(Caminhos, GrafiasDiferentesChegamAoMesmoArquivo)
         "C:\\Talvo-Plus\\ConfBase.ini", "C:\\TALVO-PLUS\\CONFBASE.INI", "c:\\talvo-plus\\confbase.ini",
         "C:/Talvo-Plus/ConfBase.ini",   "C:\\Talvo-Plus\\\\ConfBase.ini", "C:\\Talvo-Plus\\..\\TALVO-PLUS\\.\\ConfBase.ini",
         "C:Talvo-Plus\\ConfBase.ini",
+        "C:\\Talvo-Plus \\ConfBase.ini  ", "C:\\Talvo-Plus.\\ConfBase.ini.",  // Windows drops blanks and dots at the end
     };
     for (const char* f : formas)
         EXPECT_EQ(caminhos::local(QString::fromUtf8(f)), existente) << f;

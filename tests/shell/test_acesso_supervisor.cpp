@@ -136,6 +136,21 @@ TEST_F(Acesso, EnterNaSenhaNaoConfirmaEscCancela)
     EXPECT_EQ(g::TipoUsuarioTemp, "");
 }
 
+TEST_F(Acesso, DialogoSozinhoPedeAdministradorMesmoAUmAdministrador)
+{
+    // A caller with its own reason to ask (a cash operator's discount) gets the dialog whoever
+    // is logged in, with the same pass rule.
+    g::TipoUsuario = "ADMINISTRADOR";
+    const struct { QString digitada; bool passa; } casos[] = {{"chefe9", true}, {"fulano1", false}, {QString(), false}};
+    for (const auto& c : casos) {
+        teste::Mensagens m;
+        teste::Modais modais;
+        modais.quando("frmSenhaTemp", apoio::supervisor(c.digitada));
+        EXPECT_EQ(shell::senhaSupervisor(), c.passa) << c.digitada.toStdString();
+        EXPECT_EQ(modais.abertas(), QStringList{"frmSenhaTemp"});
+    }
+}
+
 TEST_F(Acesso, ConfereSemJanela)
 {
     // The check itself, on the register's cursor, as the dialog's OK runs it.

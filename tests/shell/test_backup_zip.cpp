@@ -1,5 +1,6 @@
 // ZIP backups of the main database: names, contents, the daily run and reported failures.
 #include "support/Harness.h"
+#include "test_config_apoio.h"
 #include "data/CursoresCompartilhados.h"
 #include "data/Globais.h"
 #include "platform/Caminhos.h"
@@ -8,6 +9,7 @@
 #include "shell/FrmCompactador.h"
 #include "shell/Shell.h"
 
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -24,20 +26,7 @@
 
 namespace {
 
-QVariant valor(const QString& banco, const QString& sql)
-{
-    QVariant v;
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "backup_leitura");
-        db.setDatabaseName(banco);
-        EXPECT_TRUE(db.open());
-        QSqlQuery q(db);
-        EXPECT_TRUE(q.exec(sql)) << sql.toStdString();
-        if (q.next()) v = q.value(0);
-    }
-    QSqlDatabase::removeDatabase("backup_leitura");
-    return v;
-}
+using leitura::valor;
 
 const QDateTime Quando(QDate(2026, 12, 17), QTime(9, 45, 12));
 
@@ -123,6 +112,7 @@ TEST_F(Backup, ManualNaPastaEscolhida)
 {
     teste::Modais modais;
     QStringList progresso;
+    bool ativosDurante = false;
     modais.quando("frmCompactador", [&](QWidget* w) {
         auto* j = qobject_cast<FrmCompactador*>(w);
         ASSERT_NE(j, nullptr);
@@ -135,7 +125,11 @@ TEST_F(Backup, ManualNaPastaEscolhida)
         j->Dir1->setCurrentItem(itens.first());
         QTest::keyClick(j->Dir1, Qt::Key_Return);
         EXPECT_EQ(j->Dir1->pasta(), QDir(destino.filePath("copias")).absolutePath());
-        QObject::connect(j->txtZip, &QLineEdit::textChanged, [&](const QString&) { progresso << j->lblProgresso->text(); });
+        QObject::connect(j->txtZip, &QLineEdit::textChanged, [&](const QString&) {
+            progresso << j->lblProgresso->text();
+            if (j->cmdCompactar->isEnabled() || j->Sair->isEnabled() || j->NomeArquivo->isEnabled())
+                ativosDurante = true;
+        });
         clica(j->cmdCompactar);
     });
     teste::Mensagens nenhuma;
@@ -147,6 +141,69 @@ TEST_F(Backup, ManualNaPastaEscolhida)
     ASSERT_FALSE(progresso.isEmpty());
     EXPECT_TRUE(progresso.contains("Zipado C:\\Talvo-Plus\\Base de dados.mdb -> 100%")) << progresso.join(" / ").toStdString();
     EXPECT_TRUE(progresso.contains("Zipando C:\\Talvo-Plus\\Base de dados.mdb -> 0%"));
+    EXPECT_FALSE(ativosDurante) << "the buttons and the name box are disabled while the archive is written";
+}
+
+TEST_F(Backup, TrocarODriveAbreONaLista)
+{
+    teste::Modais modais;
+    modais.quando("frmCompactador", [&](QWidget* w) {
+        auto* j = qobject_cast<FrmCompactador*>(w);
+        ASSERT_NE(j, nullptr);
+        const int c = j->Drive1->findText("c:");
+        ASSERT_GE(c, 0) << "the installation's drive C: is listed";
+        j->Drive1->setFocus();
+        while (j->Drive1->currentIndex() != c) {
+            const int antes = j->Drive1->currentIndex();
+            QTest::keyClick(j->Drive1, antes < c ? Qt::Key_Down : Qt::Key_Up);
+            ASSERT_NE(j->Drive1->currentIndex(), antes);
+        }
+        const QString raizC = QDir(j->Drive1->itemData(c).toString()).absolutePath();
+        EXPECT_EQ(j->Dir1->pasta(), raizC);
+        EXPECT_EQ(j->lblPasta->text(), raizC);
+        EXPECT_FALSE(j->Dir1->findItems("talvo-plus", Qt::MatchFixedString).isEmpty());
+        clica(j->Sair);
+    });
+    shell::abreCompactador();
+    EXPECT_EQ(modais.abertas(), QStringList{"frmCompactador"});
+}
+
+TEST_F(Backup, CopiaLevaOQueOutraEstacaoGravouENaoOPendente)
+{
+    // Another workstation has a committed row still in its write-ahead log (not yet in the file
+    // itself) and is in the middle of another write when the backup runs.
+    const QString outra = "outra_estacao";
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", outra);
+        db.setDatabaseName(inst.bancoPrincipal());
+        ASSERT_TRUE(db.open());
+        QSqlQuery q(db);
+        ASSERT_TRUE(q.exec("PRAGMA journal_mode=WAL"));
+        ASSERT_TRUE(q.exec("PRAGMA wal_autocheckpoint=0"));
+        ASSERT_TRUE(q.exec("INSERT INTO CadProdutos (Codigo, Produto) VALUES ('000999', 'GRAVADO NO LOG')"));
+        ASSERT_TRUE(q.exec("BEGIN IMMEDIATE"));
+        ASSERT_TRUE(q.exec("INSERT INTO CadProdutos (Codigo, Produto) VALUES ('000888', 'NAO GRAVADO')"));
+
+        const QString arquivo = destino.filePath("meio.zip");
+        QString erro;
+        ASSERT_TRUE(backup::geraBackup(arquivo, g::CaminhoBanco, {}, &erro)) << erro.toStdString();
+        ASSERT_TRUE(q.exec("ROLLBACK"));
+        q.finish();
+        db.close();
+
+        bool ok = false;
+        const QByteArray bytes = zipar::extrai(arquivo, "Base de dados.mdb", &ok);
+        ASSERT_TRUE(ok);
+        QFile f(destino.filePath("meio.mdb"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        f.close();
+        EXPECT_EQ(valor(f.fileName(), "SELECT COUNT(*) FROM CadProdutos WHERE Codigo = '000888'").toInt(), 0);
+        EXPECT_EQ(valor(f.fileName(), "SELECT Produto FROM CadProdutos WHERE Codigo = '000999'").toString(), "GRAVADO NO LOG");
+        EXPECT_EQ(valor(f.fileName(), "SELECT Produto FROM CadProdutos WHERE Codigo = '000777'").toString(), "FEIJAO 1KG");
+        EXPECT_EQ(valor(f.fileName(), "PRAGMA integrity_check").toString(), "ok");
+    }
+    QSqlDatabase::removeDatabase(outra);
 }
 
 TEST_F(Backup, FalhaAvisadaEJanelaContinuaAberta)

@@ -1,5 +1,6 @@
 // The in-place upgrade of an older local database and product table.
 #include "support/Harness.h"
+#include "test_config_apoio.h"
 #include "data/Banco.h"
 #include "data/CursoresCompartilhados.h"
 #include "data/Globais.h"
@@ -9,39 +10,16 @@
 #include <QComboBox>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QSqlDatabase>
-#include <QSqlQuery>
-#include <QSqlRecord>
 #include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
 
 // Column names and every row of a table, as text, to compare before and after.
-struct Retrato {
-    QStringList colunas;
-    QStringList linhas;
-    bool operator==(const Retrato&) const = default;
-};
-
-Retrato retrato(const QString& banco, const QString& tabela)
+leitura::Resultado retrato(const QString& banco, const QString& tabela)
 {
-    Retrato r;
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "retrato");
-        db.setDatabaseName(banco);
-        EXPECT_TRUE(db.open());
-        QSqlQuery q(db);
-        EXPECT_TRUE(q.exec("SELECT * FROM " + tabela + " ORDER BY rowid"));
-        const QSqlRecord rec = q.record();
-        for (int i = 0; i < rec.count(); ++i) r.colunas << rec.fieldName(i);
-        while (q.next()) {
-            QStringList l;
-            for (int i = 0; i < rec.count(); ++i) l << (q.value(i).isNull() ? "<nulo>" : q.value(i).toString());
-            r.linhas << l.join('|');
-        }
-    }
-    QSqlDatabase::removeDatabase("retrato");
+    const leitura::Resultado r = leitura::consulta(banco, "SELECT * FROM " + tabela + " ORDER BY rowid");
+    EXPECT_TRUE(r.ok) << tabela.toStdString();
     return r;
 }
 
@@ -71,7 +49,7 @@ const QStringList NovasLocais = {"UtilizarBalanca", "Porta", "Velocidade", "Data
                                  "StopBits", "TamanhoFonte", "TotEspacoCupom", "LocalGaveta"};
 const QStringList NovasProdutos = {"UnidMedida", "EMax", "Balanca"};
 
-bool temTodas(const Retrato& r, const QStringList& colunas)
+bool temTodas(const leitura::Resultado& r, const QStringList& colunas)
 {
     for (const QString& c : colunas)
         if (!r.colunas.contains(c, Qt::CaseInsensitive)) return false;
@@ -88,8 +66,8 @@ TEST_F(Atualiza, CargaSobreBaseAntigaAtualizaEDepoisCarrega)
     EXPECT_FALSE(shell::carregaConfigura());
     EXPECT_FALSE(configura::carregado());
 
-    const Retrato local = retrato(inst.bancoLocal(), "ParamLocal");
-    const Retrato produtos = retrato(inst.bancoPrincipal(), "CadProdutos");
+    const leitura::Resultado local = retrato(inst.bancoLocal(), "ParamLocal");
+    const leitura::Resultado produtos = retrato(inst.bancoPrincipal(), "CadProdutos");
     EXPECT_TRUE(temTodas(local, NovasLocais));
     EXPECT_TRUE(temTodas(produtos, NovasProdutos));
     ASSERT_EQ(produtos.linhas.size(), 1);
@@ -109,8 +87,8 @@ TEST_F(Atualiza, CargaSobreBaseAntigaAtualizaEDepoisCarrega)
 TEST_F(Atualiza, RepetirNaoMudaNada)
 {
     configura::AtualizaEstrutura();
-    const Retrato local = retrato(inst.bancoLocal(), "ParamLocal");
-    const Retrato produtos = retrato(inst.bancoPrincipal(), "CadProdutos");
+    const leitura::Resultado local = retrato(inst.bancoLocal(), "ParamLocal");
+    const leitura::Resultado produtos = retrato(inst.bancoPrincipal(), "CadProdutos");
     configura::AtualizaEstrutura();
     configura::AtualizaEstrutura();
     EXPECT_EQ(retrato(inst.bancoLocal(), "ParamLocal"), local);
@@ -131,17 +109,42 @@ TEST_F(Atualiza, LeitorQueCarregaAJanelaVeAsColunasNovas)
 
 TEST_F(Atualiza, MenuMostraAJanelaDepoisDaAtualizacao)
 {
-    teste::Modais modais;
-    bool aberta = false;
-    modais.quando("frmConfigura", [&](QWidget* w) {
-        aberta = true;
-        auto* j = qobject_cast<FrmConfigura*>(w);
-        ASSERT_NE(j, nullptr);
+    configura_teste::naJanela([](FrmConfigura* j) {
         EXPECT_TRUE(j->optLPT1->isChecked());
         EXPECT_EQ(j->GavDin->currentText(), "SIM");
         QTest::mouseClick(j->sair, Qt::LeftButton);
     });
-    shell::abreConfigura();
-    EXPECT_TRUE(aberta);
     EXPECT_TRUE(temTodas(retrato(inst.bancoLocal(), "ParamLocal"), NovasLocais));
+}
+
+TEST_F(Atualiza, BaseIntermediariaGanhaSoAsColunasQueFaltam)
+{
+    // A version that already had the scale columns and the unit, but not the printer ones.
+    banco::fechaTodos();
+    inst.sql(inst.bancoLocal(), "DROP TABLE ParamLocal");
+    inst.sql(inst.bancoLocal(),
+             "CREATE TABLE ParamLocal (LOCALCUPOM TEXT, NomeFiscal TEXT, Fiscal TEXT, GavetaDin TEXT, LogoMarca TEXT, "
+             "UtilizarBalanca BIT, Porta TEXT, Velocidade TEXT, DataBits TEXT, StopBits TEXT)");
+    inst.sql(inst.bancoLocal(),
+             "INSERT INTO ParamLocal VALUES ('Padrao', 'Daruma', 'SIM', 'NÃO', '', 1, 'COM2', '4800', '7', '2')");
+    inst.sql(inst.bancoPrincipal(), "ALTER TABLE CadProdutos ADD COLUMN UnidMedida TEXT");
+    inst.sql(inst.bancoPrincipal(), "UPDATE CadProdutos SET UnidMedida = 'KG'");
+
+    teste::Mensagens nenhuma;
+    EXPECT_FALSE(shell::carregaConfigura()) << "the first load upgrades";
+    EXPECT_TRUE(temTodas(retrato(inst.bancoLocal(), "ParamLocal"), NovasLocais));
+    EXPECT_TRUE(temTodas(retrato(inst.bancoPrincipal(), "CadProdutos"), NovasProdutos));
+    EXPECT_EQ(leitura::valor(inst.bancoPrincipal(), "SELECT UnidMedida FROM CadProdutos").toString(), "KG");
+
+    ASSERT_TRUE(shell::carregaConfigura());
+    EXPECT_EQ(g::ModeloFiscal, "Daruma");
+    const configura::Estado& e = configura::estado();
+    EXPECT_TRUE(e.utilBal);
+    EXPECT_EQ(e.impressora, "Padrao");
+    EXPECT_EQ(e.tamFonte, "9");
+    EXPECT_EQ(e.totEspaco, "8");
+    Cursor& c = compartilhados::cursor(configura::CursorLocal);
+    EXPECT_EQ(c.campo("Porta").toString(), "COM2");
+    EXPECT_EQ(c.campo("StopBits").toString(), "2");
+    EXPECT_TRUE(c.campo("LocalGaveta").isNull());
 }

@@ -1,5 +1,6 @@
 // The settings window and the settings records, driven as the administrator uses them.
 #include "support/Harness.h"
+#include "test_config_apoio.h"
 #include "data/CursoresCompartilhados.h"
 #include "data/Globais.h"
 #include "shell/FrmConfigura.h"
@@ -12,8 +13,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QSqlDatabase>
-#include <QSqlQuery>
 #include <QTemporaryFile>
 #include <QTabBar>
 #include <QTabWidget>
@@ -22,20 +21,7 @@
 
 namespace {
 
-QVariant valor(const QString& banco, const QString& sql)
-{
-    QVariant v;
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "config_leitura");
-        db.setDatabaseName(banco);
-        EXPECT_TRUE(db.open());
-        QSqlQuery q(db);
-        EXPECT_TRUE(q.exec(sql)) << sql.toStdString();
-        if (q.next()) v = q.value(0);
-    }
-    QSqlDatabase::removeDatabase("config_leitura");
-    return v;
-}
+using leitura::valor;
 
 struct Configura : ::testing::Test {
     teste::Instalacao inst;
@@ -55,21 +41,7 @@ struct Configura : ::testing::Test {
     int tipoBalanca() const { return valor(inst.bancoPrincipal(), "SELECT TipoBalanca FROM Configuracao").toInt(); }
     void defineLocal(const QString& atribuicao) const { inst.sql(inst.bancoLocal(), "UPDATE ParamLocal SET " + atribuicao); }
 
-    // Opens the window through the menu's opener and hands it to the test.
-    void naJanela(std::function<void(FrmConfigura*)> f)
-    {
-        teste::Modais modais;
-        bool aberta = false;
-        modais.quando("frmConfigura", [&](QWidget* w) {
-            aberta = true;
-            auto* j = qobject_cast<FrmConfigura*>(w);
-            ASSERT_NE(j, nullptr);
-            f(j);
-            if (j->isVisible()) QTest::mouseClick(j->sair, Qt::LeftButton);
-        });
-        shell::abreConfigura();
-        EXPECT_TRUE(aberta);
-    }
+    void naJanela(const std::function<void(FrmConfigura*)>& f) { configura_teste::naJanela(f); }
 };
 
 // Near the left edge: check boxes and options react on their mark and text, not on the empty

@@ -15,6 +15,7 @@ namespace {
 struct NoHook {
     bool loginVisivel = false, principalVisivel = false, principalMinimizado = false;
     int vezes = 0;
+    QStringList ordem;   // "vendas" and "backup", as they happened
 };
 NoHook g_hook;
 
@@ -32,6 +33,7 @@ void vendasDeTeste()
     auto* m = shell::MdiPrincipal::atual();
     g_hook.principalVisivel = m && m->isVisible();
     g_hook.principalMinimizado = m && (m->windowState() & Qt::WindowMinimized);
+    g_hook.ordem << "vendas";
 }
 
 struct Login : ::testing::Test {
@@ -320,6 +322,7 @@ TEST_F(Login, BackupNaPrimeiraEntradaDoDia)
     const struct { QDate ultima; int backups; } casos[] = {
         {relogio::hoje(), 0},
         {relogio::hoje().addDays(-1), 1},
+        {QDate(), 1},   // never backed up: the first backup dates the row, the second test passes
     };
     for (const auto& c : casos) {
         apoio::dataBackup(inst, c.ultima);
@@ -347,6 +350,60 @@ TEST_F(Login, BackupNaPrimeiraEntradaDoDia)
         apoio::fechaJanelas();
         programas::defineManipulador([this](const QString& p, const QStringList&) { iniciados << p; return true; });
     }
+}
+
+TEST_F(Login, BackupDoDiaSoDepoisDaTelaDeVendas)
+{
+    // The first sales screen of a MODULOVENDAS or SOVENDAS login comes before the daily backup.
+    const struct { const char* usuario; const char* senha; bool encerra; } casos[] = {
+        {"caixa", "caixa1", false},
+        {"balcao", "balcao1", true},
+    };
+    for (const auto& c : casos) {
+        apoio::dataBackup(inst, relogio::hoje().addDays(-1));
+        g_hook = {};
+        g::OperadorCaixa = "07 OPERADOR.: BELTRANO";
+        bool loginNoBackup = true, principalVisivelNoBackup = false;
+        teste::Modais modais;
+        modais.quando("frmCompactador", [&](QWidget* w) {
+            g_hook.ordem << "backup";
+            loginNoBackup = janelaLogin() != nullptr;
+            principalVisivelNoBackup = shell::MdiPrincipal::atual()->isVisible();
+            apoio::dataBackup(inst, relogio::hoje());   // what the automatic backup writes first
+            w->close();
+        });
+        auto* f = abre();
+        if (c.encerra) EXPECT_THROW(entra(f, c.usuario, c.senha), teste::ProgramaEncerrado) << c.usuario;
+        else entra(f, c.usuario, c.senha);
+        EXPECT_EQ(g_hook.ordem, (QStringList{"vendas", "backup"})) << c.usuario;
+        EXPECT_FALSE(loginNoBackup) << c.usuario;
+        // MODULOVENDAS: the main window is maximised by then; SOVENDAS: it stays hidden.
+        EXPECT_EQ(principalVisivelNoBackup, !c.encerra) << c.usuario;
+        apoio::fechaJanelas();
+        programas::defineManipulador([this](const QString& p, const QStringList&) { iniciados << p; return true; });
+    }
+}
+
+TEST_F(Login, DepoisDaRecusaONomeDigitadoDeNovoSubstituiOAnterior)
+{
+    auto* f = abre();
+    f->activateWindow();
+    auto* usuario = teste::filho<QLineEdit>(f, "txtUsuario");
+    {
+        teste::Mensagens m;
+        m.espera(QString::fromUtf8("Usuario ou Senha estão incorreto!!!"));
+        entra(f, "fulanno", "fulano1");
+    }
+    // Entering the box selects its text, so the user just types the name again.
+    ASSERT_TRUE(teste::aguarda([usuario] { return usuario->selectedText() == "FULANNO"; }));
+    QTest::keyClicks(usuario, "fulano");
+    EXPECT_EQ(usuario->text(), "fulano");
+    auto* senha = teste::filho<QLineEdit>(f, "txtSenha");
+    QTest::keyClick(usuario, Qt::Key_Return);
+    ASSERT_TRUE(teste::aguarda([senha] { return senha->selectedText() == "FULANO1"; }));
+    QTest::keyClicks(senha, "fulano1");
+    QTest::mouseClick(teste::filho<QPushButton>(f, "Acessar"), Qt::LeftButton);
+    EXPECT_EQ(g::UsuarioLogado, "FULANO");
 }
 
 TEST_F(Login, UsuarioCadastradoNoRegistroEntraComASenhaEmQualquerCaixa)

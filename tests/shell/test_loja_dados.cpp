@@ -1,10 +1,17 @@
 // The store data window and its shared cursor, driven as the administrator uses them.
 #include "support/Harness.h"
+#include "test_usuarios_apoio.h"
 #include "data/CursoresCompartilhados.h"
 #include "data/Globais.h"
+#include "platform/Skin.h"
+#include "shell/FrmCadSenhas.h"
+#include "shell/FrmOpCaixa.h"
 #include "shell/FrmUsuario.h"
 #include "shell/Shell.h"
 
+#include <QFile>
+
+#include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSqlDatabase>
@@ -12,6 +19,7 @@
 #include <QSqlRecord>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <memory>
 
 namespace {
 
@@ -41,17 +49,7 @@ std::map<QString, QString> linha(const teste::Instalacao& inst)
 
 int contaLinhas(const teste::Instalacao& inst)
 {
-    int n = 0;
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "usuario_conta");
-        db.setDatabaseName(inst.bancoPrincipal());
-        EXPECT_TRUE(db.open());
-        QSqlQuery q(db);
-        q.exec("SELECT COUNT(*) FROM Usuario");
-        if (q.next()) n = q.value(0).toInt();
-    }
-    QSqlDatabase::removeDatabase("usuario_conta");
-    return n;
+    return int(apoio::consulta(inst.bancoPrincipal(), "SELECT rowid FROM Usuario").size());
 }
 
 QLineEdit* caixa(QWidget* w, const char* nome) { return teste::filho<QLineEdit>(w, nome); }
@@ -204,6 +202,71 @@ TEST_F(Loja, EnterPassaParaACaixaSeguinte)
     EXPECT_EQ(w.focusWidget(), botao(&w, "salvar"));
     EXPECT_TRUE(w.isVisible());
     esperaModoEditar(&w);   // Enter saved nothing
+}
+
+TEST_F(Loja, EnterNoSalvarGravaComoOClique)
+{
+    shell::FrmUsuario w;
+    w.show();
+    clica(&w, "editar");
+    digita(&w, "mensage3", "ATE LOGO");
+    QTest::keyClick(caixa(&w, "mensage3"), Qt::Key_Enter, Qt::KeypadModifier);   // the keypad's Enter
+    ASSERT_EQ(w.focusWidget(), botao(&w, "salvar"));
+    QTest::keyClick(botao(&w, "salvar"), Qt::Key_Return);
+    esperaModoVisualizar(&w);
+    EXPECT_EQ(linha(inst).at("mens3"), "ATE LOGO");
+}
+
+TEST_F(Loja, EntrarNumaCaixaSelecionaOTexto)
+{
+    shell::FrmUsuario w;
+    w.show();
+    QApplication::setActiveWindow(&w);
+    clica(&w, "editar");
+    QTest::keyClick(caixa(&w, "nome"), Qt::Key_Tab);
+    auto* proxima = caixa(&w, "Filial");
+    ASSERT_EQ(w.focusWidget(), proxima);
+    proxima->setText("MATRIZ");
+    proxima->deselect();
+    QTest::keyClick(proxima, Qt::Key_Backtab);
+    QTest::keyClick(caixa(&w, "nome"), Qt::Key_Tab);
+    EXPECT_TRUE(teste::aguarda([&] { return proxima->selectedText() == "MATRIZ"; }));
+}
+
+TEST_F(Loja, FecharAJanelaEmEdicaoAbandonaAEdicao)
+{
+    const auto antes = linha(inst);
+    shell::FrmUsuario w;
+    w.show();
+    clica(&w, "editar");
+    digita(&w, "RazSocial", "NAO GRAVADO");
+    EXPECT_TRUE(w.close());
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_EQ(linha(inst), antes);
+}
+
+// A window that another opens wears the main window's skin; the store data window wears none.
+TEST_F(Loja, SoAJanelaDeDadosDaLojaFicaSemSkin)
+{
+    const QString arquivo = inst.raiz() + "/Teste.skn";
+    const QByteArray folha = "QDialog { background-color: #c0ffee; }";
+    {
+        QFile f(arquivo);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(folha);
+    }
+    ASSERT_TRUE(shell::carregaSkin(arquivo));
+    struct SemSkin { ~SemSkin() { skin::descarrega(); } } semSkin;
+    const struct { const char* janela; std::function<QWidget*()> cria; bool comSkin; } casos[] = {
+        {"frmCadSenhas", [] { return new shell::FrmCadSenhas; }, true},
+        {"frmOpCaixa", [] { return new shell::FrmOpCaixa; }, true},
+        {"frmUsuario", [] { return new shell::FrmUsuario; }, false},
+    };
+    for (const auto& k : casos) {
+        std::unique_ptr<QWidget> w(k.cria());
+        EXPECT_EQ(w->objectName(), k.janela);
+        EXPECT_EQ(w->styleSheet(), k.comSkin ? QString::fromUtf8(folha) : QString()) << k.janela;
+    }
 }
 
 TEST_F(Loja, SemLinhaOPrimeiroSalvarCriaALinha)

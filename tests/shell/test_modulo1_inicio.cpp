@@ -1,9 +1,11 @@
 #include "support/Harness.h"
 #include "shell/Module1.h"
+#include "data/Cursor.h"
 #include "data/Globais.h"
 #include "data/Instalacao.h"
 #include "platform/Caminhos.h"
 
+#include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QSettings>
@@ -29,6 +31,7 @@ TEST(LeConfBase, PrimeiraLinhaComoLida)
         {"C:\\Loja\\Base.mdb\nD:\\outra\n", "C:\\Loja\\Base.mdb"},
         {"C:\\Loja\\Base.mdb  \r\n", "C:\\Loja\\Base.mdb  "},      // trailing blanks are kept
         {"C:\\Loja\\Base.mdb", "C:\\Loja\\Base.mdb"},               // no line end at all
+        {"C:\\Loja\\Base.mdb \rD:\\outra\r", "C:\\Loja\\Base.mdb "},   // a lone CR ends the line too
         {"", ""},                                                   // empty file: empty path, start goes on
         {"C:\\Lojas\\Pa\xe7oca.mdb\r\n", "C:\\Lojas\\Paçoca.mdb"},  // written by Windows in its code page
     };
@@ -53,6 +56,31 @@ TEST(Main, SemConfBaseParaAntesDeQualquerJanela)
     EXPECT_TRUE(QApplication::topLevelWidgets().isEmpty() ||
                 std::none_of(QApplication::topLevelWidgets().begin(), QApplication::topLevelWidgets().end(),
                              [](QWidget* w) { return w->isVisible(); }));
+}
+
+TEST(Main, ConfBaseIlegivelTambemPara)
+{
+    teste::Instalacao inst;
+    const QString arquivo = caminhos::local("C:\\Talvo-Plus\\ConfBase.ini");
+    QFile::remove(arquivo);
+    ASSERT_TRUE(QDir().mkdir(arquivo));  // a folder where the file should be
+    teste::Mensagens m;
+    m.espera("C:\\Talvo-Plus\\ConfBase.ini", msg::OK, true);
+    EXPECT_NE(modulo1::Main(), 0);
+}
+
+TEST(LeConfBase, BrancosAoFimGuardadosEOBancoAindaAbre)
+{
+    teste::Instalacao inst;
+    escreveConfBase("C:\\Talvo-Plus\\Base de dados.mdb  \r\n");
+    ASSERT_TRUE(modulo1::LeConfBase());
+    EXPECT_EQ(g::CaminhoBanco, "C:\\Talvo-Plus\\Base de dados.mdb  ");
+    // Windows opens the file without the blanks, and so do we.
+    Cursor c;
+    c.DatabaseName = g::CaminhoBanco;
+    c.RecordSource = "Usuario";
+    EXPECT_TRUE(c.Refresh()) << c.erro().descricao.toStdString();
+    EXPECT_EQ(c.RecordCount(), 1);
 }
 
 TEST(Main, ChaveDeCifraVaziaRecusada)
@@ -87,15 +115,22 @@ TEST(SelecionaTexto, EntrarNaCaixaSelecionaTudo)
     ASSERT_TRUE(teste::aguarda([&] { return a->hasSelectedText(); }));
     EXPECT_EQ(a->selectedText(), "abc");
 
-    // The masked helper selects a masked box and leaves a plain one alone.
+    // Each helper acts on its own kind of box only.
     b->setFocus();
+    b->deselect();
+    modulo1::SelecionaTexto();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(b->hasSelectedText());
     modulo1::SelecionaMascara();
     ASSERT_TRUE(teste::aguarda([&] { return b->hasSelectedText(); }));
     c->setFocus();
     c->deselect();
     modulo1::SelecionaMascara();
-    QTest::qWait(20);
+    QCoreApplication::processEvents();
     EXPECT_FALSE(c->hasSelectedText());
+    modulo1::SelecionaTexto();
+    ASSERT_TRUE(teste::aguarda([&] { return c->hasSelectedText(); }));
+    EXPECT_EQ(c->selectedText(), "xyz");
 }
 
 TEST(ArrastaJanela, SoComOBotaoEsquerdoSozinho)

@@ -1,6 +1,6 @@
 // Cash operators: the register, the choice of the active operator and the shared cursor.
-#include "support/Harness.h"
-#include "data/Criptografia.h"
+#include "test_principal_apoio.h"
+#include "test_usuarios_apoio.h"
 #include "data/CursoresCompartilhados.h"
 #include "data/Globais.h"
 #include "shell/FrmOpCaixa.h"
@@ -11,8 +11,6 @@
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSqlDatabase>
-#include <QSqlQuery>
 #include <QTableView>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -24,15 +22,8 @@ using Par = std::pair<QString, QString>;
 std::vector<Par> operadores(const teste::Instalacao& inst)
 {
     std::vector<Par> r;
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "opecaixa_leitura");
-        db.setDatabaseName(inst.bancoPrincipal());
-        EXPECT_TRUE(db.open());
-        QSqlQuery q(db);
-        EXPECT_TRUE(q.exec("SELECT CD_OPER, NOME FROM OpeCaixa ORDER BY rowid"));
-        while (q.next()) r.emplace_back(q.value(0).toString(), q.value(1).toString());
-    }
-    QSqlDatabase::removeDatabase("opecaixa_leitura");
+    for (const QStringList& l : apoio::consulta(inst.bancoPrincipal(), "SELECT CD_OPER, NOME FROM OpeCaixa ORDER BY rowid"))
+        r.emplace_back(l[0], l[1]);
     return r;
 }
 
@@ -52,20 +43,12 @@ void digita(QWidget* w, const char* n, const QString& t)
     auto* e = teste::filho<QLineEdit>(w, n);
     e->selectAll();
     QTest::keyClick(e, Qt::Key_Delete);
-    QTest::keyClicks(e, t);
+    apoio::teclas(e, t);
 }
 void selecionaLinha(QWidget* w, int linha)
 {
     auto* g = teste::filho<QTableView>(w, "GridOpCaixa");
     g->setCurrentIndex(g->model()->index(linha, 1));
-}
-
-std::function<void(QWidget*)> supervisor(const QString& senha)
-{
-    return [senha](QWidget* d) {
-        QTest::keyClicks(teste::filho<QLineEdit>(d, "txtSenha"), senha);
-        QTest::mouseClick(teste::filho<QPushButton>(d, "ok"), Qt::LeftButton);
-    };
 }
 
 struct OpCaixa : ::testing::Test {
@@ -111,6 +94,7 @@ TEST_F(OpCaixa, GravarValidaCodigoENomeEFormataOsDados)
         {"7", "fulano", nullptr, "07", "FULANO"},
         {"12", "Beltrano", nullptr, "12", "BELTRANO"},
         {"0", "ze", nullptr, "00", "ZE"},
+        {" 3", "joão da conceição", nullptr, "03", "JOÃO DA CONCEIÇÃO"},
         {"x", "fulano", "O Campo Código Deve Ser Numérico", nullptr, nullptr},
         {"", "fulano", "O Campo Código Deve Ser Numérico", nullptr, nullptr},
         {"", "", "O Campo Código Deve Ser Numérico", nullptr, nullptr},
@@ -120,6 +104,7 @@ TEST_F(OpCaixa, GravarValidaCodigoENomeEFormataOsDados)
         {"5", "   ", "O Campo Nome é Obrigatório", nullptr, nullptr},
     };
     for (const auto& k : casos) {
+        SCOPED_TRACE(k.codigo + std::string(" / ") + k.nome);
         inst.sql(inst.bancoPrincipal(), "DELETE FROM OpeCaixa");
         shell::FrmOpCaixa w;
         w.show();
@@ -127,7 +112,7 @@ TEST_F(OpCaixa, GravarValidaCodigoENomeEFormataOsDados)
         ASSERT_TRUE(teste::filho<QGroupBox>(&w, "fraIncluir")->isVisible());
         EXPECT_EQ(w.focusWidget(), teste::filho<QLineEdit>(&w, "txtCodigo"));
         digita(&w, "txtCodigo", k.codigo);
-        digita(&w, "txtNome", k.nome);
+        digita(&w, "txtNome", QString::fromUtf8(k.nome));
         teste::Mensagens m;
         if (k.mensagem) m.espera(QString::fromUtf8(k.mensagem));
         clica(&w, "Gravar");
@@ -145,7 +130,7 @@ TEST_F(OpCaixa, GravarValidaCodigoENomeEFormataOsDados)
                 EXPECT_EQ(w.focusWidget(), teste::filho<QLineEdit>(&w, "txtNome"));
             }
         } else {
-            EXPECT_EQ(operadores(inst), (std::vector<Par>{{k.codigoGravado, k.nomeGravado}}));
+            EXPECT_EQ(operadores(inst), (std::vector<Par>{{k.codigoGravado, QString::fromUtf8(k.nomeGravado)}}));
             EXPECT_EQ(grade(&w), operadores(inst));
             EXPECT_FALSE(teste::filho<QGroupBox>(&w, "fraIncluir")->isVisible());
         }
@@ -171,26 +156,50 @@ TEST_F(OpCaixa, CancelarEEscAbandonamOOperadorComecado)
     EXPECT_TRUE(operadores(inst).empty());
 }
 
-TEST_F(OpCaixa, EnterNoCodigoENoNomeAvancaSemGravar)
+// Only the keyboard: Enter moves from box to box without storing, Enter on "Gravar" stores.
+TEST_F(OpCaixa, CadastroSoPeloTecladoComOsDoisEnter)
+{
+    const struct { Qt::Key tecla; Qt::KeyboardModifiers mod; } enters[] = {
+        {Qt::Key_Return, Qt::NoModifier}, {Qt::Key_Enter, Qt::KeypadModifier}};
+    for (const auto& e : enters) {
+        inst.sql(inst.bancoPrincipal(), "DELETE FROM OpeCaixa");
+        shell::FrmOpCaixa w;
+        w.show();
+        QTest::keyClick(botao(&w, "Incluir"), e.tecla, e.mod);
+        ASSERT_TRUE(teste::filho<QGroupBox>(&w, "fraIncluir")->isVisible());
+        QTest::keyClicks(teste::filho<QLineEdit>(&w, "txtCodigo"), "4");
+        QTest::keyClick(teste::filho<QLineEdit>(&w, "txtCodigo"), e.tecla, e.mod);
+        EXPECT_EQ(w.focusWidget(), teste::filho<QLineEdit>(&w, "txtNome"));
+        QTest::keyClicks(teste::filho<QLineEdit>(&w, "txtNome"), "ana");
+        QTest::keyClick(teste::filho<QLineEdit>(&w, "txtNome"), e.tecla, e.mod);
+        EXPECT_EQ(w.focusWidget(), botao(&w, "Gravar"));
+        EXPECT_TRUE(operadores(inst).empty());
+        QTest::keyClick(botao(&w, "Gravar"), e.tecla, e.mod);
+        EXPECT_EQ(operadores(inst), (std::vector<Par>{{"04", "ANA"}}));
+        EXPECT_FALSE(teste::filho<QGroupBox>(&w, "fraIncluir")->isVisible());
+        EXPECT_TRUE(w.isVisible());
+    }
+}
+
+TEST_F(OpCaixa, FecharAJanelaDuranteAInclusaoNaoGrava)
 {
     shell::FrmOpCaixa w;
     w.show();
     clica(&w, "Incluir");
     digita(&w, "txtCodigo", "4");
-    QTest::keyClick(teste::filho<QLineEdit>(&w, "txtCodigo"), Qt::Key_Return);
-    EXPECT_EQ(w.focusWidget(), teste::filho<QLineEdit>(&w, "txtNome"));
     digita(&w, "txtNome", "ana");
-    QTest::keyClick(teste::filho<QLineEdit>(&w, "txtNome"), Qt::Key_Return);
-    EXPECT_EQ(w.focusWidget(), botao(&w, "Gravar"));
+    EXPECT_TRUE(w.close());
+    EXPECT_FALSE(w.isVisible());
     EXPECT_TRUE(operadores(inst).empty());
-    EXPECT_TRUE(w.isVisible());
 }
 
 TEST_F(OpCaixa, AtivarPeloBotaoOuPeloEnterNaListaDefineOOperadorEOPainel7)
 {
     insere("05", "FULANO");
     insere("07", "BELTRANO");
-    shell::MdiPrincipal::carrega();
+    auto* mdi = shell::MdiPrincipal::carrega();
+    mdi->definePainel(5, "CHEFE");
+    mdi->definePainel(6, "ADMINISTRADOR");
     for (bool peloEnter : {false, true}) {
         g::OperadorCaixa.clear();
         shell::FrmOpCaixa w;
@@ -202,6 +211,8 @@ TEST_F(OpCaixa, AtivarPeloBotaoOuPeloEnterNaListaDefineOOperadorEOPainel7)
             clica(&w, "AtivCaixa");
         EXPECT_EQ(g::OperadorCaixa, "07 OPERADOR.: BELTRANO");
         EXPECT_EQ(shell::MdiPrincipal::atual()->painel(7), "07 OPERADOR.: BELTRANO");
+        EXPECT_EQ(mdi->painel(5), "CHEFE") << "only panel 7 changes";
+        EXPECT_EQ(mdi->painel(6), "ADMINISTRADOR");
         EXPECT_FALSE(w.isVisible());
         EXPECT_EQ(w.result(), int(QDialog::Accepted));
     }
@@ -235,8 +246,7 @@ TEST_F(OpCaixa, AtivarComListaVaziaAvisa)
 
 TEST_F(OpCaixa, OperadorComumAtivaMasNaoIncluiEExcluiSoComSupervisor)
 {
-    inst.sql(inst.bancoPrincipal(), "INSERT INTO CadSenhas (usuario, Senha, tipo) VALUES (?, ?, ?)",
-             {"FULANO", Criptografa(1, "FULANO1"), Criptografa(1, "Operador")});
+    apoio::insereUsuario(inst, "FULANO", "fulano1", "Operador");
     g::TipoUsuario = "OPERADOR";
     const struct { const char* senha; int resposta; bool excluido; } casos[] = {
         {"fulano1", 0, false},             // his own password: refused in silence
@@ -259,7 +269,7 @@ TEST_F(OpCaixa, OperadorComumAtivaMasNaoIncluiEExcluiSoComSupervisor)
         selecionaLinha(&w, 1);
         {
             teste::Modais modais;
-            modais.quando("frmSenhaTemp", supervisor(k.senha));
+            modais.quando("frmSenhaTemp", apoio::supervisor(k.senha));
             teste::Mensagens m;
             if (k.resposta) m.espera("Confirma Exclusão -> BELTRANO", k.resposta);
             clica(&w, "Excluir");

@@ -2,6 +2,7 @@
 #include "test_principal_apoio.h"
 #include "shell/FrmPrincipal.h"
 
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -193,6 +194,25 @@ TEST_F(Principal, BarraDeStatusComOitoPaineis)
     EXPECT_EQ(m->painel(7), "01 OPERADOR.: ZE");
 }
 
+TEST_F(Principal, CapsENumSeguemOEstadoDasTeclas)
+{
+    auto* m = principal();
+    auto* caps = teste::filho<QLabel>(m, "Painel3");
+    auto* num = teste::filho<QLabel>(m, "Painel4");
+    // The key state as the desktop reports it with each key (Lock = Caps Lock, Mod2 = Num Lock).
+    const struct { quint32 estado; bool caps, num; } casos[] = {
+        {0x02, true, false}, {0x10, false, true}, {0x12 | 0x01, true, true}, {0x01, false, false},
+    };
+    for (const auto& c : casos) {
+        QKeyEvent tecla(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, 38, 0x61, c.estado, "a");
+        QApplication::sendEvent(m, &tecla);
+        EXPECT_EQ(caps->isEnabled(), c.caps) << c.estado;
+        EXPECT_EQ(num->isEnabled(), c.num) << c.estado;
+        EXPECT_EQ(caps->text(), "CAPS");
+        EXPECT_EQ(num->text(), "NUM");
+    }
+}
+
 // ---- the access matrix over every menu item ----
 
 enum class Guarda { Nenhuma, Exige };
@@ -240,6 +260,7 @@ TEST_F(Principal, MatrizDeAcessoDeCadaItem)
         {"operador, supervisor cancela", "OPERADOR", QString()},
         {"operador, a propria senha", "OPERADOR", "fulano1"},
         {"operador, senha do administrador", "OPERADOR", "chefe9"},
+        {"modulo de vendas, supervisor cancela", "MODULOVENDAS", QString()},
     };
     for (const auto& u : usuarios) {
         g::TipoUsuario = u.tipo;

@@ -1,9 +1,11 @@
 // The skin chooser, the stored skin and the shipped skins.
 #include "support/Harness.h"
+#include "test_config_apoio.h"
 #include "data/Banco.h"
 #include "data/CursoresCompartilhados.h"
 #include "data/Globais.h"
 #include "shell/FrmTemas.h"
+#include "shell/MdiPrincipal.h"
 #include "shell/Shell.h"
 
 #include <QDir>
@@ -11,8 +13,6 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
-#include <QSqlDatabase>
-#include <QSqlQuery>
 #include <QTest>
 #include <gtest/gtest.h>
 #include <set>
@@ -21,19 +21,8 @@ namespace {
 
 QStringList linhasTemas(const QString& banco)
 {
-    QStringList r;
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "temas_leitura");
-        db.setDatabaseName(banco);
-        EXPECT_TRUE(db.open());
-        QSqlQuery q(db);
-        if (q.exec("SELECT Arquivo FROM Temas"))
-            while (q.next()) r << q.value(0).toString();
-        else
-            r << "<sem tabela>";
-    }
-    QSqlDatabase::removeDatabase("temas_leitura");
-    return r;
+    const leitura::Resultado r = leitura::consulta(banco, "SELECT Arquivo FROM Temas");
+    return r.ok ? r.linhas : QStringList{"<sem tabela>"};
 }
 
 QStringList skinsInstaladas()
@@ -211,4 +200,30 @@ TEST_F(Temas, TabelaSemLinhaRecebeAEscolha)
         QTest::mouseClick(j->Aplicar, Qt::LeftButton);
     });
     EXPECT_EQ(linhasTemas(inst.bancoPrincipal()), QStringList{temas::caminhoSkin(skin)});
+}
+
+TEST_F(Temas, PreviaValeTambemParaAJanelaPrincipal)
+{
+    const QStringList skins = skinsInstaladas();
+    ASSERT_GE(skins.size(), 2);
+    guarda("C:");
+    auto folha = [](const QString& skin) {
+        QFile f(temas::caminhoSkin(skin));
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+        return QString::fromUtf8(f.readAll());
+    };
+    shell::MdiPrincipal* principal = shell::MdiPrincipal::carrega();
+    ASSERT_NE(principal, nullptr);
+    EXPECT_TRUE(principal->styleSheet().isEmpty()) << "\"C:\" loads no skin";
+    naJanela([&](FrmTemas* j) {
+        for (const QString& s : {skins[0], skins[1]}) {
+            SCOPED_TRACE(s.toStdString());
+            clicaItem(j->File1, s);
+            EXPECT_EQ(principal->styleSheet(), folha(s));
+            EXPECT_EQ(j->styleSheet(), folha(s));
+        }
+        j->close();   // the close box stores nothing
+    });
+    EXPECT_EQ(linhasTemas(inst.bancoPrincipal()), QStringList{"C:"});
+    shell::MdiPrincipal::descarrega();
 }

@@ -1,7 +1,6 @@
 // The user register as its user meets it: browsing, adding, deleting, and what the rows hold.
-#include "support/Harness.h"
-#include "data/Criptografia.h"
-#include "data/Globais.h"
+#include "test_principal_apoio.h"
+#include "test_usuarios_apoio.h"
 #include "shell/FrmCadSenhas.h"
 #include "shell/FrmSenhaTemp.h"
 #include "shell/Shell.h"
@@ -11,8 +10,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSqlDatabase>
-#include <QSqlQuery>
 #include <QTest>
 #include <QToolButton>
 #include <gtest/gtest.h>
@@ -25,23 +22,9 @@ struct Linha { QString usuario, senha, tipo; };
 std::vector<Linha> linhas(const teste::Instalacao& inst)
 {
     std::vector<Linha> r;
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "cadsenhas_leitura");
-        db.setDatabaseName(inst.bancoPrincipal());
-        EXPECT_TRUE(db.open());
-        QSqlQuery q(db);
-        EXPECT_TRUE(q.exec("SELECT usuario, Senha, tipo FROM CadSenhas ORDER BY rowid"));
-        while (q.next())
-            r.push_back({q.value(0).toString(), Criptografa(2, q.value(1).toString()), Criptografa(2, q.value(2).toString())});
-    }
-    QSqlDatabase::removeDatabase("cadsenhas_leitura");
+    for (const QStringList& l : apoio::consulta(inst.bancoPrincipal(), "SELECT usuario, Senha, tipo FROM CadSenhas ORDER BY rowid"))
+        r.push_back({l[0], Criptografa(2, l[1]), Criptografa(2, l[2])});
     return r;
-}
-
-void insereUsuario(const teste::Instalacao& inst, const QString& nome, const QString& senha, const QString& tipo)
-{
-    inst.sql(inst.bancoPrincipal(), "INSERT INTO CadSenhas (usuario, Senha, tipo) VALUES (?, ?, ?)",
-             {nome, Criptografa(1, senha.toUpper()), Criptografa(1, tipo)});
 }
 
 template <class T> T* c(QWidget* w, const char* nome) { return teste::filho<T>(w, nome); }
@@ -52,7 +35,7 @@ void digita(QWidget* w, const char* nome, const QString& texto)
 {
     auto* e = c<QLineEdit>(w, nome);
     e->selectAll();
-    QTest::keyClicks(e, texto);
+    apoio::teclas(e, texto);
 }
 
 void digitaTipo(QWidget* w, const QString& texto)
@@ -60,19 +43,6 @@ void digitaTipo(QWidget* w, const QString& texto)
     auto* t = c<QComboBox>(w, "Tipo");
     t->lineEdit()->selectAll();
     QTest::keyClicks(t->lineEdit(), texto);
-}
-
-// The supervisor dialog answered with a password (empty: Cancelar).
-std::function<void(QWidget*)> supervisor(const QString& senha)
-{
-    return [senha](QWidget* d) {
-        if (senha.isEmpty()) {
-            QTest::mouseClick(teste::filho<QPushButton>(d, "cancelar"), Qt::LeftButton);
-            return;
-        }
-        QTest::keyClicks(teste::filho<QLineEdit>(d, "txtSenha"), senha);
-        QTest::mouseClick(teste::filho<QPushButton>(d, "ok"), Qt::LeftButton);
-    };
 }
 
 struct Fixture : ::testing::Test {
@@ -105,8 +75,8 @@ TEST_F(CadSenhas, AbreNavegandoComOPrimeiroUsuario)
 
 TEST_F(CadSenhas, NavegarNuncaPoeASenhaDecifradaNaCaixa)
 {
-    insereUsuario(inst, "FULANO", "fulano1", "Operador");
-    insereUsuario(inst, "BELTRANO", "senha123", "SoVendas");   // same password as the administrator
+    apoio::insereUsuario(inst, "FULANO", "fulano1", "Operador");
+    apoio::insereUsuario(inst, "BELTRANO", "senha123", "SoVendas");   // same password as the administrator
     shell::FrmCadSenhas w;
     w.show();
     const struct { const char* botao; const char* usuario; const char* tipo; } passos[] = {
@@ -173,6 +143,35 @@ TEST_F(CadSenhas, IncluirGravaNomeSenhaETipoCifradosEOUsuarioEntra)
     }
 }
 
+// Accented letters are upper-cased too, so the cipher the supervisor check makes from what is
+// typed (in any case) meets the stored one.
+TEST_F(CadSenhas, NomeESenhaComAcentoVoltamMaiusculosEConferem)
+{
+    {
+        shell::FrmCadSenhas w;
+        w.show();
+        clica(&w, "Incluir");
+        digita(&w, "Usuario", QString::fromUtf8("joão"));
+        digita(&w, "Senha", QString::fromUtf8("ação€1"));
+        digitaTipo(&w, "Administrador");
+        clica(&w, "Gravar");
+    }
+    const auto r = linhas(inst);
+    ASSERT_EQ(r.size(), 2u);
+    EXPECT_EQ(r[1].usuario, QString::fromUtf8("JOÃO"));
+    EXPECT_EQ(r[1].senha, QString::fromUtf8("AÇÃO€1"));
+    Cursor senhas;
+    senhas.DatabaseName = g::CaminhoBanco;
+    senhas.RecordSource = "CadSenhas";
+    for (const char* digitada : {"ação€1", "AÇÃO€1", "aÇãO€1"}) {
+        g::TipoUsuarioTemp.clear();
+        g::SupervisorAprovou = false;
+        shell::FrmSenhaTemp::confere(senhas, QString::fromUtf8(digitada));
+        EXPECT_TRUE(g::SupervisorAprovou) << digitada;
+        EXPECT_EQ(g::TipoUsuarioTemp, "ADMINISTRADOR") << digitada;
+    }
+}
+
 TEST_F(CadSenhas, OperadorNovoNaoPassaPeloSupervisorMasAdministradorNovoPassa)
 {
     const struct { const char* nome; const char* senha; const char* tipo; bool passa; } casos[] = {
@@ -194,7 +193,7 @@ TEST_F(CadSenhas, OperadorNovoNaoPassaPeloSupervisorMasAdministradorNovoPassa)
         EXPECT_EQ(linhas(inst).back().tipo, k.tipo);   // stored as typed
         g::TipoUsuario = "OPERADOR";
         teste::Modais modais;
-        modais.quando("frmSenhaTemp", supervisor(k.senha));
+        modais.quando("frmSenhaTemp", apoio::supervisor(k.senha));
         EXPECT_EQ(shell::ExigeAdministrador(), k.passa) << k.nome;
     }
 }
@@ -283,12 +282,17 @@ TEST_F(CadSenhas, EnterPassaDeCampoEmCampoSemGravar)
     };
     digita(&w, "Usuario", "fulano");
     digita(&w, "Senha", "x1");
-    for (const auto& p : passos) {
-        QTest::keyClick(p.de, Qt::Key_Return);
-        QWidget* f = w.focusWidget();
-        EXPECT_TRUE(f == p.para || (f && f->focusProxy() == p.para) || (p.para->focusProxy() == f))
-            << p.de->objectName().toStdString() << " -> " << (f ? f->objectName().toStdString() : "nada");
-    }
+    // The main Enter and the keypad's do the same.
+    const struct { Qt::Key tecla; Qt::KeyboardModifiers mod; } enters[] = {
+        {Qt::Key_Return, Qt::NoModifier}, {Qt::Key_Enter, Qt::KeypadModifier}};
+    for (const auto& e : enters)
+        for (const auto& p : passos) {
+            p.de->setFocus();
+            QTest::keyClick(p.de, e.tecla, e.mod);
+            QWidget* f = w.focusWidget();
+            EXPECT_TRUE(f == p.para || (f && f->focusProxy() == p.para) || (p.para->focusProxy() == f))
+                << p.de->objectName().toStdString() << " -> " << (f ? f->objectName().toStdString() : "nada");
+        }
     EXPECT_TRUE(w.isVisible());
     EXPECT_EQ(linhas(inst).size(), 1u);
     EXPECT_EQ(c<QComboBox>(&w, "Tipo")->count(), 3);   // Enter in the list adds no item
@@ -330,13 +334,14 @@ TEST_F(CadSenhas, ExcluirPedeSupervisorAoOperadorEConfirmacaoComNaoPadrao)
     };
     for (const auto& k : casos) {
         inst.sql(inst.bancoPrincipal(), "DELETE FROM CadSenhas WHERE usuario <> 'ADMINISTRADOR'");
-        insereUsuario(inst, "FULANO", "fulano1", "Operador");
+        apoio::insereUsuario(inst, "FULANO", "fulano1", "Operador");
         g::TipoUsuario = k.tipoLogado;
         shell::FrmCadSenhas w;
         w.show();
         QTest::mouseClick(c<QToolButton>(&w, "dtaSenhasUltimo"), Qt::LeftButton);
         teste::Modais modais;
-        if (k.supervisor) modais.quando("frmSenhaTemp", supervisor(k.supervisor));
+        if (k.supervisor)
+            modais.quando("frmSenhaTemp", apoio::supervisor(*k.supervisor ? QString(k.supervisor) : QString()));
         teste::Mensagens m;
         if (k.resposta) m.espera("Confirma Exclusão ?", k.resposta);
         clica(&w, "Excluir");

@@ -10,11 +10,9 @@ using emu::texto;
 namespace {
 const char* const lib = "BemaFi32";
 
-int16_t responde(const char* funcao, std::vector<std::string> args)
+int16_t responde(const char* funcao, const std::vector<std::string>& args)
 {
-    const long r = emu::resposta(lib, funcao, 1);
-    emu::registra(lib, funcao, args, r);
-    return int16_t(r);
+    return int16_t(emu::responde(lib, funcao, args));
 }
 } // namespace
 

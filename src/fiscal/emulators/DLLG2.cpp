@@ -56,6 +56,17 @@ void copia(char* destino, int32_t tamanho, const char* origem)
     std::strncpy(destino, origem, size_t(tamanho - 1));
     destino[tamanho - 1] = 0;
 }
+
+// The error's name or circumstance, kept in the library's own text until the next call.
+template <size_t N>
+const char* textoDoErro(const char* funcao, char (&texto)[N], int32_t c, char* buffer, int32_t tamanho)
+{
+    const std::string recebido = emu::texto(buffer);
+    emu::escreve(texto, int(N), emu::respostaTexto(Lib, funcao, ""));
+    copia(buffer, tamanho, texto);
+    emu::registra(Lib, funcao, {emu::inteiro(c), recebido, emu::inteiro(tamanho)}, 0);
+    return texto;
+}
 } // namespace
 
 extern "C" {
@@ -135,22 +146,12 @@ int32_t DLLG2_ObtemCodErro(int32_t c)
 // The texts are the library's own; the caller's buffer is only written when it gives a size.
 const char* DLLG2_ObtemNomeErro(int32_t c, char* buffer, int32_t tamanho)
 {
-    Estado& e = estado();
-    const std::string recebido = emu::texto(buffer);
-    emu::escreve(e.nomeErro, sizeof e.nomeErro, emu::respostaTexto(Lib, "DLLG2_ObtemNomeErro", ""));
-    copia(buffer, tamanho, e.nomeErro);
-    emu::registra(Lib, "DLLG2_ObtemNomeErro", {emu::inteiro(c), recebido, emu::inteiro(tamanho)}, 0);
-    return e.nomeErro;
+    return textoDoErro("DLLG2_ObtemNomeErro", estado().nomeErro, c, buffer, tamanho);
 }
 
 const char* DLLG2_ObtemCircunstancia(int32_t c, char* buffer, int32_t tamanho)
 {
-    Estado& e = estado();
-    const std::string recebido = emu::texto(buffer);
-    emu::escreve(e.circunstancia, sizeof e.circunstancia, emu::respostaTexto(Lib, "DLLG2_ObtemCircunstancia", ""));
-    copia(buffer, tamanho, e.circunstancia);
-    emu::registra(Lib, "DLLG2_ObtemCircunstancia", {emu::inteiro(c), recebido, emu::inteiro(tamanho)}, 0);
-    return e.circunstancia;
+    return textoDoErro("DLLG2_ObtemCircunstancia", estado().circunstancia, c, buffer, tamanho);
 }
 
 } // extern "C"

@@ -134,6 +134,12 @@ void registra(const char* biblioteca, const std::string& funcao, const std::vect
     out << linha.str();
 }
 
+long responde(const char* biblioteca, const char* funcao, const std::vector<std::string>& args, long padrao) {
+    const long r = resposta(biblioteca, funcao, padrao);
+    registra(biblioteca, funcao, args, r);
+    return r;
+}
+
 long resposta(const char* biblioteca, const char* funcao, long padrao) {
     std::string v;
     if (!consome(biblioteca, funcao, v)) return padrao;

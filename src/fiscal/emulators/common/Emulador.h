@@ -18,6 +18,8 @@ std::string texto(const char* s);            // quoted rendering of a zero-termi
 std::string bytes(const unsigned char* b, int n); // <27><118><140>
 std::string inteiro(long v);
 void registra(const char* biblioteca, const std::string& funcao, const std::vector<std::string>& args, long resposta);
+// The usual call: the next scripted answer (padrao when none), recorded with the arguments.
+long responde(const char* biblioteca, const char* funcao, const std::vector<std::string>& args, long padrao = 1);
 // Next scripted answer for this function, consumed; padrao when none.
 long resposta(const char* biblioteca, const char* funcao, long padrao);
 std::string respostaTexto(const char* biblioteca, const char* funcao, const std::string& padrao);
