@@ -50,11 +50,12 @@ bool chama(fiscal::BibliotecaFiscal& lib, const char* nome, int16_t& retorno, En
     return true;
 }
 
-// Steps of Vende_Item both Daruma drivers share: TotalDesconto grows by the line's discount;
-// a line of zero or more gets its gross value in ValTot, a 19-character description, the
-// printer's tax code, and its code, quantity, price and discount in the printer's forms. The
-// discount goes as zero: it reaches the printer once, in the coupon's total. A line below
-// zero keeps its description and tax code.
+// Steps of Vende_Item both Daruma drivers share: TotalDesconto grows by the line's discount
+// (a line below zero: by its value without sign); a line of zero or more gets its gross value
+// in ValTot, a 19-character description and the printer's tax code, while a line below zero
+// keeps them as they came and is sent all the same. Every line gets its code, quantity and
+// price in the printer's forms and a discount of zero: the discount reaches the printer once,
+// in the coupon's total.
 void preparaItem(QString& Codigo, QString& Descricao, QString& PV, QString& Aliquota, QString& Qtde,
                  QString& Desc, QString& ValTot);
 

@@ -25,7 +25,7 @@ void ClsElginFit1E::Abre_Cupom(QString&, QString&, QString&, QString&, QString&,
 void ClsElginFit1E::Vende_Item(QString& Codigo, QString& Descricao, QString& PV, QString& Aliquota, QString& Qtde,
                                QString& Desc, QString& ValTot)
 {
-    // A line below zero reaches the printer only through the coupon's discount total.
+    // A line below zero is not sent: it only adds to TotalDesconto.
     if (!fiscal::preparaLinha(Codigo, Descricao, PV, Aliquota, Qtde, Desc, ValTot, 40, "-3", false)) return;
     SequenciaFiscal ocupada;
     if (auto f = elgin_.funcao<fiscal::FnVendeItem>("Elgin_VendeItem"))

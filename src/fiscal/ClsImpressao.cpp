@@ -25,7 +25,8 @@ void ClsImpressao::Abre_Cupom(QString&, QString&, QString&, QString&, QString&, 
 void ClsImpressao::Vende_Item(QString& Codigo, QString& Descricao, QString& PV, QString& Aliquota, QString& Qtde,
                               QString& Desc, QString& ValTot)
 {
-    // The line's own discount is in the coupon's discount total, which goes with Fecha_Cupom.
+    // Every line is sent, one below zero too, with no discount of its own: that discount is in
+    // the coupon's discount total, which goes with Fecha_Cupom.
     fiscal::preparaLinha(Codigo, Descricao, PV, Aliquota, Qtde, Desc, ValTot, 20, "FF", true);
     SequenciaFiscal ocupada;
     auto f = bema_.funcao<fiscal::FnVendeItem>("Bematech_FI_VendeItem");

@@ -44,23 +44,27 @@ bool Biblioteca::carregada()
         return handle_ != nullptr;
     tentou_ = true;
     const QStringList nomes = nomesCandidatos(nome_);
-    QStringList pastas = pastasExtras();
-    pastas << caminhos::pastaPrograma() << caminhos::raiz() + QStringLiteral("/lib");
     QString ultimoErro;
-    for (const QString& pasta : pastas) {
-        if (pasta.isEmpty())
-            continue;
-        for (const QString& n : nomes) {
-            const QString caminho = pasta + u'/' + n;
-            if (!QFileInfo(caminho).isFile())
+    auto tentaPastas = [&](const QStringList& pastas) {
+        for (const QString& pasta : pastas) {
+            if (pasta.isEmpty())
                 continue;
-            handle_ = dlopen(QFile::encodeName(caminho).constData(), RTLD_NOW | RTLD_LOCAL);
-            if (handle_)
-                return true;
-            ultimoErro = QString::fromLocal8Bit(dlerror());
+            for (const QString& n : nomes) {
+                const QString caminho = pasta + u'/' + n;
+                if (!QFileInfo(caminho).isFile())
+                    continue;
+                handle_ = dlopen(QFile::encodeName(caminho).constData(), RTLD_NOW | RTLD_LOCAL);
+                if (handle_)
+                    return true;
+                ultimoErro = QString::fromLocal8Bit(dlerror());
+            }
         }
-    }
-    // Finally the system's own library path.
+        return false;
+    };
+    // The installation's own folder and the system's library path come before the program's
+    // folder, where our emulated libraries sit: a vendor's library wins where it is installed.
+    if (tentaPastas(QStringList(pastasExtras()) << caminhos::raiz() + QStringLiteral("/lib")))
+        return true;
     for (const QString& n : nomes) {
         handle_ = dlopen(QFile::encodeName(n).constData(), RTLD_NOW | RTLD_LOCAL);
         if (handle_)
@@ -68,6 +72,8 @@ bool Biblioteca::carregada()
         if (ultimoErro.isEmpty())
             ultimoErro = QString::fromLocal8Bit(dlerror());
     }
+    if (tentaPastas({caminhos::pastaPrograma()}))
+        return true;
     erro_ = QStringLiteral("Biblioteca %1 não encontrada (%2)").arg(nome_, ultimoErro);
     return false;
 }

@@ -1,7 +1,7 @@
 #pragma once
 // A vendor library loaded by name at run time, each function looked up at its first call.
-// "X.dll" is looked for as libX.so and X.so beside the program, in the installation's
-// "lib" folder, then on the system's library path.
+// "X.dll" is looked for as libX.so and X.so in the installation's "lib" folder, on the system's
+// library path, then beside the program (where our emulated libraries are).
 #include <QString>
 #include <QHash>
 

@@ -61,19 +61,39 @@ TEST_F(Bematech, VendeItemEnviaALinhaFormatada)
     }
 }
 
-TEST_F(Bematech, LinhaAbaixoDeZeroSoEntraNoDescontoDoCupom)
+// A line below zero is still sent, with its description and tax code as they came, and adds its
+// value without sign to TotalDesconto; its own discount goes as "0,00" like any other line's.
+TEST_F(Bematech, LinhaAbaixoDeZeroVaiComoVeioESomaAoDesconto)
 {
-    diario::limpa(bema);
+    const Linha casos[] = {
+        {"7", "DESCONTO", "5,00", "II", "1,000", "0,00", "-5,00",
+         R"(Bematech_FI_VendeItem("0000000000007", "DESCONTO", "II", "F", "1,000", 2, "5,00", "$", "0,00") = 1)",
+         "5"},
+        // a tax rate and a discount of its own: neither is rewritten into the line, nor added
+        {"8", "VALE", "-2,5", "18", "1", "1", "-2,50",
+         R"(Bematech_FI_VendeItem("0000000000008", "VALE", "18", "F", "1,000", 2, "-2,50", "$", "0,00") = 1)",
+         "7,5"},
+    };
     g::TotalDesconto.clear();
-    QString codigo = "7", descricao = "DESCONTO", pv = "5,00", aliquota = "II", qtde = "1,000", desc = "0,00",
-            valTot = "-5,00";
-    d.Vende_Item(codigo, descricao, pv, aliquota, qtde, desc, valTot);
-    EXPECT_TRUE(diario::le(bema).isEmpty());
-    EXPECT_EQ(g::TotalDesconto, "5");
+    for (const Linha& c : casos) {
+        SCOPED_TRACE(c.descricao);
+        diario::limpa(bema);
+        QString codigo = c.codigo, descricao = c.descricao, pv = c.pv, aliquota = c.aliquota, qtde = c.qtde,
+                desc = c.desc, valTot = c.valTot;
+        d.Vende_Item(codigo, descricao, pv, aliquota, qtde, desc, valTot);
+        EXPECT_EQ(diario::le(bema), (QStringList{QString::fromUtf8(c.chamada),
+                                                 "Bematech_FI_RetornoImpressora(6, 0, 0) = 1"}));
+        EXPECT_EQ(g::TotalDesconto, c.totalDesconto); // summed over the lines
+        EXPECT_EQ(descricao, c.descricao);
+        EXPECT_EQ(aliquota, c.aliquota);
+        EXPECT_EQ(valTot, c.valTot);
+        EXPECT_EQ(desc, "0,00");
+    }
+    EXPECT_EQ(amb.caixas.mostradas().size(), 0u);
 }
 
-// A whole coupon as the sales screen runs it: the discount reaches the printer once, with the
-// closing; no line carries it and the line below zero is not sent.
+// A whole coupon as the sales screen runs it: every line is sent once, none with a discount of
+// its own, and the discount reaches the printer once, as the closing is given it.
 TEST_F(Bematech, DescontoDoCupomVaiUmaVezSo)
 {
     g::TotalDesconto = "0";
@@ -95,9 +115,13 @@ TEST_F(Bematech, DescontoDoCupomVaiUmaVezSo)
         if (l.startsWith("Bematech_FI_VendeItem(")) vendas << l;
         if (l.startsWith("Bematech_FI_FechaCupom(")) fechamentos << l;
     }
-    ASSERT_EQ(vendas.size(), 2);
-    for (const QString& v : vendas) EXPECT_TRUE(v.endsWith(R"("$", "0,00") = 1)")) << v.toStdString();
+    EXPECT_EQ(vendas, (QStringList{
+        R"(Bematech_FI_VendeItem("0000000000001", "ITEM                ", "18,00", "F", "2,000", 2, "10,00", "$", "0,00") = 1)",
+        R"(Bematech_FI_VendeItem("0000000000001", "ITEM                ", "18,00", "F", "1,000", 2, "5,00", "$", "0,00") = 1)",
+        R"(Bematech_FI_VendeItem("0000000000001", "ITEM", "18", "F", "1,000", 2, "3,00", "$", "0,00") = 1)",
+    }));
     ASSERT_EQ(fechamentos.size(), 1);
+    // TotDesc as passed, nothing of the line below zero added to it
     EXPECT_TRUE(fechamentos[0].startsWith(R"(Bematech_FI_FechaCupom("Dinheiro", "D", "$", "3,00", "30,00", )"));
     EXPECT_EQ(g::TotalDesconto, "6");
     EXPECT_EQ(amb.caixas.mostradas().size(), 0u);

@@ -50,7 +50,7 @@ protected:
 struct Linha {
     const char* nome;
     const char *codigo, *descricao, *pv, *aliquota, *qtde, *desc, *valTot;
-    const char* enviada;         // the framework call's arguments, nullptr when nothing goes
+    const char* enviada;         // the framework call's arguments
     const char* totalDesconto;   // TotalDesconto after the line, starting from "0"
     const char* valTotDepois;
 };
@@ -71,27 +71,32 @@ TEST_F(DarumaDriver, VendeItemPreparaEEnviaCadaLinhaUmaVezPeloFramework)
          "-0,04", "1,30"},
         {"acentos em Windows-1252", "ABC", "AÇÚCAR", "4", "I", "1", "0", "4",
          "\"II\", \"1,000\", \"4,00\", \"$\", \"0,00\", \"ABC\", \"\", \"AÇÚCAR             \"", "0", "4,00"},
-        {"linha abaixo de zero so desconta", "99", "DESCONTO", "-5", "FF", "1", "0", "-5", nullptr, "5", "-5"},
+        // below zero: sent with the description and tax code as they came, its value in the total
+        {"linha abaixo de zero", "99", "DESCONTO", "-5", "FF", "1", "0", "-5",
+         "\"FF\", \"1,000\", \"-5,00\", \"$\", \"0,00\", \"0000000000099\", \"\", \"DESCONTO\"", "5", "-5"},
+        {"linha abaixo de zero com taxa e desconto", "98", "VALE TROCA COM MAIS DE DEZENOVE", "-2,5", "18", "1", "1",
+         "-2,50",
+         "\"18\", \"1,000\", \"-2,50\", \"$\", \"0,00\", \"0000000000098\", \"\", "
+         "\"VALE TROCA COM MAIS DE DEZENOVE\"",
+         "2,5", "-2,50"},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.nome);
         diario::limpaTudo();
         g::TotalDesconto = "0";
+        if (auto* w = FrmRetornoDaruma::janela()) w->hide();
         QString cod = c.codigo, desc = QString::fromUtf8(c.descricao), pv = c.pv, aliq = c.aliquota, qtde = c.qtde,
                 d = c.desc, tot = c.valTot;
         drv_->Vende_Item(cod, desc, pv, aliq, qtde, d, tot);
-        if (c.enviada)
-            EXPECT_EQ(framework(), QStringList{"iCFVender_ECF_Daruma(" + QString::fromUtf8(c.enviada) + ") = 1"});
-        else
-            EXPECT_TRUE(framework().isEmpty());
+        EXPECT_EQ(framework(), QStringList{"iCFVender_ECF_Daruma(" + QString::fromUtf8(c.enviada) + ") = 1"});
         EXPECT_TRUE(classica().isEmpty()) << "o item chegou à impressora por duas bibliotecas";
         EXPECT_EQ(g::TotalDesconto, c.totalDesconto);
         EXPECT_EQ(tot, c.valTotDepois);
-        if (!c.enviada) { // left as it came
-            EXPECT_EQ(desc, QString::fromUtf8(c.descricao));
-            EXPECT_EQ(aliq, c.aliquota);
-        }
+        EXPECT_EQ(d, "0,00");
+        ASSERT_TRUE(FrmRetornoDaruma::janela());
+        EXPECT_TRUE(FrmRetornoDaruma::janela()->isVisible()) << "a resposta do item não foi mostrada";
     }
+    EXPECT_TRUE(msgs_.mostradas().empty());
 }
 
 TEST_F(DarumaDriver, LinhasAbaixoDeZeroSomamAoDescontoSemSinal)

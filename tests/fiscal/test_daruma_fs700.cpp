@@ -51,7 +51,7 @@ TEST(DarumaFabrica, ChavesDosDoisDriversDaruma)
     }
 }
 
-TEST_F(DarumaFS700, VendeItemComDescontoNoTotalENadaMostrado)
+TEST_F(DarumaFS700, VendeItemEnviaCadaLinhaComDescontoNoTotalENadaMostrado)
 {
     struct Caso {
         const char *codigo, *descricao, *pv, *aliquota, *qtde, *desc, *valTot;
@@ -62,7 +62,13 @@ TEST_F(DarumaFS700, VendeItemComDescontoNoTotalENadaMostrado)
          "\"18,00\", \"1,500\", \"10,00\", \"D$\", \"0,00\", \"0000000000789\", \"UN\", \"ARROZ              \"", "0"},
         {"12", "FEIJAO CARIOCA TIPO UM 1KG", "10", "FF", "2", "3", "17",
          "\"II\", \"2,000\", \"10,00\", \"D$\", \"0,00\", \"0000000000012\", \"UN\", \"FEIJAO CARIOCA TIPO\"", "3"},
-        {"99", "DESCONTO", "-5", "FF", "1", "0", "-5", nullptr, "5"},
+        // below zero: sent with the description and tax code as they came, its value in the total
+        {"99", "DESCONTO", "-5", "FF", "1", "0", "-5",
+         "\"FF\", \"1,000\", \"-5,00\", \"D$\", \"0,00\", \"0000000000099\", \"UN\", \"DESCONTO\"", "5"},
+        {"98", "VALE TROCA COM MAIS DE DEZENOVE", "-2,5", "18", "1", "1", "-2,50",
+         "\"18\", \"1,000\", \"-2,50\", \"D$\", \"0,00\", \"0000000000098\", \"UN\", "
+         "\"VALE TROCA COM MAIS DE DEZENOVE\"",
+         "2,5"},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.codigo);
@@ -71,11 +77,9 @@ TEST_F(DarumaFS700, VendeItemComDescontoNoTotalENadaMostrado)
         QString cod = c.codigo, desc = c.descricao, pv = c.pv, aliq = c.aliquota, qtde = c.qtde, d = c.desc,
                 tot = c.valTot;
         drv_.Vende_Item(cod, desc, pv, aliq, qtde, d, tot);
-        if (c.enviada)
-            EXPECT_EQ(framework(), QStringList{"iCFVender_ECF_Daruma(" + QString(c.enviada) + ") = 1"});
-        else
-            EXPECT_TRUE(framework().isEmpty());
+        EXPECT_EQ(framework(), QStringList{"iCFVender_ECF_Daruma(" + QString(c.enviada) + ") = 1"});
         EXPECT_EQ(g::TotalDesconto, c.totalDesconto);
+        EXPECT_EQ(d, "0,00");
         EXPECT_TRUE(diario::le("Daruma32").isEmpty());
     }
     EXPECT_FALSE(janelaVisivel());

@@ -140,16 +140,20 @@ TEST_F(DarumaRevisao, CadaItemUmaVezEODescontoUmaSoVezNoFechamento)
     const LinhaVenda arrozComDesconto{"487", "ARROZ", "5,99", "18", "2", "10,782"};
     const LinhaVenda vale{"900", "VALE TROCA", "-2", "FF", "1", "-2"};
     const LinhaVenda vale2{"901", "VALE", "-0,5", "FF", "1", "-0,5"};
+    // Lines below zero go as items and lower the total there: the closing's discount is the
+    // coupon's, as the sales screen passes it, with nothing of theirs added.
     struct Caso {
         const char* nome;
         std::initializer_list<LinhaVenda> linhas;
         const char* descontoFinal;
         QStringList descontosDosItens;
+        const char* totalDesconto;
     } casos[] = {
-        {"sem desconto", {arroz}, "0,00", {"0,00"}},
-        {"10 % no cupom", {arrozComDesconto}, "1,20", {"0,00"}},
-        {"linha abaixo de zero", {arroz, vale}, "2,00", {"0,00"}},
-        {"desconto e linhas abaixo de zero", {vale, arrozComDesconto, vale2, arroz}, "3,70", {"0,00", "0,00"}},
+        {"sem desconto", {arroz}, "0,00", {"0,00"}, "0"},
+        {"10 % no cupom", {arrozComDesconto}, "1,20", {"0,00"}, "1,2"},
+        {"linha abaixo de zero", {arroz, vale}, "0,00", {"0,00", "0,00"}, "2"},
+        {"desconto e linhas abaixo de zero", {vale, arrozComDesconto, vale2, arroz}, "1,20",
+         {"0,00", "0,00", "0,00", "0,00"}, "3,7"},
     };
     for (const char* chave : {"Daruma", "DarumaFS700"}) {
         const bool fs700 = QString(chave) == "DarumaFS700";
@@ -163,6 +167,7 @@ TEST_F(DarumaRevisao, CadaItemUmaVezEODescontoUmaSoVezNoFechamento)
             EXPECT_EQ(e.descontoFinal, c.descontoFinal);
             EXPECT_EQ(e.descontosDosItens, c.descontosDosItens);
             EXPECT_EQ(e.itensClassica, 0);
+            EXPECT_EQ(g::TotalDesconto, c.totalDesconto);
         }
     }
     EXPECT_TRUE(msgs_.mostradas().empty());
@@ -188,24 +193,51 @@ TEST_F(DarumaRevisao, Fs700FechaOCupomDepoisDoPagamento)
     EXPECT_EQ(diario::funcoes("DarumaFramework").last(), "iCFEncerrar_ECF_Daruma");
 }
 
-TEST_F(DarumaRevisao, LinhasGuardadasNaoPassamParaOCupomSeguinte)
+QStringList itensEnviados()
+{
+    QStringList r;
+    for (const QString& l : diario::le("DarumaFramework"))
+        if (l.startsWith("iCFVender_ECF_Daruma(")) r << l;
+    return r;
+}
+
+// A line below zero goes to the printer once, when it is sold, and leaves nothing behind for the
+// coupon after it, not even when its own coupon was cancelled halfway.
+TEST_F(DarumaRevisao, LinhaAbaixoDeZeroVaiUmaVezENaoPesaNoCupomSeguinte)
 {
     for (const char* chave : {"Daruma", "DarumaFS700"}) {
         SCOPED_TRACE(chave);
         const bool fs700 = QString(chave) == "DarumaFS700";
+        const QString tipo = fs700 ? "D$" : "$", unidade = fs700 ? "UN" : "";
+        const QString arroz = QString("iCFVender_ECF_Daruma(\"18,00\", \"2,000\", \"5,99\", \"%1\", \"0,00\", "
+                                      "\"0000000000487\", \"%2\", \"ARROZ              \") = 1")
+                                  .arg(tipo, unidade);
+        const QString vale = QString("iCFVender_ECF_Daruma(\"FF\", \"1,000\", \"-2,00\", \"%1\", \"0,00\", "
+                                     "\"0000000000900\", \"%2\", \"VALE\") = 1")
+                                 .arg(tipo, unidade);
         auto d = criaImpressoraFiscal(chave);
+        ASSERT_TRUE(d);
+        diario::limpaTudo();
         imprimeCupom(*d, {{"487", "ARROZ", "5,99", "18", "2", "11,98"}, {"900", "VALE", "-2", "FF", "1", "-2"}},
                      "20");
-        diario::limpaTudo();
-        imprimeCupom(*d, {{"487", "ARROZ", "5,99", "18", "2", "11,98"}}, "20");
+        EXPECT_EQ(itensEnviados(), (QStringList{arroz, vale}));
         EXPECT_EQ(enviado(fs700).descontoFinal, "0,00");
 
-        // A coupon cancelled halfway takes its kept lines with it.
+        diario::limpaTudo();
+        imprimeCupom(*d, {{"487", "ARROZ", "5,99", "18", "2", "11,98"}}, "20");
+        EXPECT_EQ(itensEnviados(), QStringList{arroz});
+        EXPECT_EQ(enviado(fs700).descontoFinal, "0,00");
+        EXPECT_EQ(g::TotalDesconto, "0");
+
+        diario::limpaTudo();
+        g::TotalDesconto = "0";
         QString c = "900", p = "VALE", pv = "-2,00", a = "FF", q = "1,000", de = "0,00", v = "-2,00";
         d->Vende_Item(c, p, pv, a, q, de, v);
+        EXPECT_EQ(itensEnviados(), QStringList{vale});
         d->CancelarCupomFiscal();
         diario::limpaTudo();
         imprimeCupom(*d, {{"487", "ARROZ", "5,99", "18", "2", "11,98"}}, "20");
+        EXPECT_EQ(itensEnviados(), QStringList{arroz});
         EXPECT_EQ(enviado(fs700).descontoFinal, "0,00");
     }
 }

@@ -3,7 +3,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 namespace {
@@ -77,6 +79,34 @@ TEST(Biblioteca, ProcuraNaPastaExtraENaRaiz)
     Biblioteca r("Raiz.dll");
     ASSERT_TRUE(r.carregada()) << r.erro().toStdString();
     EXPECT_NE(r.funcao("Soma"), nullptr);
+}
+
+// Where the function a library gave was loaded from.
+QString origem(void* f)
+{
+    Dl_info info{};
+    return dladdr(f, &info) && info.dli_fname ? QFileInfo(QString::fromLocal8Bit(info.dli_fname)).canonicalFilePath()
+                                              : QString();
+}
+
+TEST(Biblioteca, AInstalacaoVemAntesDaPastaDoPrograma)
+{
+    Limpa l;
+    QTemporaryDir raiz;
+    caminhos::defineRaiz(raiz.path());
+    // Only beside the program (where the emulated libraries sit): found there.
+    {
+        Biblioteca b("BibTeste.dll");
+        ASSERT_TRUE(b.carregada()) << b.erro().toStdString();
+        EXPECT_EQ(origem(b.funcao("Soma")), QFileInfo(arquivo).canonicalFilePath());
+    }
+    // A vendor's library put in the installation is used instead.
+    ASSERT_TRUE(QDir().mkpath(raiz.path() + "/lib"));
+    const QString daLoja = raiz.path() + "/lib/libbibteste.so";
+    ASSERT_TRUE(QFile::copy(arquivo, daLoja));
+    Biblioteca b("BibTeste.dll");
+    ASSERT_TRUE(b.carregada()) << b.erro().toStdString();
+    EXPECT_EQ(origem(b.funcao("Soma")), QFileInfo(daLoja).canonicalFilePath());
 }
 
 TEST(Biblioteca, ArquivoQueNaoEhBibliotecaDaErro)
