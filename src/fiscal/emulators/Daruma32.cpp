@@ -10,17 +10,10 @@ const char* const Lib = "Daruma32";
 
 short responde(const char* funcao, const std::vector<std::string>& args)
 {
-    const long r = emu::resposta(Lib, funcao, 1);
-    emu::registra(Lib, funcao, args, r);
-    return short(r);
+    return short(emu::responde(Lib, funcao, args));
 }
 
-std::vector<std::string> textos(std::initializer_list<const char*> v)
-{
-    std::vector<std::string> r;
-    for (const char* s : v) r.push_back(emu::texto(s));
-    return r;
-}
+using emu::textos;
 } // namespace
 
 extern "C" {

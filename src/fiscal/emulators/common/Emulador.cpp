@@ -134,6 +134,13 @@ void registra(const char* biblioteca, const std::string& funcao, const std::vect
     out << linha.str();
 }
 
+std::vector<std::string> textos(std::initializer_list<const char*> buffers)
+{
+    std::vector<std::string> r;
+    for (const char* b : buffers) r.push_back(texto(b));
+    return r;
+}
+
 long responde(const char* biblioteca, const char* funcao, const std::vector<std::string>& args, long padrao) {
     const long r = resposta(biblioteca, funcao, padrao);
     registra(biblioteca, funcao, args, r);

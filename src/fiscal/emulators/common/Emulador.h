@@ -9,6 +9,7 @@
 // Script:   <root>/diarios/<Biblioteca>.roteiro, lines "Funcao=valor" (an integer answer or,
 //           for functions that fill a buffer, the text), consumed in order, one per call.
 //           <root> is $TALVO_ROOT, else ~/.local/share/talvo-plus.
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,8 @@ std::string pastaDiarios();
 std::string texto(const char* s);            // quoted rendering of a zero-terminated 8-bit buffer
 std::string bytes(const unsigned char* b, int n); // <27><118><140>
 std::string inteiro(long v);
+// Each zero-terminated buffer quoted, in order.
+std::vector<std::string> textos(std::initializer_list<const char*> buffers);
 void registra(const char* biblioteca, const std::string& funcao, const std::vector<std::string>& args, long resposta);
 // The usual call: the next scripted answer (padrao when none), recorded with the arguments.
 long responde(const char* biblioteca, const char* funcao, const std::vector<std::string>& args, long padrao = 1);
