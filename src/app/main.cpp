@@ -1,4 +1,5 @@
 #include "shell/Module1.h"
+#include "platform/Estilo.h"
 #include "platform/Mensagens.h"
 
 #include <QApplication>
@@ -12,6 +13,7 @@ int main(int argc, char** argv)
     // Brazilian rules whatever the machine's own locale.
     QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
     msg::defineTituloAplicacao("Talvo-Plus");
+    estilo::instala();
     // Windows end the program themselves; the last window closing does not.
     app.setQuitOnLastWindowClosed(false);
     const int codigo = modulo1::Main();

@@ -244,6 +244,21 @@ QVariant paraBanco(const QVariant& v)
     return v;
 }
 
+// Every connection of ours compares text by the same rules: the files' indexes are ordered by them.
+static void regrasDeTexto(sqlite3* h)
+{
+    if (!h) return;
+    sqlite3_extended_result_codes(h, 1);
+    sqlite3_create_collation_v2(h, "NOCASE", SQLITE_UTF8, nullptr, comparaSemCaixa, nullptr);
+    const int f = SQLITE_UTF8 | SQLITE_DETERMINISTIC;
+    sqlite3_create_function_v2(h, "sem_caixa", 1, f, nullptr, maiusculas, nullptr, nullptr, nullptr);
+    // The engine's own upper, lower and LIKE know ASCII letters only.
+    sqlite3_create_function_v2(h, "upper", 1, f, nullptr, maiusculas, nullptr, nullptr, nullptr);
+    sqlite3_create_function_v2(h, "lower", 1, f, nullptr, minusculas, nullptr, nullptr, nullptr);
+    sqlite3_create_function_v2(h, "like", 2, f, nullptr, semelhante, nullptr, nullptr, nullptr);
+    sqlite3_create_function_v2(h, "like", 3, f, nullptr, semelhante, nullptr, nullptr, nullptr);
+}
+
 bool abre(const QString& caminho, QSqlDatabase* db, Erro* erro)
 {
     auto falha = [&](int n, const QString& d) {
@@ -285,18 +300,7 @@ bool abre(const QString& caminho, QSqlDatabase* db, Erro* erro)
         if (erro) *erro = e.numero ? e : erroDe(ErroGenerico, QStringLiteral("Não foi possível abrir ") + caminho);
         return false;
     }
-    sqlite3* h = interno::handle(nome);
-    if (h) {
-        sqlite3_extended_result_codes(h, 1);
-        sqlite3_create_collation_v2(h, "NOCASE", SQLITE_UTF8, nullptr, comparaSemCaixa, nullptr);
-        const int f = SQLITE_UTF8 | SQLITE_DETERMINISTIC;
-        sqlite3_create_function_v2(h, "sem_caixa", 1, f, nullptr, maiusculas, nullptr, nullptr, nullptr);
-        // The engine's own upper, lower and LIKE know ASCII letters only.
-        sqlite3_create_function_v2(h, "upper", 1, f, nullptr, maiusculas, nullptr, nullptr, nullptr);
-        sqlite3_create_function_v2(h, "lower", 1, f, nullptr, minusculas, nullptr, nullptr, nullptr);
-        sqlite3_create_function_v2(h, "like", 2, f, nullptr, semelhante, nullptr, nullptr, nullptr);
-        sqlite3_create_function_v2(h, "like", 3, f, nullptr, semelhante, nullptr, nullptr, nullptr);
-    }
+    regrasDeTexto(interno::handle(nome));
     QSqlQuery q(nova);
     q.exec(QStringLiteral("PRAGMA foreign_keys = OFF"));
     // A file that is not a database fails here rather than at the first window.
@@ -334,6 +338,42 @@ bool executa(const QString& caminho, const QString& sql, const QVariantList& val
     QSqlDatabase db;
     if (!abre(caminho, &db, erro)) return false;
     return executa(db, sql, valores, erro);
+}
+
+bool copiaConsistente(const QString& origem, const QString& destino, Erro* erro)
+{
+    if (erro) *erro = {};
+    const QString local = caminhos::local(origem);
+    if (!QFileInfo(local).isFile()) {
+        if (erro) *erro = erroDe(ErroArquivoInexistente, QStringLiteral("Arquivo não encontrado: ") + origem);
+        return false;
+    }
+    // A connection of its own: the windows' cursors may hold statements open on theirs.
+    static int conexoes = 0;
+    const QString nome = QStringLiteral("talvo-copia-%1").arg(++conexoes);
+    bool ok = false;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), nome);
+        db.setDatabaseName(local);
+        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=5000"));
+        if (!db.open()) {
+            if (erro) *erro = traduz(db.lastError());
+        } else {
+            // The copy's indexes are rebuilt: by our text rules, as the original's were.
+            regrasDeTexto(interno::handle(nome));
+            QSqlQuery q(db);
+            ok = q.prepare(QStringLiteral("VACUUM INTO ?"));
+            if (ok) {
+                q.addBindValue(caminhos::local(destino));
+                ok = q.exec();
+            }
+            if (!ok && erro) *erro = traduz(q.lastError());
+            q.finish();
+            db.close();
+        }
+    }
+    QSqlDatabase::removeDatabase(nome);
+    return ok && QFileInfo(caminhos::local(destino)).isFile();
 }
 
 void fecha(const QString& caminho)

@@ -36,6 +36,9 @@ bool abre(const QString& caminho, QSqlDatabase* db, Erro* erro = nullptr);
 // Runs one statement with bound values; returns false with the engine error mapped.
 bool executa(const QString& caminho, const QString& sql, const QVariantList& valores = {}, Erro* erro = nullptr);
 bool executa(QSqlDatabase& db, const QString& sql, const QVariantList& valores = {}, Erro* erro = nullptr);
+// A consistent snapshot of a live database into a new file (VACUUM INTO), with its indexes
+// ordered by the same text rules as every connection of ours. The target must not exist.
+bool copiaConsistente(const QString& origem, const QString& destino, Erro* erro = nullptr);
 // Closes every connection to that file (before replacing or compacting it).
 void fecha(const QString& caminho);
 void fechaTodos();

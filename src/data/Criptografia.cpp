@@ -46,3 +46,12 @@ QString Criptografa(float modo, const QString& texto)
 {
     return CifraTexto(chaveCifra(), texto, modo == 1.0f ? 1.0f : 2.0f);
 }
+
+bool cifraAceita(const QString& texto)
+{
+    for (const QChar c : texto) {
+        const int k = cp1252::codigo(c);
+        if (k < 32 || k == 255) return false;
+    }
+    return true;
+}

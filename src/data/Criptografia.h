@@ -11,6 +11,10 @@ QString CifraTexto(const QString& chave, const QString& texto, float modo);
 // A null text when the installation has no key.
 QString Criptografa(float modo, const QString& texto);
 
+// True when every character comes back from a round trip and is typeable (Windows-1252 codes
+// 32 to 254): a password that is not would never match at the login.
+bool cifraAceita(const QString& texto);
+
 // The installation key (settings file); start-up refuses to go on without a valid one.
 QString chaveCifra();
 bool chaveCifraValida();

@@ -255,13 +255,9 @@ Resultado cria(const Opcoes& o)
     QString senha = o.senhaAdmin;
     if (senha.isEmpty()) senha = aleatorio(QStringLiteral("ABCDEFGHJKLMNPQRSTUVWXYZ23456789"), 8);
     senha = br::maiusculas(senha);
-    for (const QChar c : senha) {
-        // The cipher works on Windows-1252 codes; code 255 would not come back.
-        const int k = cp1252::codigo(c);
-        if (k < 32 || k == 255) {
-            r.mensagem = QStringLiteral("A senha contém caracteres que não podem ser usados.");
-            return r;
-        }
+    if (!cifraAceita(senha)) {
+        r.mensagem = QStringLiteral("A senha contém caracteres que não podem ser usados.");
+        return r;
     }
 
     std::vector<QString> criados;
@@ -303,6 +299,13 @@ Resultado cria(const Opcoes& o)
             s.setValue(QStringLiteral("ContatoTexto"), QStringLiteral("Suporte Talvo-Plus"));
             s.setValue(QStringLiteral("ContatoEmail"), QStringLiteral("suporte@talvoplus.com.br"));
             s.setValue(QStringLiteral("ContatoSite"), QStringLiteral("http://www.talvoplus.com.br"));
+            // The about box's texts, for the technician to adapt.
+            s.setValue(QStringLiteral("Desenvolvedor"), QStringLiteral("Equipe Talvo-Plus"));
+            s.setValue(QStringLiteral("SobreTexto1"),
+                       QString::fromUtf8("Sistema de gerenciamento e frente de caixa para lojas e restaurantes."));
+            s.setValue(QStringLiteral("SobreTexto2"), QString::fromUtf8("Suporte técnico pelos contatos abaixo."));
+            s.setValue(QStringLiteral("AvisoPropriedade"),
+                       QString::fromUtf8("Este programa é protegido por direitos autorais da Equipe Talvo-Plus."));
             s.sync();
             if (s.status() != QSettings::NoError) return desfaz(QStringLiteral("Não foi possível gravar ") + ini);
         }

@@ -35,11 +35,20 @@ void ClsSwedaComum::avisoAplicativo()
     msg::MsgBox("Use o aplicativo que veio junto com a impressora", msg::OKOnly);
 }
 
+void ClsSwedaComum::zeraCupom()
+{
+    cupomAberto_ = false;
+    somaLinhas_ = Currency();
+    descontoPedido_ = Currency();
+}
+
 void ClsSwedaComum::Abre_Cupom(QString&, QString&, QString&, QString&, QString&, QString&, int&, QString&,
                                float&, QString&, QString&, QString&, QString&)
 {
     SequenciaFiscal ocupada;
     Espere(EsperaVenda);
+    zeraCupom();
+    cupomAberto_ = true;
     envia(sweda::abreCupom());
 }
 
@@ -50,23 +59,33 @@ void ClsSwedaComum::Vende_Item(QString& Codigo, QString& Descricao, QString& PV,
     Espere(EsperaVenda);
     // A line that lowers the total reaches the printer only inside the coupon discount.
     if (!sweda::acumulaDesconto(PV, Qtde, Desc, ValTot)) return;
+    somaLinhas_ += sweda::valorLinha(PV, Qtde);
     envia(sweda::vendeItem(Codigo, Descricao, PV, Aliquota, Qtde));
 }
 
+// Only notes the discount: summing the lines rounded one by one can leave the coupon a cent
+// away from the sale's total, which is rounded once, so the amount is settled in Totaliza.
 void ClsSwedaComum::desconto()
 {
     bool ok = false;
     const Currency total = Currency::fromText(g::TotalDesconto.trimmed(), &ok);
     if (!ok || total <= Currency()) return;
-    SequenciaFiscal ocupada;
-    Espere(EsperaVenda);
     g::TotalDesconto = sweda::centavos(total, 12);
-    envia(sweda::desconto(g::TotalDesconto));
+    descontoPedido_ = total.arredondado(2);
 }
 
 void ClsSwedaComum::Totaliza(QString&, QString& TipRec, QString& ValRec)
 {
     SequenciaFiscal ocupada;
+    bool ok = false;
+    const Currency pago = Currency::fromText(ValRec.trimmed(), &ok);
+    // A coupon this object did not follow, or a total that cannot be read, keeps the discount asked.
+    const Currency abate = cupomAberto_ && ok ? somaLinhas_ - pago.arredondado(2) : descontoPedido_;
+    zeraCupom();
+    if (abate > Currency()) {
+        Espere(EsperaVenda);
+        envia(sweda::desconto(sweda::centavos(abate, 12)));
+    }
     Espere(EsperaVenda);
     envia(sweda::pagamento(TipRec, ValRec));
 }
@@ -78,6 +97,7 @@ void ClsSwedaComum::Fecha_Cupom(QString& Mensagem, QString&, QString&, QString&,
     SequenciaFiscal ocupada;
     Espere(EsperaVenda);
     Mensagem = sweda::textoFechamento(Vendedor, mens1, mens2, mens3, vCod);
+    zeraCupom();
     envia(sweda::fechaCupom(modelo_, Mensagem));
 }
 
@@ -86,8 +106,17 @@ void ClsSwedaComum::FechaPorta() {}
 
 void ClsSwedaComum::Leitura_x() { envia(sweda::leituraX(modelo_)); }
 void ClsSwedaComum::Leitura_Par_ECF() { envia(sweda::leituraParametros()); }
-void ClsSwedaComum::CancelarCupomFiscal() { envia(sweda::cancelaCupom()); }
-void ClsSwedaComum::FecharCupomPendente() { envia(sweda::fechaPendente(modelo_)); }
+void ClsSwedaComum::CancelarCupomFiscal()
+{
+    zeraCupom();
+    envia(sweda::cancelaCupom());
+}
+
+void ClsSwedaComum::FecharCupomPendente()
+{
+    zeraCupom();
+    envia(sweda::fechaPendente(modelo_));
+}
 
 void ClsSwedaComum::Reducao_Z()
 {

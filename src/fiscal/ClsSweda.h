@@ -16,8 +16,15 @@ private:
     // One command on a channel of its own; the printer's reply is not examined.
     void envia(const QString& comando);
     void avisoAplicativo();
+    void zeraCupom();
 
     sweda::Modelo modelo_;
+    // The coupon as this object sent it, from Abre_Cupom on: the discount goes out with the
+    // payment, at whatever brings the coupon to the sale's total (the coupon discount and the
+    // cents the per-line rounding adds alike).
+    bool cupomAberto_ = false;
+    Currency somaLinhas_;       // line values sent
+    Currency descontoPedido_;   // what desconto() asked for; used when the coupon was not followed
     fiscal::BibliotecaFiscal lib_{"SWECF.DLL"};
 };
 

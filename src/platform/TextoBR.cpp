@@ -1,4 +1,5 @@
 #include "TextoBR.h"
+#include "CodePage.h"
 #include "Decimal.h"
 
 #include <QRegularExpression>
@@ -141,10 +142,15 @@ QString horaIso(const QTime& t) { return t.isValid() ? t.toString(QStringLiteral
 
 QString maiusculas(const QString& s)
 {
-    // Character by character, so the length never changes (fixed-width receipts).
+    // Character by character, so the length never changes (fixed-width receipts); a letter of
+    // the Windows code page whose capital is not in it stays as it is ("µ"), as the stored
+    // texts and the password cipher expect.
     QString r = s;
-    for (QChar& c : r)
-        c = c.toUpper();
+    for (QChar& c : r) {
+        const QChar m = c.toUpper();
+        if (cp1252::codigo(m) < 0 && cp1252::codigo(c) >= 0) continue;
+        c = m;
+    }
     return r;
 }
 

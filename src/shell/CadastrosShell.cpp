@@ -34,7 +34,9 @@ void abreCadSenhas()
 
 void abreUsuario()
 {
-    auto w = std::make_unique<FrmUsuario>(mdiPrincipal());
+    // No parent: the main window's skin would reach it through the window family, and this
+    // window wears none.
+    auto w = std::make_unique<FrmUsuario>();
     modal::mostra(w.get());
 }
 

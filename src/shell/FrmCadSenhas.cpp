@@ -96,7 +96,7 @@ FrmCadSenhas::FrmCadSenhas(QWidget* parent) : QDialog(parent)
     Senha_ = new QLineEdit(Frame1_);
     Senha_->setObjectName("Senha");
     Senha_->setMaxLength(13);
-    Senha_->setEchoMode(QLineEdit::Password);
+    modulo1::caixaDeSenha(Senha_);
     Tipo_ = new QComboBox(Frame1_);
     Tipo_->setObjectName("Tipo");
     Tipo_->setEditable(true);
@@ -241,6 +241,13 @@ void FrmCadSenhas::Gravar()
         dtaSenhas_.AddNew();   // a failed store may have dropped the new record
     const QString usuario = br::maiusculas(Usuario_->text());
     const QString senha = br::maiusculas(Senha_->text());
+    if (!cifraAceita(senha) || !cifraAceita(tipo)) {
+        // Stored, it could never be typed back at the login.
+        msg::MsgBox(QString::fromUtf8("A senha ou o tipo contém caracteres que não podem ser usados, Verifique!!!"),
+                    msg::Exclamation);
+        Senha_->setFocus();
+        return;
+    }
     Usuario_->setText(usuario);
     Senha_->setText(senha);
     dtaSenhas_.define("usuario", usuario);

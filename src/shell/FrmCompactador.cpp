@@ -124,33 +124,13 @@ QString nomeDoArquivo(const QString& caminhoWindows)
     return caminhoWindows.mid(i + 1);
 }
 
-// A consistent copy of the live file, taken on a connection of its own (the windows' cursors
-// may hold statements open on theirs).
+// A consistent copy of the live file, its indexes ordered as the original's.
 bool instantaneo(const QString& origem, const QString& destino, QString* erro)
 {
-    static int conexoes = 0;
-    const QString nome = QStringLiteral("talvo-backup-%1").arg(++conexoes);
-    bool ok = false;
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), nome);
-        db.setDatabaseName(origem);
-        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=5000"));
-        if (!db.open()) {
-            *erro = db.lastError().text();
-        } else {
-            QSqlQuery q(db);
-            ok = q.prepare(QStringLiteral("VACUUM INTO ?"));
-            if (ok) {
-                q.addBindValue(destino);
-                ok = q.exec();
-            }
-            if (!ok) *erro = q.lastError().text();
-            q.finish();
-            db.close();
-        }
-    }
-    QSqlDatabase::removeDatabase(nome);
-    return ok && QFileInfo(destino).isFile();
+    Erro e;
+    if (banco::copiaConsistente(origem, destino, &e)) return true;
+    *erro = e.descricao;
+    return false;
 }
 } // namespace
 

@@ -86,7 +86,7 @@ FrmLogin::FrmLogin(QWidget* pai)
     txtUsuario->setObjectName("txtUsuario");
     txtSenha = new QLineEdit(this);
     txtSenha->setObjectName("txtSenha");
-    txtSenha->setEchoMode(QLineEdit::Password);
+    modulo1::caixaDeSenha(txtSenha);
     lblUsuario->setBuddy(txtUsuario);
     lblSenha->setBuddy(txtSenha);
 

@@ -51,7 +51,13 @@ void FrmPrincipal::defineLogin(const QString& operador, const QString& tipo)
 QString FrmPrincipal::operador() const { return Operador->text(); }
 QString FrmPrincipal::senha() const { return Senha->text(); }
 
-void FrmPrincipal::carregaLogo(const QString& arquivo) { Image1->setPixmap(imagemLogo(arquivo)); }
+void FrmPrincipal::carregaLogo(const QString& arquivo)
+{
+    // No name clears the picture; a file that cannot be read leaves the one shown.
+    const QPixmap p = imagemLogo(arquivo);
+    if (p.isNull() && !arquivo.trimmed().isEmpty()) return;
+    Image1->setPixmap(p);
+}
 
 void FrmPrincipal::mostraLogo(bool visivel) { Image1->setVisible(visivel); }
 

@@ -17,7 +17,7 @@ public:
     QString operador() const;
     QString senha() const;
 
-    void carregaLogo(const QString& arquivo); // an empty or unreadable file clears it
+    void carregaLogo(const QString& arquivo); // an empty name clears it; an unreadable file leaves it
     // The store logo named by ParamLocal.LogoMarca (the settings loaded hidden when needed);
     // empty when the settings cannot be read.
     static QString arquivoLogo();

@@ -26,7 +26,7 @@ FrmSenhaTemp::FrmSenhaTemp(QWidget* pai)
 
     txtSenha = new QLineEdit(this);
     txtSenha->setObjectName("txtSenha");
-    txtSenha->setEchoMode(QLineEdit::Password);
+    modulo1::caixaDeSenha(txtSenha);
     txtSenha->setAlignment(Qt::AlignCenter);
     QFont f = txtSenha->font();
     f.setPointSize(18);
@@ -111,9 +111,8 @@ bool FrmSenhaTemp::eventFilter(QObject* o, QEvent* e)
     if (e->type() == QEvent::KeyPress) {
         const int k = static_cast<QKeyEvent*>(e)->key();
         if (k == Qt::Key_Return || k == Qt::Key_Enter) {
-            // Enter in the box does not confirm: the supervisor presses OK.
-            if (o == txtSenha) ok->setFocus();
-            else if (auto* b = qobject_cast<QPushButton*>(o)) b->click();
+            // Enter in the box does nothing by itself: the supervisor presses OK.
+            if (auto* b = qobject_cast<QPushButton*>(o)) b->click();
             return true;
         }
     }

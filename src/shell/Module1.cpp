@@ -129,6 +129,12 @@ void selecionaAoEntrar(QLineEdit* caixa)
     caixa->installEventFilter(new AoEntrar(caixa));
 }
 
+void caixaDeSenha(QLineEdit* caixa)
+{
+    // The "*" comes from the program's style (platform/Estilo), under every skin.
+    caixa->setEchoMode(QLineEdit::Password);
+}
+
 void instalaArrasto(QWidget* janela)
 {
     janela->installEventFilter(new Arrasto(janela));

@@ -27,6 +27,9 @@ void SelecionaMascara();
 // Installs SelecionaTexto on entering each of these boxes.
 void selecionaAoEntrar(QLineEdit* caixa);
 
+// A password box: what is typed shows as "*".
+void caixaDeSenha(QLineEdit* caixa);
+
 // Moves a borderless window while the left button alone is held on its body: install once,
 // the window then follows the mouse. ArrastaJanela is the move step (false for any other button state).
 void instalaArrasto(QWidget* janela);

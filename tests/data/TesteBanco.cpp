@@ -1,5 +1,6 @@
 #include "support/Harness.h"
 #include "data/Banco.h"
+#include "data/Cursor.h"
 #include "platform/Caminhos.h"
 #include "platform/Currency.h"
 
@@ -151,6 +152,47 @@ TEST(Banco, LikeUpperELowerParaTodasAsLetras)
     EXPECT_TRUE(q.value(3).isNull());
     EXPECT_EQ(q.value(4).toInt(), 1);
     EXPECT_FALSE(q.exec("SELECT 'a' LIKE 'a' ESCAPE 'xy'"));
+}
+
+} // namespace
+
+namespace {
+
+QString integridade(const QString& caminho)
+{
+    QSqlDatabase db;
+    if (!banco::abre(caminho, &db)) return "sem abrir";
+    QSqlQuery q(db);
+    if (!q.exec("PRAGMA integrity_check") || !q.next()) return "falhou";
+    return q.value(0).toString();
+}
+
+TEST(Banco, CopiaConsistenteGuardaOsIndicesNaOrdemDoSistema)
+{
+    teste::Instalacao inst;
+    // Accented letters in both cases: ordered apart from the engine's own rule.
+    for (const char* nome : {"éa", "ÉB", "Água", "ação", "AÇÚCAR", "éd", "ÉD", "zebra"})
+        inst.sql(inst.bancoPrincipal(), "INSERT INTO CadProdutos (Codigo, Produto) VALUES (?, ?)",
+                 {QString::number(qHash(QString::fromUtf8(nome)) % 100000), QString::fromUtf8(nome)});
+    const QString copia = inst.raiz() + "/copia.mdb";
+    Erro e;
+    ASSERT_TRUE(banco::copiaConsistente(Principal, copia, &e)) << e.descricao.toStdString();
+    EXPECT_EQ(integridade(copia), "ok");
+
+    Cursor c;
+    c.DatabaseName = copia;
+    c.RecordSource = "SELECT * FROM CadProdutos ORDER BY Produto";
+    ASSERT_TRUE(c.Refresh());
+    EXPECT_EQ(c.RecordCount(), 8);
+    for (const char* procura : {"ÉB", "éb", "ÁGUA", "ação"}) {
+        EXPECT_TRUE(c.FindFirst("Produto = ?", {QString::fromUtf8(procura)}));
+        EXPECT_FALSE(c.NoMatch()) << procura;
+    }
+    // Never over an existing file, never from a missing one.
+    EXPECT_FALSE(banco::copiaConsistente(Principal, copia));
+    EXPECT_FALSE(banco::copiaConsistente("C:\\Talvo-Plus\\NaoHa.mdb", inst.raiz() + "/outra.mdb", &e));
+    EXPECT_EQ(e.numero, ErroArquivoInexistente);
+    EXPECT_FALSE(QFileInfo::exists(caminhos::local("C:\\Talvo-Plus\\NaoHa.mdb")));
 }
 
 } // namespace

@@ -170,7 +170,7 @@ TEST(Instalacao, ConfBaseEArquivoDeConfiguracoes)
     EXPECT_EQ(f.fileName(), inst.raiz() + "/dosdevices/c:/Talvo-Plus/ConfBase.ini");
     EXPECT_EQ(instalacao::arquivoConfiguracoes(), inst.raiz() + "/talvo.ini");
     EXPECT_EQ(instalacao::configuracao("ChaveCifra"), "123");
-    for (const char* k : {"ContatoTexto", "ContatoEmail", "ContatoSite"})
+    for (const char* k : {"ContatoTexto", "ContatoEmail", "ContatoSite", "Desenvolvedor", "SobreTexto1", "SobreTexto2", "AvisoPropriedade"})
         EXPECT_FALSE(instalacao::configuracao(k).isEmpty()) << k;
     EXPECT_FALSE(instalacao::configuracao("ContatoEmail").startsWith("mailto:"));
     EXPECT_EQ(instalacao::configuracao("Inexistente", "x"), "x");

@@ -174,9 +174,9 @@ TEST(DescontoSweda, AcumulaPorLinha)
     }
 }
 
-// The coupon adds up to what the sale charges: the sum of the line values less the discount
-// the ".03" command carries equals the sum of the values the lines are charged at, for weighed
-// goods (sub-cent products) and discounts alike.
+// The discount total callers see: the sum of the line values less it equals the sum of the
+// values the lines are charged at (each in "0.00"), for weighed goods and discounts alike. The
+// amount the driver actually sends is settled against the sale's total (test_sweda_driver).
 TEST(DescontoSweda, CupomSomaOValorDaVenda)
 {
     struct Item {

@@ -5,6 +5,7 @@
 #include "data/Globais.h"
 #include "fiscal/ClsSweda.h"
 #include "platform/Relogio.h"
+#include "platform/TextoBR.h"
 
 #include <gtest/gtest.h>
 #include <functional>
@@ -115,6 +116,7 @@ TEST_P(DriverSweda, EsperaSoAntesDosComandosDeVenda)
         const char* nome;
         std::function<void(ImpressoraFiscal&)> op;
         bool espera;
+        int escritas = 1;
     };
     const Caso casos[] = {
         {"Abre_Cupom", [](ImpressoraFiscal& i) {
@@ -123,6 +125,8 @@ TEST_P(DriverSweda, EsperaSoAntesDosComandosDeVenda)
         {"Vende_Item", [](ImpressoraFiscal& i) {
              QString c = "1", d = "X", pv = "1,00", a = "18", q = "1,000", ds = "0,00", v = "1,00";
              i.Vende_Item(c, d, pv, a, q, ds, v); }, true},
+        {"desconto", [](ImpressoraFiscal& i) { g::TotalDesconto = "1,00"; i.desconto(); }, false, 0},
+        // The coupon so far (one line of 1,00) equals the total: no discount goes with the payment.
         {"Totaliza", [](ImpressoraFiscal& i) { QString m = " ", t = "Dinheiro", v = "1,00"; i.Totaliza(m, t, v); }, true},
         {"Fecha_Cupom", [](ImpressoraFiscal& i) {
              QString a = "Mensagem", b, c, d, e, f, g1, h, j, k, l = "1", m, n;
@@ -138,7 +142,7 @@ TEST_P(DriverSweda, EsperaSoAntesDosComandosDeVenda)
         diario::limpa("SWECF");
         c.op(*imp);
         EXPECT_EQ(leituras > 0, c.espera) << c.nome;
-        EXPECT_EQ(diario::funcoes("SWECF").count("ECFWrite"), 1) << c.nome;
+        EXPECT_EQ(diario::funcoes("SWECF").count("ECFWrite"), c.escritas) << c.nome;
     }
     EXPECT_TRUE(ocupadaNaEspera);
     EXPECT_FALSE(fiscalOcupada());
@@ -186,7 +190,9 @@ TEST_P(DriverSweda, AliquotaEMemoriaMandamUsarOAplicativo)
     }
 }
 
-TEST_P(DriverSweda, DescontoSoAcimaDeZero)
+// desconto only notes the amount (in its command form, as callers see it) and neither waits nor
+// sends; without a coupon followed from its opening, Totaliza sends that amount before the payment.
+TEST_P(DriverSweda, DescontoSaiComOPagamento)
 {
     for (const char* t : {"", "0", "-1,5"}) {
         g::TotalDesconto = t;
@@ -196,9 +202,18 @@ TEST_P(DriverSweda, DescontoSoAcimaDeZero)
         EXPECT_TRUE(diario::le("SWECF").isEmpty()) << t;
     }
     g::TotalDesconto = "1,2";
+    leituras = 0;
     imp->desconto();
-    EXPECT_EQ(comandos(), QStringList{"<27>.03DESCONTO  000000000120S}"});
+    EXPECT_EQ(leituras, 0);
+    EXPECT_TRUE(diario::le("SWECF").isEmpty());
     EXPECT_EQ(g::TotalDesconto, "000000000120");
+    QString m = " ", t = "Dinheiro", v = "R$ 10,78";
+    imp->Totaliza(m, t, v);
+    EXPECT_EQ(comandos(), (QStringList{"<27>.03DESCONTO  000000000120S}", "<27>.1001000000001078}"}));
+    // Sent once: a second payment carries no discount.
+    diario::limpa("SWECF");
+    imp->Totaliza(m, t, v);
+    EXPECT_EQ(comandos(), QStringList{"<27>.1001000000001078}"});
 }
 
 TEST_P(DriverSweda, PagamentoPeloTipo)
@@ -224,26 +239,177 @@ TEST_P(DriverSweda, LinhaNegativaSoEntraNoDesconto)
     EXPECT_EQ(g::TotalDesconto, "5");
 }
 
-// Weighed goods whose price times weight has a fraction of a cent, and a discounted line: what
-// the coupon adds up to (its ".01" line values less its ".03" discount) is what the sale charges.
-TEST_P(DriverSweda, CupomDePesadosComDescontoFechaNoValorCobrado)
+// A sale line as the sales screen holds it: unit price, quantity and its own value (exact to four
+// decimals, after any coupon discount).
+struct LinhaVenda {
+    const char *codigo, *pv, *qde, *valor;
+};
+
+// The coupon as the sales screen runs it: the line discount and value in "0.00", desconto only
+// when the running discount total is above zero, Totaliza with the caption of the total.
+struct Cupom {
+    QStringList comandos;
+    bool chamouDesconto = false;
+    QString total;
+};
+
+Cupom vende(ImpressoraFiscal& imp, const std::vector<LinhaVenda>& linhas)
 {
+    Cupom r;
+    QString raz = "LOJA", fone = "1", end = "R", bai = "B", est = "SP", cnpj = "1", tipV = "Venda A Vista Dinheiro";
+    QString nome = " ", endC = " ", baiC = " ", telC = " ";
+    int vCod = 7;
+    float cli = 0;
+    imp.Abre_Cupom(raz, fone, end, bai, est, cnpj, vCod, tipV, cli, nome, endC, baiC, telC);
     g::TotalDesconto = "0";
-    for (int i = 0; i < 8; ++i) {
-        QString c = "12", d = "QUEIJO", pv = "10,01", a = "FF", q = "0,125", ds = "0,00", v = "1,25";
-        imp->Vende_Item(c, d, pv, a, q, ds, v);
+    Currency descontos, total;
+    for (const LinhaVenda& l : linhas) {
+        const Currency pv = Currency::fromText(l.pv), valor = Currency::fromText(l.valor);
+        const Currency bruto = pv.vezes(Currency::fromText(l.qde).toDouble());
+        QString c = l.codigo, d = "ITEM", pvT = br::formata00(pv), a = "18", q = l.qde,
+                ds = br::formata00(bruto - valor), v = br::formata00(valor);
+        imp.Vende_Item(c, d, pvT, a, q, ds, v);
+        descontos = Currency::fromText(br::formata00(descontos + bruto - valor));
+        total += valor;
     }
-    QString c = "487", d = "ARROZ 5KG", pv = "5,99", a = "18", q = "2,000", ds = "1,20", v = "10,78";
+    r.total = "R$ " + br::formata00(total);
+    if (descontos > Currency()) {
+        r.chamouDesconto = true;
+        imp.desconto();
+    }
+    QString m = " ", tipo = "Dinheiro", valRec = r.total;
+    imp.Totaliza(m, tipo, valRec);
+    QString men = "Mensagem", tot = r.total, pag = "50", troco = "0", totD = br::formata00(descontos),
+            vend = "ANA", op = "Operador", m1 = "", m2 = "", m3 = "", cod = "7", tipR = "Dinheiro", vr = "50,00";
+    imp.Fecha_Cupom(men, tot, pag, troco, totD, vend, op, m1, m2, m3, cod, tipR, vr);
+    return r;
+}
+
+long long campo(const QString& cmd, int inicio, int largura) { return cmd.mid(4 + inicio, largura).toLongLong(); }
+
+// What the coupon adds up to is what the sale charges: sum of the ".01" line values less the
+// ".03" discount equals the ".10" payment, whether the difference comes from a coupon discount,
+// from lines rounded one by one or from a line below zero.
+TEST_P(DriverSweda, CupomFechaNoTotalDaVenda)
+{
+    struct Caso {
+        const char* nome;
+        std::vector<LinhaVenda> linhas;
+        bool chamaDesconto;    // the screen calls desconto
+        long long linhasCent;  // line values sent
+        long long descontoCent; // ".03" amount, 0 = none sent
+        long long pagoCent;    // ".10" amount
+    };
+    const Caso casos[] = {
+        {"SemDesconto", {{"487", "5,99", "2,000", "11,98"}, {"12", "10,00", "0,125", "1,25"}}, false, 1323, 0, 1323},
+        {"DezPorCento", {{"487", "5,99", "2,000", "10,782"}, {"12", "10,00", "0,125", "1,125"}}, true, 1323, 132, 1191},
+        {"UmRealEmTres", {{"1", "1,00", "1,000", "0,6667"}, {"2", "1,00", "1,000", "0,6667"},
+                          {"3", "1,00", "1,000", "0,6667"}}, true, 300, 100, 200},
+        {"PesadosMeioCentavo", {{"1", "10,04", "0,125", "1,255"}, {"2", "10,04", "0,125", "1,255"},
+                                {"3", "10,04", "0,125", "1,255"}}, false, 378, 1, 377},
+        {"LinhaNegativa", {{"487", "5,99", "2,000", "11,98"}, {"9", "-5,00", "1,000", "-5,00"}}, false, 1198, 500, 698},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        diario::limpa("SWECF");
+        const Cupom cupom = vende(*imp, c.linhas);
+        EXPECT_EQ(cupom.chamouDesconto, c.chamaDesconto);
+        const QStringList cmds = comandos();
+        // Opening, the lines sent, the discount, the payment, the closing: in that order.
+        QStringList tipos;
+        long long linhas = 0, desconto = 0, pago = -1;
+        for (const QString& cmd : cmds) {
+            tipos << cmd.mid(4, 3);
+            if (cmd.startsWith("<27>.01")) linhas += campo(cmd, 3 + 13 + 7 + 9, 12);
+            if (cmd.startsWith("<27>.03DESCONTO  ")) {
+                EXPECT_EQ(cmd.size(), 4 + 27);
+                desconto += campo(cmd, 13, 12);
+            }
+            if (cmd.startsWith("<27>.10")) pago = campo(cmd, 5, 12);
+        }
+        QStringList esperado{".17"};
+        for (const LinhaVenda& l : c.linhas)
+            if (QString(l.valor).front() != u'-') esperado << ".01";
+        if (c.descontoCent > 0) esperado << ".03";
+        esperado << ".10" << ".12";
+        EXPECT_EQ(tipos, esperado);
+        EXPECT_EQ(linhas, c.linhasCent);
+        EXPECT_EQ(desconto, c.descontoCent);
+        EXPECT_EQ(pago, c.pagoCent);
+        EXPECT_EQ(pago, sweda::centavos(cupom.total, 12).toLongLong());
+        EXPECT_EQ(linhas - desconto, pago);
+    }
+}
+
+// Lines rounded down can leave the coupon below the total; nothing is added to it then, and the
+// payment still carries the sale's total.
+TEST_P(DriverSweda, CupomAbaixoDoTotalNaoLevaDesconto)
+{
+    const Cupom cupom = vende(*imp, {{"1", "3,01", "1,001", "3,013"}, {"2", "3,01", "1,001", "3,013"},
+                                     {"3", "3,01", "1,001", "3,013"}});
+    EXPECT_EQ(cupom.total, "R$ 9,04");
+    const QStringList cmds = comandos();
+    EXPECT_TRUE(cmds.filter(".03").isEmpty());
+    EXPECT_EQ(cmds.filter("<27>.01").size(), 3);
+    EXPECT_TRUE(cmds.contains("<27>.1001000000000904}"));
+}
+
+// What a coupon left behind (cancelled, closed) does not count in the next one.
+TEST_P(DriverSweda, CadaCupomComecaDoZero)
+{
+    QString raz, fone, end, bai, est, cnpj, tipV, nome, endC, baiC, telC;
+    int vCod = 1;
+    float cli = 0;
+    imp->Abre_Cupom(raz, fone, end, bai, est, cnpj, vCod, tipV, cli, nome, endC, baiC, telC);
+    QString c = "1", d = "X", pv = "9,00", a = "18", q = "1,000", ds = "0,00", v = "9,00";
+    imp->Vende_Item(c, d, pv, a, q, ds, v);
+    imp->CancelarCupomFiscal();
+    // Lines of a coupon this object did not open are not followed: nothing asked, nothing sent.
+    QString c2 = "2", d2 = "Y", pv2 = "4,00", a2 = "18", q2 = "1,000", ds2 = "0,00", v2 = "4,00";
+    imp->Vende_Item(c2, d2, pv2, a2, q2, ds2, v2);
+    diario::limpa("SWECF");
+    QString m = " ", t = "Dinheiro", total = "R$ 1,00";
+    imp->Totaliza(m, t, total);
+    EXPECT_EQ(comandos(), QStringList{"<27>.1001000000000100}"});
+
+    vende(*imp, {{"1", "2,00", "1,000", "1,00"}});
+    EXPECT_EQ(comandos().filter(".03"), QStringList{"<27>.03DESCONTO  000000000100S}"});
+    diario::limpa("SWECF");
+    vende(*imp, {{"1", "2,00", "1,000", "2,00"}});
+    EXPECT_TRUE(comandos().filter(".03").isEmpty());
+}
+
+// A total that cannot be read falls back on the discount desconto asked for.
+TEST_P(DriverSweda, TotalIlegivelUsaODescontoPedido)
+{
+    QString raz, fone, end, bai, est, cnpj, tipV, nome, endC, baiC, telC;
+    int vCod = 1;
+    float cli = 0;
+    imp->Abre_Cupom(raz, fone, end, bai, est, cnpj, vCod, tipV, cli, nome, endC, baiC, telC);
+    g::TotalDesconto = "0";
+    QString c = "487", d = "ARROZ", pv = "5,99", a = "18", q = "2,000", ds = "1,20", v = "10,78";
     imp->Vende_Item(c, d, pv, a, q, ds, v);
     imp->desconto();
+    diario::limpa("SWECF");
+    QString m = " ", t = "Dinheiro", total = "";
+    imp->Totaliza(m, t, total);
+    EXPECT_EQ(comandos(), (QStringList{"<27>.03DESCONTO  000000000120S}", "<27>.1001000000000000}"}));
+}
 
-    long long centavos = 0;
-    for (const QString& cmd : comandos()) {
-        if (cmd.startsWith("<27>.01")) centavos += cmd.mid(4 + 3 + 13 + 7 + 9, 12).toLongLong();
-        if (cmd.startsWith("<27>.03DESCONTO  ")) centavos -= cmd.mid(4 + 13, 12).toLongLong();
-    }
-    EXPECT_EQ(comandos().filter(".03").size(), 1);
-    EXPECT_EQ(centavos, 8 * 125 + 1078); // 20,78, the sale's total
+// The discount command waits like every sale command: a payment with a discount waits twice.
+TEST_P(DriverSweda, DescontoEsperaAntesDeSair)
+{
+    QString m = " ", t = "Dinheiro", v = "1,00";
+    leituras = 0;
+    imp->Totaliza(m, t, v);
+    const int umaEspera = leituras;
+    ASSERT_GT(umaEspera, 0);
+    g::TotalDesconto = "1";
+    imp->desconto();
+    leituras = 0;
+    imp->Totaliza(m, t, v);
+    EXPECT_EQ(leituras, 2 * umaEspera);
+    EXPECT_TRUE(ocupadaNaEspera);
 }
 
 TEST_P(DriverSweda, CanalQueNaoAbreAindaEscreveELeSemFechar)

@@ -250,6 +250,8 @@ TEST(TextoBR, MaiusculasComAcentos)
     EXPECT_EQ(br::maiusculas(QStringLiteral("ação é à çü ñ ô x1")), QStringLiteral("AÇÃO É À ÇÜ Ñ Ô X1"));
     // The length never changes.
     EXPECT_EQ(br::maiusculas(QStringLiteral("straße")).size(), 6);
+    // Capitals outside the Windows code page are not taken: the text stays storable as it was.
+    EXPECT_EQ(br::maiusculas(QStringLiteral("senhaµ1ÿ")), QStringLiteral("SENHAµ1Ÿ"));
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "shell/FrmCadSenhas.h"
 #include "shell/FrmOpCaixa.h"
 #include "shell/FrmUsuario.h"
+#include "shell/MdiPrincipal.h"
 #include "shell/Shell.h"
 
 #include <QFile>
@@ -267,6 +268,23 @@ TEST_F(Loja, SoAJanelaDeDadosDaLojaFicaSemSkin)
         EXPECT_EQ(w->objectName(), k.janela);
         EXPECT_EQ(w->styleSheet(), k.comSkin ? QString::fromUtf8(folha) : QString()) << k.janela;
     }
+}
+
+// Opened from the main window, the store data window still wears none: a skin on the main
+// window must not reach it through the window family either.
+TEST_F(Loja, AbertaPelaJanelaPrincipalTambemFicaSemSkin)
+{
+    shell::MdiPrincipal mdi;
+    mdi.setStyleSheet("QDialog { background-color: #c0ffee; }");
+    QColor fundo;
+    teste::Modais modais;
+    modais.quando("frmUsuario", [&](QWidget* w) {
+        fundo = w->grab().toImage().pixelColor(2, 2);
+        w->close();
+    });
+    shell::abreUsuario();
+    ASSERT_TRUE(fundo.isValid());
+    EXPECT_NE(fundo, QColor("#c0ffee"));
 }
 
 TEST_F(Loja, SemLinhaOPrimeiroSalvarCriaALinha)

@@ -168,3 +168,17 @@ TEST(ArrastaJanela, JanelaSegueOMouse)
 }
 
 } // namespace
+
+namespace {
+TEST(CaixaDeSenha, MostraAsteriscosMesmoComSkin)
+{
+    teste::garanteAplicacao();
+    QWidget janela;
+    janela.setStyleSheet("QWidget { background-color: #202020; color: #e0e0e0; }");
+    auto* senha = new QLineEdit(&janela);
+    modulo1::caixaDeSenha(senha);
+    senha->setText("abc1");
+    EXPECT_EQ(senha->displayText(), "****");
+    EXPECT_EQ(senha->text(), "abc1");
+}
+}

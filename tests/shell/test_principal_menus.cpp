@@ -399,6 +399,9 @@ TEST_F(Principal, FundoGuardaOEstadoDoLoginEOLogotipo)
     QApplication::processEvents();
     EXPECT_EQ(img->geometry(), fundo->rect());
 
+    // A picture that cannot be read leaves the one shown; no name clears it.
+    shell::mostraLogoFundo("C:\\nao\\existe.bmp");
+    EXPECT_FALSE(img->pixmap().isNull());
     shell::mostraLogoFundo(QString());
     EXPECT_TRUE(img->pixmap().isNull());
 }

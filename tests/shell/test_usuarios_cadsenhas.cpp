@@ -229,6 +229,33 @@ TEST_F(CadSenhas, GravarSemNomeSenhaOuTipoAvisaENaoGrava)
     }
 }
 
+// A password the cipher cannot carry would be stored and never match at the login.
+TEST_F(CadSenhas, SenhaQueACifraNaoGuardaEAvisadaENaoGrava)
+{
+    shell::FrmCadSenhas w;
+    w.show();
+    clica(&w, "Incluir");
+    digita(&w, "Usuario", "FULANO");
+    digita(&w, "Senha", QString::fromUtf8("senha\u03a91"));   // a Greek capital: not in the code page
+    digitaTipo(&w, "Operador");
+    {
+        teste::Mensagens m;
+        m.espera("A senha ou o tipo contém caracteres que não podem ser usados, Verifique!!!");
+        clica(&w, "Gravar");
+    }
+    EXPECT_EQ(w.focusWidget(), c<QLineEdit>(&w, "Senha"));
+    EXPECT_TRUE(c<QGroupBox>(&w, "Frame1")->isEnabled()) << "still entering";
+    EXPECT_EQ(linhas(inst).size(), 1u);
+
+    // "µ" has no capital in the code page: it stays, and the stored password is typed back.
+    auto* senha = c<QLineEdit>(&w, "Senha");
+    senha->setText(QString::fromUtf8("senhaµ1"));
+    clica(&w, "Gravar");
+    const auto r = linhas(inst);
+    ASSERT_EQ(r.size(), 2u);
+    EXPECT_EQ(r[1].senha, QString::fromUtf8("SENHAµ1"));
+}
+
 TEST_F(CadSenhas, GravarSemIncluirNaoGravaETrocaOsBotoes)
 {
     shell::FrmCadSenhas w;

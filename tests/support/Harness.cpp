@@ -6,6 +6,7 @@
 #include "data/Instalacao.h"
 #include "platform/Caminhos.h"
 #include "platform/Encerrar.h"
+#include "platform/Estilo.h"
 #include "platform/Modal.h"
 #include "platform/Relogio.h"
 
@@ -31,6 +32,7 @@ void garanteAplicacao()
     app->setApplicationName("Talvo-Plus");
     app->setQuitOnLastWindowClosed(false);
     QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    estilo::instala();
 }
 
 bool aguarda(std::function<bool()> pred, int ms)
