@@ -24,24 +24,6 @@ QString& nomeFramework()
     return n;
 }
 
-char* Textos8::operator()(QString& variavel)
-{
-    itens_.push_back({&variavel, fiscal::buffer8(variavel)});
-    return itens_.back().dados.data();
-}
-
-char* Textos8::operator()(const char* constante)
-{
-    itens_.push_back({nullptr, fiscal::buffer8(QString::fromUtf8(constante))});
-    return itens_.back().dados.data();
-}
-
-void Textos8::devolve()
-{
-    for (auto& i : itens_)
-        if (i.origem) *i.origem = fiscal::de8(i.dados);
-}
-
 void preparaItem(QString& Codigo, QString& Descricao, QString& PV, QString& Aliquota, QString& Qtde,
                  QString& Desc, QString& ValTot)
 {

@@ -21,17 +21,7 @@ extern int16_t RetornoDaruma32;
 QString& nomeClassica();
 QString& nomeFramework();
 
-// Texts for one library call: each goes as a zero-terminated Windows-1252 buffer the library
-// may write into; devolve() takes what it left back into the variables that were lent.
-class Textos8 {
-public:
-    char* operator()(QString& variavel);       // lent, taken back by devolve()
-    char* operator()(const char* constante);    // a fixed text, not taken back
-    void devolve();
-private:
-    struct Item { QString* origem; QByteArray dados; };
-    std::deque<Item> itens_;
-};
+using fiscal::Textos8;
 
 // Calls a library function when it is there and keeps its answer in 'retorno'; a missing
 // library or function (told once by BibliotecaFiscal) counts as the answer 0 and gives false.
