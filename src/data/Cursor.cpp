@@ -437,6 +437,18 @@ struct Cursor::Impl {
         if (!crescente) indiceOk = false;
     }
 
+    // FindFirst/FindNext: the match becomes current; no match (or a bad criterion) keeps the position.
+    bool achaDesde(const QString& criterio, const QVariantList& valores, int desde)
+    {
+        const int p = procura(criterio, valores, desde);
+        noMatch = p < 0;
+        if (p >= 0) {
+            pos = p;
+            apagado = false;
+        }
+        return p >= 0;
+    }
+
     // First position >= desde whose row meets the criterion; -1 when none.
     int procura(const QString& criterio, const QVariantList& valores, int desde)
     {
@@ -786,34 +798,13 @@ bool Cursor::temCampo(const QString& nome) const { return d->porNome.contains(no
 bool Cursor::FindFirst(const QString& criterio, const QVariantList& valores)
 {
     PENDENTE_RECUSA();
-    const int p = d->procura(criterio, valores, 0);
-    if (p == -2) {
-        d->noMatch = true;
-        return false;
-    }
-    d->noMatch = p < 0;
-    if (p >= 0) {
-        d->pos = p;
-        d->apagado = false;
-    }
-    return p >= 0;
+    return d->achaDesde(criterio, valores, 0);
 }
 
 bool Cursor::FindNext(const QString& criterio, const QVariantList& valores)
 {
     PENDENTE_RECUSA();
-    const int desde = d->apagado ? d->pos : std::max(0, d->pos + 1);
-    const int p = d->procura(criterio, valores, desde);
-    if (p == -2) {
-        d->noMatch = true;
-        return false;
-    }
-    d->noMatch = p < 0;
-    if (p >= 0) {
-        d->pos = p;
-        d->apagado = false;
-    }
-    return p >= 0;
+    return d->achaDesde(criterio, valores, d->apagado ? d->pos : std::max(0, d->pos + 1));
 }
 
 bool Cursor::NoMatch() const { return d->noMatch; }
