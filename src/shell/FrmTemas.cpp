@@ -17,6 +17,7 @@
 namespace temas {
 namespace {
 bool g_carregado = false;
+bool g_lido = false;
 
 void criaTabelaTemas()
 {
@@ -39,7 +40,8 @@ void prepara(Cursor& c)
 QString carregaOculto()
 {
     Cursor& c = compartilhados::cursor(NomeCursor);
-    if (!c.Refresh() && c.erro().numero == ErroTabelaInexistente) {
+    g_lido = c.Refresh();
+    if (!g_lido && c.erro().numero == ErroTabelaInexistente) {
         criaTabelaTemas();
         c.Refresh();
         if (c.AddNew()) {
@@ -56,6 +58,7 @@ QString carregaOculto()
 }
 
 bool carregado() { return g_carregado; }
+bool lido() { return g_lido; }
 
 void descarrega()
 {
@@ -93,6 +96,8 @@ FrmTemas::FrmTemas(QWidget* pai) : QDialog(pai)
 
     // Load.
     Text2->setText(temas::carregaOculto());
+    // A load that could not read the table ends there: the list stays empty.
+    if (!temas::lido()) return;
     const QStringList arquivos = QDir(temas::pastaSkins())
                                      .entryList({QStringLiteral("*.skn")}, QDir::Files, QDir::Name | QDir::IgnoreCase);
     File1->addItems(arquivos);

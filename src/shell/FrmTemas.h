@@ -21,6 +21,7 @@ void prepara(Cursor& c);              // the cursor as the window's load points 
 // and the program ends. Returns the stored skin path (empty when it cannot be read).
 QString carregaOculto();
 bool carregado();
+bool lido();                          // the last load read the table
 void descarrega();                    // unload: the cursor is released
 void descarregaSkin();                // no skin in use (tests, a fresh start)
 }

@@ -227,3 +227,15 @@ TEST_F(Temas, PreviaValeTambemParaAJanelaPrincipal)
     EXPECT_EQ(linhasTemas(inst.bancoPrincipal()), QStringList{"C:"});
     shell::MdiPrincipal::descarrega();
 }
+
+// A table that cannot be read ends the load there: no skins are offered.
+TEST_F(Temas, BaseQueNaoAbreDeixaAListaVazia)
+{
+    banco::fechaTodos();
+    ASSERT_TRUE(QFile::remove(inst.bancoPrincipal()));
+    naJanela([](FrmTemas* j) {
+        EXPECT_EQ(teste::filho<QListWidget>(j, "File1")->count(), 0);
+        EXPECT_TRUE(teste::filho<QLineEdit>(j, "Text2")->text().isEmpty());
+    });
+    EXPECT_FALSE(QFile::exists(inst.bancoPrincipal())) << "never created by the load";
+}
