@@ -1,3 +1,4 @@
+#include "AberturaFiscal.h"
 #include "support/Diario.h"
 
 #include "data/Globais.h"
@@ -21,26 +22,6 @@ const QString reducaoZ = "Essa Operação Encerra o dia, Deseja Continuar!!! ";
 #define PRECISA_EMULADORES()                                                                     \
     ASSERT_TRUE(diario::emuladorExiste("BemaFi32") && diario::emuladorExiste("Elgin"))          \
         << "emuladores BemaFi32/Elgin não compilados"
-
-// Opens the window as the main window does and drives it with keys: Down 'linha' times, then
-// 'tecla'. A window the operation opens of its own ('outraJanela') is closed as it shows.
-struct Abertura {
-    teste::Modais modais;
-    explicit Abertura(int linha, int tecla = Qt::Key_Return, const char* outraJanela = nullptr)
-    {
-        modais.quando("frmImpFiscal", [linha, tecla](QWidget* w) {
-            auto* lista = teste::filho<QListWidget>(w, "ListPar");
-            for (int i = 0; i < linha; ++i) QTest::keyClick(lista, Qt::Key_Down);
-            QTest::keyClick(lista, Qt::Key(tecla));
-            if (w->isVisible()) {
-                ADD_FAILURE() << "a janela ficou aberta";
-                w->close();
-            }
-        });
-        if (outraJanela) modais.quando(outraJanela, [](QWidget* w) { w->close(); });
-        FrmImpFiscal::mostra();
-    }
-};
 
 const QStringList todasAsBibliotecas = {"BemaFi32", "Elgin", "SWECF", "Daruma32", "DarumaFramework", "DLLG2"};
 

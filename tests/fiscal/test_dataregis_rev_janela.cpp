@@ -1,5 +1,6 @@
 // The DataRegis driver as the user meets it outside a sale: the fiscal operations window, one
 // item chosen with the keys, and what reaches DLLG2.dll.
+#include "AberturaFiscal.h"
 #include "support/Diario.h"
 
 #include "data/Globais.h"
@@ -15,18 +16,8 @@ namespace {
 // Opens the window as the main window does; Down 'linha' times, then Enter.
 void escolhe(int linha)
 {
-    teste::Modais modais;
-    modais.quando("frmImpFiscal", [linha](QWidget* w) {
-        auto* lista = teste::filho<QListWidget>(w, "ListPar");
-        for (int i = 0; i < linha; ++i) QTest::keyClick(lista, Qt::Key_Down);
-        QTest::keyClick(lista, Qt::Key_Return);
-        if (w->isVisible()) {
-            ADD_FAILURE() << "a janela ficou aberta";
-            w->close();
-        }
-    });
-    FrmImpFiscal::mostra();
-    EXPECT_EQ(modais.abertas(), QStringList{"frmImpFiscal"});
+    Abertura a(linha);
+    EXPECT_EQ(a.modais.abertas(), QStringList{"frmImpFiscal"});
 }
 
 class JanelaFiscalDataRegis : public testing::Test {
