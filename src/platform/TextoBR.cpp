@@ -82,6 +82,44 @@ double paraNumero(const QString& s, bool* ok)
     return decimal::texto(n, '.').toDouble();
 }
 
+double numeroDe(const QVariant& v, bool* ok)
+{
+    if (ok) *ok = false;
+    if (!v.isValid() || v.isNull()) return 0.0;
+    if (v.metaType() == QMetaType::fromType<Currency>()) {
+        if (ok) *ok = true;
+        return v.value<Currency>().toDouble();
+    }
+    switch (v.typeId()) {
+    case QMetaType::QString: return paraNumero(v.toString(), ok);
+    case QMetaType::QByteArray: return paraNumero(QString::fromUtf8(v.toByteArray()), ok);
+    case QMetaType::Bool:
+        if (ok) *ok = true;
+        return v.toBool() ? 1.0 : 0.0;
+    default: break;
+    }
+    bool leu = false;
+    const double d = v.toDouble(&leu);
+    if (ok) *ok = leu;
+    return leu ? d : 0.0;
+}
+
+Currency moedaDe(const QVariant& v, bool* ok)
+{
+    if (ok) *ok = false;
+    if (!v.isValid() || v.isNull()) return Currency();
+    if (v.metaType() == QMetaType::fromType<Currency>()) {
+        if (ok) *ok = true;
+        return v.value<Currency>();
+    }
+    // Text goes through the exact decimal reader: "0,1" is one tenth, not the nearest double.
+    if (v.typeId() == QMetaType::QString) return Currency::fromText(v.toString(), ok);
+    bool leu = false;
+    const double d = numeroDe(v, &leu);
+    if (ok) *ok = leu;
+    return leu ? Currency::fromDouble(d) : Currency();
+}
+
 QString esquerda(const QString& s, int n) { return n <= 0 ? QString() : s.left(n); }
 QString direita(const QString& s, int n) { return n <= 0 ? QString() : s.right(n); }
 

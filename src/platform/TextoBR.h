@@ -3,6 +3,7 @@
 // One place for them: never format money or dates anywhere else.
 #include "Currency.h"
 #include <QDate>
+#include <QVariant>
 #include <QString>
 #include <QTime>
 
@@ -29,6 +30,11 @@ QString zeros(const QString& digitos, int largura);
 bool ehNumero(const QString& s);
 // Parses with the same rules; ok=false and 0 when it does not read as a number.
 double paraNumero(const QString& s, bool* ok = nullptr);
+// A number or money from any stored or typed value: a number, a Currency, a bool, or a text
+// read by the rules above ("12,50", "9,5", "1.234,56"). ok=false and 0 for anything else
+// (null included). Every place where stored text becomes a number goes through these.
+double numeroDe(const QVariant& v, bool* ok = nullptr);
+Currency moedaDe(const QVariant& v, bool* ok = nullptr);
 
 // Counted in characters (QChar units of the BMP text the system uses).
 QString esquerda(const QString& s, int n);   // Left$
