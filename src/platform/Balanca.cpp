@@ -21,6 +21,18 @@ int numeroDaPorta(const QString& porta)
     }
     return n;
 }
+QString motivo(const QSerialPort& p)
+{
+    switch (p.error()) {
+    case QSerialPort::DeviceNotFoundError: return QStringLiteral("o dispositivo não existe");
+    case QSerialPort::PermissionError: return QStringLiteral("acesso negado ou a porta está em uso");
+    case QSerialPort::OpenError: return QStringLiteral("a porta já está aberta");
+    case QSerialPort::ResourceError: return QStringLiteral("o dispositivo foi desconectado");
+    case QSerialPort::WriteError: return QStringLiteral("erro ao enviar o pedido");
+    case QSerialPort::ReadError: return QStringLiteral("erro ao receber a resposta");
+    default: return p.errorString();
+    }
+}
 } // namespace
 
 Balanca::Balanca(Configuracao c) : c_(std::move(c)) {}
@@ -31,10 +43,15 @@ Balanca::~Balanca()
         porta_.close();
 }
 
-QString Balanca::caminho() const
+QString Balanca::nomePorta() const
 {
     const int n = numeroDaPorta(c_.porta);
-    return n > 0 ? caminhos::dispositivo(QStringLiteral("COM%1").arg(n)) : QString();
+    return n > 0 ? QStringLiteral("COM%1").arg(n) : QString();
+}
+
+QString Balanca::caminho() const
+{
+    return caminhos::dispositivo(nomePorta());
 }
 
 bool Balanca::abre()
@@ -42,12 +59,12 @@ bool Balanca::abre()
     if (porta_.isOpen())
         return true;
     erro_.clear();
-    const QString nome = c_.porta.trimmed();
     const QString c = caminho();
     if (c.isEmpty()) {
-        erro_ = QStringLiteral("Não foi possível abrir a porta da balança: \"%1\" não é uma porta serial").arg(nome);
+        erro_ = QStringLiteral("Não foi possível abrir a porta da balança: \"%1\" não é uma porta serial").arg(c_.porta);
         return false;
     }
+    const QString nome = nomePorta();
     const auto invalido = [&](const QString& oQue, const QString& valor) {
         erro_ = QStringLiteral("Não foi possível configurar a porta %1 da balança: %2 inválido (\"%3\")").arg(nome, oQue, valor);
         return false;
@@ -72,13 +89,13 @@ bool Balanca::abre()
 
     porta_.setPortName(c);
     if (!porta_.open(QIODevice::ReadWrite)) {
-        erro_ = QStringLiteral("Não foi possível abrir a porta %1 da balança: %2").arg(nome, porta_.errorString());
+        erro_ = QStringLiteral("Não foi possível abrir a porta %1 da balança: %2").arg(nome, motivo(porta_));
         return false;
     }
     if (!porta_.setBaudRate(velocidade) || !porta_.setDataBits(QSerialPort::DataBits(bits)) ||
         !porta_.setStopBits(parada) || !porta_.setParity(QSerialPort::NoParity) ||
         !porta_.setFlowControl(QSerialPort::NoFlowControl)) {
-        erro_ = QStringLiteral("Não foi possível configurar a porta %1 da balança: %2").arg(nome, porta_.errorString());
+        erro_ = QStringLiteral("Não foi possível configurar a porta %1 da balança: %2").arg(nome, motivo(porta_));
         porta_.close();
         return false;
     }
@@ -91,7 +108,7 @@ std::optional<QByteArray> Balanca::le()
         return std::nullopt;
     const char enq = 5;
     if (porta_.write(&enq, 1) != 1) {
-        erro_ = QStringLiteral("Não foi possível escrever na porta %1 da balança: %2").arg(c_.porta.trimmed(), porta_.errorString());
+        erro_ = QStringLiteral("Não foi possível escrever na porta %1 da balança: %2").arg(nomePorta(), motivo(porta_));
         porta_.close();  // the next reading opens it again
         return std::nullopt;
     }
@@ -109,7 +126,7 @@ std::optional<QByteArray> Balanca::le()
     }
     porta_.waitForReadyRead(0);  // what arrived just as the wait ended
     if (porta_.error() != QSerialPort::NoError && porta_.error() != QSerialPort::TimeoutError) {
-        erro_ = QStringLiteral("Erro na porta %1 da balança: %2").arg(c_.porta.trimmed(), porta_.errorString());
+        erro_ = QStringLiteral("Erro na porta %1 da balança: %2").arg(nomePorta(), motivo(porta_));
         const QByteArray lido = porta_.readAll();
         porta_.close();
         if (lido.isEmpty())

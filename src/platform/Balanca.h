@@ -33,6 +33,8 @@ public:
     QString erro() const { return erro_; }
     // The dosdevices path the port name maps to (empty when it names no serial port).
     QString caminho() const;
+    // "COM<n>" from characters 4-5 of the setting ("COM1" gives COM1); empty when there is no number.
+    QString nomePorta() const;
 
 private:
     Configuracao c_;
