@@ -21,6 +21,11 @@
 
 namespace teste {
 
+bool Aplicacao::notify(QObject* o, QEvent* e)
+{
+    return modal::entrega([&] { return QApplication::notify(o, e); });
+}
+
 void garanteAplicacao()
 {
     if (QCoreApplication::instance()) return;
@@ -28,7 +33,7 @@ void garanteAplicacao()
     static int argc = 1;
     static char nome[] = "talvo-teste";
     static char* argv[] = {nome, nullptr};
-    auto* app = new QApplication(argc, argv);
+    auto* app = new Aplicacao(argc, argv);
     app->setApplicationName("Talvo-Plus");
     app->setQuitOnLastWindowClosed(false);
     QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
