@@ -1,4 +1,5 @@
 #include "Harness.h"
+#include "Dados.h"
 
 #include "data/Banco.h"
 #include "data/CursoresCompartilhados.h"
@@ -28,6 +29,7 @@ bool Aplicacao::notify(QObject* o, QEvent* e)
 
 void garanteAplicacao()
 {
+    instalaVfsDeTeste();   // before any connection: the full-disk tests watch them all
     if (QCoreApplication::instance()) return;
     qputenv("QT_QPA_PLATFORM", "offscreen");
     static int argc = 1;
