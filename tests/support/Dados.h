@@ -19,8 +19,8 @@ QStringList linhasTexto(const QString& caminhoLinux, const QString& sql, const Q
 
 // A product of CadProdutos (main database); money as the caller wants it stored.
 struct Produto {
-    QString codigo;
-    QString produto;
+    QString codigo{};
+    QString produto{};
     QVariant pv = 1.0;
     QVariant cm = 0.5;
     QVariant qe = 10;
@@ -31,21 +31,21 @@ void insere(const Instalacao& inst, const Produto& p);
 
 // A client of CadClientes (main database).
 struct Cliente {
-    QString codigo;
-    QString nome;
-    QString cpf;
-    QString cidade;
-    QString telefone;
+    QString codigo{};
+    QString nome{};
+    QString cpf{};
+    QString cidade{};
+    QString telefone{};
 };
 void insere(const Instalacao& inst, const Cliente& c);
 
 // An item of the open sale: the local table "venda" (Valor = qde * pv unless given).
 struct ItemVenda {
-    QString codigo;
-    QString produto;
+    QString codigo{};
+    QString produto{};
     double qde = 1;
     QVariant pv = 1.0;
-    QVariant valor;
+    QVariant valor{};
     double desconto = 0;
     QString icms = QStringLiteral("FF");
 };
