@@ -1,3 +1,4 @@
+#include "Registro.h"
 #include "shell/Module1.h"
 #include "platform/Estilo.h"
 #include "platform/Mensagens.h"
@@ -16,6 +17,7 @@ int main(int argc, char** argv)
     estilo::instala();
     // Windows end the program themselves; the last window closing does not.
     app.setQuitOnLastWindowClosed(false);
+    registro::registraSubsistemas();
     const int codigo = modulo1::Main();
     if (codigo != 0) return codigo;
     return app.exec();

@@ -6,6 +6,8 @@
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
+#include <exception>
+#include <vector>
 
 namespace modal {
 
@@ -15,6 +17,19 @@ std::function<void(QWidget*)>& manipulador()
 {
     static std::function<void(QWidget*)> h;
     return h;
+}
+
+// One running wait: how deep inside notify() its events are, and what stopped it.
+struct Espera {
+    QEventLoop* loop;
+    int profundidade = 0;
+    std::exception_ptr erro;
+};
+
+std::vector<Espera>& esperas()
+{
+    static std::vector<Espera> e;
+    return e;
 }
 
 // Ends the local loop when the window hides, closes or goes away.
@@ -50,32 +65,71 @@ void agendaManipulador(QWidget* janela)
 
 } // namespace
 
+bool entrega(const std::function<bool()>& notifica)
+{
+    auto& pilha = esperas();
+    if (pilha.empty())
+        return notifica();
+    // By index: a wait opened by this event grows the list.
+    const size_t i = pilha.size() - 1;
+    if (pilha[i].erro)
+        return true;   // the wait is being left: nothing more runs in it, as after a real ending
+    const bool externo = pilha[i].profundidade == 0;
+    ++pilha[i].profundidade;
+    struct Volta {
+        size_t i;
+        ~Volta() { --esperas()[i].profundidade; }
+    } volta{i};
+    if (!externo)
+        return notifica();   // unwinding to the outermost delivery crosses no event loop
+    try {
+        return notifica();
+    } catch (...) {
+        if (!pilha[i].erro)
+            pilha[i].erro = std::current_exception();
+        pilha[i].loop->quit();
+        return true;
+    }
+}
+
 int mostra(QWidget* janela)
 {
     if (!janela)
         return 0;
-    if (auto* d = qobject_cast<QDialog*>(janela)) {
-        agendaManipulador(d);
-        return d->exec();
-    }
-
     QPointer<QWidget> p(janela);
+    auto* dialogo = qobject_cast<QDialog*>(janela);
     const Qt::WindowModality antes = janela->windowModality();
+    if (dialogo)
+        dialogo->setResult(0);
     if (janela->isVisible())
         janela->hide();
     janela->setWindowModality(Qt::ApplicationModal);
     janela->show();
+    std::exception_ptr erro;
     if (janela->isVisible()) {
         QEventLoop loop;
         Vigia vigia(janela, &loop);
         agendaManipulador(janela);
-        loop.exec(QEventLoop::DialogExec);
+        esperas().push_back({&loop, 0, {}});
+        try {
+            loop.exec(QEventLoop::DialogExec);
+        } catch (...) {
+            // Only without an application that delivers through entrega().
+            erro = std::current_exception();
+        }
+        if (!erro)
+            erro = esperas().back().erro;
+        esperas().pop_back();
         if (p)
             p->removeEventFilter(&vigia);
     }
+    if (erro && p && p->isVisible())
+        p->hide();   // nothing is left modal over the windows below
     if (p && !p->isVisible())
         p->setWindowModality(antes);
-    return 0;
+    if (erro)
+        std::rethrow_exception(erro);
+    return dialogo && p ? dialogo->result() : 0;
 }
 
 void defineManipulador(std::function<void(QWidget*)> h) { manipulador() = std::move(h); }

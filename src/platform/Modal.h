@@ -6,8 +6,16 @@
 class QWidget;
 
 namespace modal {
-// Returns the dialog result (QDialog::exec) or 0 for a plain widget once it hides/closes.
+// Returns the dialog result (QDialog::result) or 0 for a plain widget once it hides/closes.
+// Dialogs wait in a loop of our own, not QDialog::exec(): an exception thrown by an event the
+// wait delivered (a test's replaced ending, say) is held where the event was delivered (see
+// entrega), the window is taken down and the wait left, and only then is it thrown again from
+// here, so it never unwinds through a running Qt event loop.
 int mostra(QWidget* janela);
+// For an application's notify(): delivers one event through 'notifica'. While a modal wait is
+// running, an exception from the outermost event of its step is kept and ends the wait instead
+// of going on up through the event loop; elsewhere it goes on as thrown.
+bool entrega(const std::function<bool()>& notifica);
 // Tests: called with each window as it is shown modally, after it is visible and
 // before the caller's wait; the handler may drive it and close it. Empty function = none.
 void defineManipulador(std::function<void(QWidget*)> h);

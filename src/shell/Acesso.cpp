@@ -1,6 +1,7 @@
 // The two access checks every protected action performs first.
 #include "FrmSenhaTemp.h"
-#include "Shell.h"
+#include "Acesso.h"
+#include "Sessao.h"
 #include "data/Globais.h"
 #include "platform/Mensagens.h"
 #include "platform/Modal.h"

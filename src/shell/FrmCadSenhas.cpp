@@ -1,6 +1,7 @@
 #include "FrmCadSenhas.h"
 #include "Module1.h"
-#include "Shell.h"
+#include "Acesso.h"
+#include "Aparencia.h"
 #include "data/Criptografia.h"
 #include "data/CursoresCompartilhados.h"
 #include "data/Globais.h"

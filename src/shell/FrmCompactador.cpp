@@ -1,6 +1,7 @@
 #include "FrmCompactador.h"
 
-#include "Shell.h"
+#include "Aparencia.h"
+#include "Configuracao.h"
 #include "data/Banco.h"
 #include "data/CursoresCompartilhados.h"
 #include "data/Globais.h"

@@ -1,7 +1,7 @@
 #include "FrmConfigura.h"
 
 #include "Module1.h"
-#include "Shell.h"
+#include "Sessao.h"
 #include "data/Banco.h"
 #include "data/CursoresCompartilhados.h"
 #include "data/Globais.h"

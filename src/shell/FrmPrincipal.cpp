@@ -1,6 +1,6 @@
 #include "FrmPrincipal.h"
 
-#include "Shell.h"
+#include "Configuracao.h"
 #include "data/CursoresCompartilhados.h"
 #include "platform/Caminhos.h"
 

@@ -1,7 +1,7 @@
 #include "FrmSenhaTemp.h"
 
 #include "Module1.h"
-#include "Shell.h"
+#include "Aparencia.h"
 #include "data/Criptografia.h"
 #include "data/Globais.h"
 #include "platform/TextoBR.h"

@@ -1,6 +1,7 @@
 #include "FrmTemas.h"
 
-#include "Shell.h"
+#include "Aparencia.h"
+#include "Sessao.h"
 #include "data/Banco.h"
 #include "data/CursoresCompartilhados.h"
 #include "platform/Caminhos.h"

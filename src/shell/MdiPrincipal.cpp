@@ -3,7 +3,11 @@
 #include <QScreen>
 
 #include "FrmPrincipal.h"
-#include "Shell.h"
+#include "Acesso.h"
+#include "Aparencia.h"
+#include "Configuracao.h"
+#include "Janelas.h"
+#include "Sessao.h"
 #include "data/Globais.h"
 #include "platform/Encerrar.h"
 #include "platform/Mensagens.h"
@@ -47,6 +51,12 @@ Abridor abridor(const QString& janela)
 {
     auto it = abridores().find(janela);
     return it == abridores().end() ? nullptr : it->second;
+}
+
+void registra()
+{
+    registraCursoresConfig();
+    registraCursoresCadastros();
 }
 
 static void abreExterna(const QString& janela)

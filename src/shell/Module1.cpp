@@ -1,6 +1,6 @@
 #include "Module1.h"
 
-#include "Shell.h"
+#include "Sessao.h"
 #include "data/Criptografia.h"
 #include "data/Globais.h"
 #include "data/Instalacao.h"

@@ -1,6 +1,8 @@
 // mdiPrincipal.Skin1: the skin loaded for the run, which each window applies to itself.
 #include "FrmTemas.h"
-#include "Shell.h"
+#include "Aparencia.h"
+#include "Configuracao.h"
+#include "Sessao.h"
 #include "platform/Skin.h"
 
 namespace shell {

@@ -6,7 +6,7 @@
 #include "fiscal/ComandosSweda.h"
 #include "fiscal/ImpressoraFiscal.h"
 #include "shell/FrmConfigura.h"
-#include "shell/Shell.h"
+#include "shell/Configuracao.h"
 
 #include <QListWidget>
 #include <QPushButton>

@@ -1,5 +1,6 @@
 #pragma once
 // A QApplication on the offscreen platform for the tests that need windows or events.
+#include "support/Harness.h"
 #include <QApplication>
 
 namespace apoio {
@@ -12,6 +13,6 @@ inline void garanteApp()
     static int argc = 1;
     static char nome[] = "test_platform";
     static char* argv[] = {nome, nullptr};
-    new QApplication(argc, argv);
+    new teste::Aplicacao(argc, argv);   // events delivered as in every other test
 }
 } // namespace apoio

@@ -1,5 +1,6 @@
 // The two access checks and the supervisor dialog as an ordinary user meets them.
 #include "test_principal_apoio.h"
+#include "support/Janelas.h"
 #include "shell/FrmSenhaTemp.h"
 
 namespace {
@@ -24,6 +25,8 @@ TEST_F(Acesso, DialogoDoSupervisorComoOUsuarioOVe)
         auto* txt = teste::filho<QLineEdit>(d, "txtSenha");
         EXPECT_EQ(txt->echoMode(), QLineEdit::Password);
         EXPECT_EQ(txt->alignment() & Qt::AlignHCenter, Qt::AlignHCenter);
+        teste::digita(d, "txtSenha", "segredo");
+        EXPECT_EQ(txt->displayText(), "*******");
         EXPECT_EQ(teste::filho<QPushButton>(d, "ok")->text(), "&OK");
         EXPECT_EQ(teste::filho<QPushButton>(d, "cancelar")->text(), "&Cancelar");
         QTest::mouseClick(teste::filho<QPushButton>(d, "cancelar"), Qt::LeftButton);

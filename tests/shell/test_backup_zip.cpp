@@ -7,7 +7,9 @@
 #include "platform/Modal.h"
 #include "platform/Zip.h"
 #include "shell/FrmCompactador.h"
-#include "shell/Shell.h"
+#include "shell/Configuracao.h"
+#include "shell/Janelas.h"
+#include "shell/Sessao.h"
 
 #include <QComboBox>
 #include <QDir>

@@ -3,7 +3,7 @@
 // connection of its own, to see what the windows stored; the settings window opened from its menu.
 #include "support/Harness.h"
 #include "shell/FrmConfigura.h"
-#include "shell/Shell.h"
+#include "shell/Janelas.h"
 
 #include <QPushButton>
 #include <QSqlDatabase>

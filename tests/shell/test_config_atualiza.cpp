@@ -5,7 +5,7 @@
 #include "data/CursoresCompartilhados.h"
 #include "data/Globais.h"
 #include "shell/FrmConfigura.h"
-#include "shell/Shell.h"
+#include "shell/Configuracao.h"
 
 #include <QComboBox>
 #include <QPushButton>

@@ -1,6 +1,7 @@
 // The login window as its user meets it: outcomes, routing by user type, keys, the date
 // probe, the contact links and the daily backup.
 #include "test_principal_apoio.h"
+#include "support/Janelas.h"
 #include "shell/FrmCadSenhas.h"
 #include "shell/FrmLogin.h"
 #include "shell/FrmPrincipal.h"
@@ -91,6 +92,9 @@ TEST_F(Login, JanelaComoOUsuarioAVe)
     EXPECT_FALSE(f->windowFlags() & Qt::WindowCloseButtonHint);
     EXPECT_FALSE(f->isModal());
     EXPECT_EQ(teste::filho<QLineEdit>(f, "txtSenha")->echoMode(), QLineEdit::Password);
+    teste::digita(f, "txtSenha", "senha9");
+    EXPECT_EQ(teste::filho<QLineEdit>(f, "txtSenha")->displayText(), "******");
+    teste::digita(f, "txtSenha", "");
     EXPECT_EQ(teste::filho<QPushButton>(f, "Acessar")->text(), "&Acessar");
     EXPECT_EQ(teste::filho<QPushButton>(f, "Sair")->text(), "&Sair");
     EXPECT_EQ(teste::filho<QLineEdit>(f, "MaskData")->text(), br::data(relogio::hoje()));

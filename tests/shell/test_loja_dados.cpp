@@ -8,7 +8,9 @@
 #include "shell/FrmOpCaixa.h"
 #include "shell/FrmUsuario.h"
 #include "shell/MdiPrincipal.h"
-#include "shell/Shell.h"
+#include "shell/Aparencia.h"
+#include "shell/Configuracao.h"
+#include "shell/Janelas.h"
 
 #include <QFile>
 

@@ -5,7 +5,8 @@
 #include "data/Globais.h"
 #include "shell/FrmOpCaixa.h"
 #include "shell/MdiPrincipal.h"
-#include "shell/Shell.h"
+#include "shell/Configuracao.h"
+#include "shell/Janelas.h"
 
 #include <QAbstractItemModel>
 #include <QGroupBox>

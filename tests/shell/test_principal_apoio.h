@@ -9,7 +9,10 @@
 #include "platform/Relogio.h"
 #include "platform/TextoBR.h"
 #include "shell/MdiPrincipal.h"
-#include "shell/Shell.h"
+#include "shell/Acesso.h"
+#include "shell/Aparencia.h"
+#include "shell/Janelas.h"
+#include "shell/Sessao.h"
 
 #include <QApplication>
 #include <QLineEdit>

@@ -1,8 +1,10 @@
 // The main window as its user meets it: menus, tool bar, status bar, leaving.
 #include "test_principal_apoio.h"
 #include "shell/FrmPrincipal.h"
+#include "support/Janelas.h"
 
 #include <QKeyEvent>
+#include <algorithm>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -62,6 +64,50 @@ QAction* item(QWidget* w, const QString& nome)
     return a;
 }
 
+// ---- every item of the menus and the tool bar: text, tool tip, check and what opens ----
+
+enum class Guarda { Nenhuma, Exige };   // Exige: ExigeAdministrador (the supervisor for a non-administrator)
+struct Linha {
+    const char* item;
+    const char* texto;
+    const char* botao;      // the tool-bar twin, or nullptr
+    const char* textoBotao;
+    const char* dica;
+    Guarda guarda;
+    const char* janela;     // what opens: a modal window's objectName, a later window, or a program
+};
+const Linha Acesso[] = {
+    {"mnuCadProd", "Cadastro de Produtos", "Produtos", "Produtos", "Acessar Cadastro de Produtos", Guarda::Exige, "frmCadProd"},
+    {"mnuOpCaixa", "Cadastro de Operador de Caixa", "OpCaixa", "OpCaixa", "Acessar Cadastro de Operador de Caixa", Guarda::Nenhuma, "frmOpCaixa"},
+    {"mnuCadSenha", "Cadastro de Senhas", "Senhas", "Senhas", "Acessar Cadastro de Senhas", Guarda::Exige, "frmCadSenhas"},
+    {"mnuCadCli", "Cadastro de Clientes", "Clientes", "Clientes", "Acessar Cadastro de Clientes", Guarda::Nenhuma, "frmCadClientes"},
+    {"mnuCadFor", "Cadastro de Fornecedores", nullptr, nullptr, nullptr, Guarda::Exige, "frmCadFornecedor"},
+    {"mnuCadLoja", "Cadastro da Loja", nullptr, nullptr, nullptr, Guarda::Exige, "frmUsuario"},
+    {"mnuConfig", "Configurações", "Configura", "Configura", "Acessar Configuração do Sistema", Guarda::Exige, "frmConfigura"},
+    {"mnuTemas", "Temas do programa", nullptr, nullptr, nullptr, Guarda::Nenhuma, "frmTemas"},
+    {"mnuMovCaixa", "Movimento de Caixa", "MovCaixa", "MovCaixa", "Acessar Movimento de Caixa", Guarda::Exige, "frmMovCaixa"},
+    {"mnuMovProd", "Movimentos de Produtos", "MovProdutos", "MovProd", "Acessar Movimento de Produtos", Guarda::Exige, "frmMovProd"},
+    {"mnuLancEstoque", "Lançamentos de Estoque", nullptr, nullptr, nullptr, Guarda::Exige, "frmEntrada"},
+    {"mnuContPag", "Contas a Pagar", "Pagar", "Pagar", "acessar contas a pagar", Guarda::Exige, "frmDuplicatas"},
+    {"mnuFiscal", "Operações de Impressora Fiscal", "Fiscal", "Fiscal", "acessar menu fiscal", Guarda::Exige, "frmImpFiscal"},
+    {"mnuBackup", "Gerenciador de Backup´s", "Backup", "Backup", "Gerar Backup da Base de Dados", Guarda::Nenhuma, "frmCompactador"},
+    {"mnuCentralRelat", "Central de Relatórios", nullptr, nullptr, nullptr, Guarda::Nenhuma, "frmCenterRel"},
+    {"mnuCalc", "&Calculadora", nullptr, nullptr, nullptr, Guarda::Nenhuma, "calc.exe"},
+    {"mnuBlNotas", "Bloco de Notas", nullptr, nullptr, nullptr, Guarda::Nenhuma, "notepad.exe"},
+    {"mnuLimpeza", "Limpeza de Movimentos Caixa/Produto", nullptr, nullptr, nullptr, Guarda::Nenhuma, "frmLimpeza"},
+    {"mnuSobre", "Sob&re", nullptr, nullptr, nullptr, Guarda::Nenhuma, "frmSobre"},
+    // The sales entry (its own checks: sales tests), the hidden tables entry, leaving (below).
+    {"mnuvendas", "&Vendas", "Vendas", "Vendas", "Acessar Modulo de Vendas", Guarda::Nenhuma, "frmVendas"},
+    {"mnuMesas", "&Mesas", nullptr, nullptr, nullptr, Guarda::Nenhuma, "frmControleMesas"},
+    {"mnuSair", "&Sair", "Sair", "Sair", "Sair do sistema", Guarda::Nenhuma, nullptr},
+};
+// The rows the access matrix drives (the last three have tests of their own).
+const auto FimDaMatriz = std::find_if(std::begin(Acesso), std::end(Acesso),
+                                      [](const Linha& l) { return QString(l.item) == "mnuvendas"; });
+
+int g_mesas = 0;
+void mesasDeTeste() { ++g_mesas; }
+
 TEST_F(Principal, MenusComSeusTextosEmOrdem)
 {
     auto* m = principal();
@@ -80,22 +126,15 @@ TEST_F(Principal, MenusComSeusTextosEmOrdem)
         for (QAction* a : menu->actions()) nomes << a->objectName();
         EXPECT_EQ(nomes, mn.itens) << mn.menu;
     }
-    const struct { const char* nome; const char* texto; } itens[] = {
-        {"mnuCadProd", "Cadastro de Produtos"}, {"mnuOpCaixa", "Cadastro de Operador de Caixa"},
-        {"mnuCadSenha", "Cadastro de Senhas"}, {"mnuCadCli", "Cadastro de Clientes"},
-        {"mnuCadFor", "Cadastro de Fornecedores"}, {"mnuCadLoja", "Cadastro da Loja"},
-        {"mnuConfig", "Configurações"}, {"mnuTemas", "Temas do programa"},
-        {"mnuMovCaixa", "Movimento de Caixa"}, {"mnuMovProd", "Movimentos de Produtos"},
-        {"mnuLancEstoque", "Lançamentos de Estoque"}, {"mnuContPag", "Contas a Pagar"},
-        {"mnuFiscal", "Operações de Impressora Fiscal"}, {"mnuBackup", "Gerenciador de Backup´s"},
-        {"mnuCentralRelat", "Central de Relatórios"}, {"mnuCalc", "&Calculadora"},
-        {"mnuBlNotas", "Bloco de Notas"}, {"mnuLimpeza", "Limpeza de Movimentos Caixa/Produto"},
-        {"mnuMesas", "&Mesas"}, {"mnuvendas", "&Vendas"}, {"mnuSobre", "Sob&re"}, {"mnuSair", "&Sair"},
-    };
-    for (const auto& i : itens) {
-        EXPECT_EQ(item(m, i.nome)->text(), QString::fromUtf8(i.texto)) << i.nome;
-        EXPECT_TRUE(item(m, i.nome)->shortcut().isEmpty()) << i.nome;
+    for (const Linha& i : Acesso) {
+        EXPECT_EQ(item(m, i.item)->text(), QString::fromUtf8(i.texto)) << i.item;
+        EXPECT_TRUE(item(m, i.item)->shortcut().isEmpty()) << i.item;
     }
+    // Every item of the window is a row of the table.
+    int itens = 0;
+    for (QAction* a : m->findChildren<QAction*>())
+        if (a->objectName().startsWith("mnu") && !a->menu()) ++itens;
+    EXPECT_EQ(itens, int(std::size(Acesso)));
     for (const char* s : {"Linha1", "linha5", "linha4", "linha3", "linha2"}) EXPECT_TRUE(item(m, s)->isSeparator()) << s;
 
     QStringList barra;
@@ -111,31 +150,17 @@ TEST_F(Principal, BarraDeFerramentasComDicas)
     m->show();
     QApplication::processEvents();
     EXPECT_TRUE(m->toolbar()->isVisibleTo(m));
-    const struct { const char* nome; const char* texto; const char* dica; } botoes[] = {
-        {"Produtos", "Produtos", "Acessar Cadastro de Produtos"},
-        {"MovCaixa", "MovCaixa", "Acessar Movimento de Caixa"},
-        {"MovProdutos", "MovProd", "Acessar Movimento de Produtos"},
-        {"OpCaixa", "OpCaixa", "Acessar Cadastro de Operador de Caixa"},
-        {"Senhas", "Senhas", "Acessar Cadastro de Senhas"},
-        {"Configura", "Configura", "Acessar Configuração do Sistema"},
-        {"Fiscal", "Fiscal", "acessar menu fiscal"},
-        {"Backup", "Backup", "Gerar Backup da Base de Dados"},
-        {"Pagar", "Pagar", "acessar contas a pagar"},
-        {"Clientes", "Clientes", "Acessar Cadastro de Clientes"},
-        {"Vendas", "Vendas", "Acessar Modulo de Vendas"},
-        {"Sair", "Sair", "Sair do sistema"},
-    };
     QStringList ordem;
     for (QAction* a : m->toolbar()->actions())
         if (auto* w = m->toolbar()->widgetForAction(a)) ordem << w->objectName();
-    QStringList esperada;
-    for (const auto& b : botoes) {
-        esperada << b.nome;
-        auto* p = teste::filho<QPushButton>(m->toolbar(), b.nome);
-        EXPECT_EQ(p->text(), b.texto);
-        EXPECT_EQ(p->toolTip(), QString::fromUtf8(b.dica));
+    for (const Linha& l : Acesso) {
+        if (!l.botao) continue;
+        auto* p = teste::filho<QPushButton>(m->toolbar(), l.botao);
+        EXPECT_EQ(p->text(), l.textoBotao);
+        EXPECT_EQ(p->toolTip(), QString::fromUtf8(l.dica));
     }
-    EXPECT_EQ(ordem, esperada);
+    EXPECT_EQ(ordem, (QStringList{"Produtos", "MovCaixa", "MovProdutos", "OpCaixa", "Senhas", "Configura", "Fiscal",
+                                  "Backup", "Pagar", "Clientes", "Vendas", "Sair"}));
 }
 
 TEST_F(Principal, ItensDeJanelasAindaAusentesFicamDesabilitados)
@@ -215,35 +240,6 @@ TEST_F(Principal, CapsENumSeguemOEstadoDasTeclas)
 
 // ---- the access matrix over every menu item ----
 
-enum class Guarda { Nenhuma, Exige };
-struct Linha {
-    const char* item;
-    const char* botao;      // the tool-bar twin, or nullptr
-    Guarda guarda;
-    const char* janela;     // what opens: a modal window's objectName, a later window, or a program
-};
-const Linha Matriz[] = {
-    {"mnuCadProd", "Produtos", Guarda::Exige, "frmCadProd"},
-    {"mnuOpCaixa", "OpCaixa", Guarda::Nenhuma, "frmOpCaixa"},
-    {"mnuCadSenha", "Senhas", Guarda::Exige, "frmCadSenhas"},
-    {"mnuCadCli", "Clientes", Guarda::Nenhuma, "frmCadClientes"},
-    {"mnuCadFor", nullptr, Guarda::Exige, "frmCadFornecedor"},
-    {"mnuCadLoja", nullptr, Guarda::Exige, "frmUsuario"},
-    {"mnuConfig", "Configura", Guarda::Exige, "frmConfigura"},
-    {"mnuTemas", nullptr, Guarda::Nenhuma, "frmTemas"},
-    {"mnuMovCaixa", "MovCaixa", Guarda::Exige, "frmMovCaixa"},
-    {"mnuMovProd", "MovProdutos", Guarda::Exige, "frmMovProd"},
-    {"mnuLancEstoque", nullptr, Guarda::Exige, "frmEntrada"},
-    {"mnuContPag", "Pagar", Guarda::Exige, "frmDuplicatas"},
-    {"mnuFiscal", "Fiscal", Guarda::Exige, "frmImpFiscal"},
-    {"mnuBackup", "Backup", Guarda::Nenhuma, "frmCompactador"},
-    {"mnuCentralRelat", nullptr, Guarda::Nenhuma, "frmCenterRel"},
-    {"mnuCalc", nullptr, Guarda::Nenhuma, "calc.exe"},
-    {"mnuBlNotas", nullptr, Guarda::Nenhuma, "notepad.exe"},
-    {"mnuLimpeza", nullptr, Guarda::Nenhuma, "frmLimpeza"},
-    {"mnuSobre", nullptr, Guarda::Nenhuma, "frmSobre"},
-};
-
 bool ehExterna(const QString& j)
 {
     for (const char* e : apoio::JanelasExternas) if (j == e) return true;
@@ -266,7 +262,8 @@ TEST_F(Principal, MatrizDeAcessoDeCadaItem)
         g::TipoUsuario = u.tipo;
         const bool admin = QString(u.tipo) == "ADMINISTRADOR";
         const bool aprova = admin || u.supervisor == "chefe9";
-        for (const auto& l : Matriz) {
+        for (auto it = std::begin(Acesso); it != FimDaMatriz; ++it) {
+            const Linha& l = *it;
             for (int via = 0; via < (l.botao ? 2 : 1); ++via) {
                 const QString contexto = QString("%1 / %2 / %3").arg(u.quem, l.item, via ? "botão" : "menu");
                 g_abertas.clear();
@@ -279,7 +276,7 @@ TEST_F(Principal, MatrizDeAcessoDeCadaItem)
                                       "frmImpFiscal", "frmCompactador", "frmSobre"})
                     modais.quando(w, apoio::fecha());
                 if (via) QTest::mouseClick(teste::filho<QPushButton>(m, l.botao), Qt::LeftButton);
-                else item(m, l.item)->trigger();
+                else ASSERT_TRUE(teste::escolheMenu(m, l.item)) << contexto.toStdString();
 
                 const bool pede = !admin && l.guarda == Guarda::Exige;
                 const bool abre = l.guarda == Guarda::Nenhuma || aprova;
@@ -296,6 +293,51 @@ TEST_F(Principal, MatrizDeAcessoDeCadaItem)
             }
         }
     }
+}
+
+// Every window the main window reaches through a later subsystem: its items and buttons are
+// enabled exactly when an opener is registered, and choosing them runs that opener.
+TEST_F(Principal, ItensComJanelaRegistradaFicamHabilitados)
+{
+    auto ehDeOutroSubsistema = [](const Linha& l) {
+        const QString j = l.janela;
+        return ehExterna(j) || j == "frmVendas" || j == "frmControleMesas";
+    };
+    auto* m = principal();
+    QStringList naJanela, naTabela;
+    for (QAction* a : m->findChildren<QAction*>())
+        if (a->property("janelaExterna").isValid()) naJanela << a->objectName();
+    for (const Linha& l : Acesso)
+        if (ehDeOutroSubsistema(l)) naTabela << l.item;
+    naJanela.sort();
+    naTabela.sort();
+    EXPECT_EQ(naJanela, naTabela) << "an item leading to another subsystem's window is missing from the table";
+
+    for (int registradas = 0; registradas < 2; ++registradas) {
+        if (registradas) {
+            registraTodas();
+            shell::abreVendas = vendasDeTeste;
+            shell::abreMesas = mesasDeTeste;
+            m->atualizaDisponiveis();
+        }
+        for (const Linha& l : Acesso) {
+            if (!ehDeOutroSubsistema(l)) continue;
+            if (QString(l.item) == "mnuMesas") continue;   // hidden, and so never enabled (below)
+            EXPECT_EQ(item(m, l.item)->isEnabled(), bool(registradas)) << l.item;
+            if (l.botao) {
+                EXPECT_EQ(teste::filho<QPushButton>(m, l.botao)->isEnabled(), bool(registradas)) << l.botao;
+            }
+        }
+    }
+    // The tables entry is hidden: no user reaches it, opener or not.
+    g_mesas = 0;
+    EXPECT_FALSE(teste::escolheMenu(m, "mnuMesas"));
+    EXPECT_EQ(g_mesas, 0);
+    g::OperadorCaixa = "07 OPERADOR.: BELTRANO";
+    ASSERT_TRUE(teste::escolheMenu(m, "mnuvendas"));
+    EXPECT_EQ(g_vendas, 1);
+    ASSERT_TRUE(teste::escolheMenu(m, "mnuCentralRelat"));
+    EXPECT_EQ(g_abertas, QStringList{"frmCenterRel"});
 }
 
 TEST_F(Principal, ProgramaAusenteEIgnorado)

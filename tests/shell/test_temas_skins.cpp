@@ -6,7 +6,9 @@
 #include "data/Globais.h"
 #include "shell/FrmTemas.h"
 #include "shell/MdiPrincipal.h"
-#include "shell/Shell.h"
+#include "shell/Aparencia.h"
+#include "shell/Configuracao.h"
+#include "shell/Janelas.h"
 
 #include <QDir>
 #include <QFile>

@@ -3,7 +3,8 @@
 #include "test_usuarios_apoio.h"
 #include "shell/FrmCadSenhas.h"
 #include "shell/FrmSenhaTemp.h"
-#include "shell/Shell.h"
+#include "shell/Acesso.h"
+#include "shell/Janelas.h"
 
 #include <QComboBox>
 #include <QGroupBox>

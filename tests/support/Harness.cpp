@@ -1,4 +1,5 @@
 #include "Harness.h"
+#include "Dados.h"
 
 #include "data/Banco.h"
 #include "data/CursoresCompartilhados.h"
@@ -21,14 +22,20 @@
 
 namespace teste {
 
+bool Aplicacao::notify(QObject* o, QEvent* e)
+{
+    return modal::entrega([&] { return QApplication::notify(o, e); });
+}
+
 void garanteAplicacao()
 {
+    instalaVfsDeTeste();   // before any connection: the full-disk tests watch them all
     if (QCoreApplication::instance()) return;
     qputenv("QT_QPA_PLATFORM", "offscreen");
     static int argc = 1;
     static char nome[] = "talvo-teste";
     static char* argv[] = {nome, nullptr};
-    auto* app = new QApplication(argc, argv);
+    auto* app = new Aplicacao(argc, argv);
     app->setApplicationName("Talvo-Plus");
     app->setQuitOnLastWindowClosed(false);
     QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));

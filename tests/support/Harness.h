@@ -2,6 +2,7 @@
 // What every test stands on: a temporary installation, scripted message boxes,
 // modal windows handled by name, the settable clock, the ending hook.
 #include "platform/Mensagens.h"
+#include <QApplication>
 #include <QDateTime>
 #include <QTemporaryDir>
 #include <QString>
@@ -84,6 +85,17 @@ public:
     explicit Relogio(const QDateTime& t);
     ~Relogio();
     void avanca(int s);
+};
+
+// The tests' application. The program ending inside a modal window throws ProgramaEncerrado
+// from deep inside that window's wait; delivering each event through modal::entrega keeps the
+// exception out of the event loop (it is thrown again once the wait is left). Running such
+// tests as child processes was the other way: it would hide the windows from the test that
+// drives them, and the ending is one of the paths most worth watching step by step.
+class Aplicacao : public QApplication {
+public:
+    using QApplication::QApplication;
+    bool notify(QObject* o, QEvent* e) override;
 };
 
 // Ensures a QApplication exists (offscreen) for widget tests.

@@ -1,0 +1,13 @@
+#include "Registro.h"
+
+#include "shell/Janelas.h"
+
+namespace registro {
+
+void registraSubsistemas()
+{
+    // A later subsystem adds its own call here, after the shell's.
+    shell::registra();
+}
+
+} // namespace registro

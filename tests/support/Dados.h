@@ -1,0 +1,86 @@
+#pragma once
+// Database rows for tests: reading any query apart from the program's connections, the
+// usual records (products, clients, the open sale), and a disk that fills up on demand.
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <vector>
+
+namespace teste {
+
+class Instalacao;
+
+// Every row of a query on a database file (Linux path), read on a connection of its own.
+// Fails the test when the query cannot run.
+std::vector<QVariantList> linhas(const QString& caminhoLinux, const QString& sql, const QVariantList& valores = {});
+// The same rows as text, fields joined by " | " (a null field reads "<nulo>").
+QStringList linhasTexto(const QString& caminhoLinux, const QString& sql, const QVariantList& valores = {});
+
+// A product of CadProdutos (main database); money as the caller wants it stored.
+struct Produto {
+    QString codigo{};
+    QString produto{};
+    QVariant pv = 1.0;
+    QVariant cm = 0.5;
+    QVariant qe = 10;
+    QString icms = QStringLiteral("FF");
+    QString unidade = QStringLiteral("UN");
+};
+void insere(const Instalacao& inst, const Produto& p);
+
+// A client of CadClientes (main database).
+struct Cliente {
+    QString codigo{};
+    QString nome{};
+    QString cpf{};
+    QString cidade{};
+    QString telefone{};
+};
+void insere(const Instalacao& inst, const Cliente& c);
+
+// An item of the open sale: the local table "venda" (Valor = qde * pv unless given).
+struct ItemVenda {
+    QString codigo{};
+    QString produto{};
+    double qde = 1;
+    QVariant pv = 1.0;
+    QVariant valor{};
+    double desconto = 0;
+    QString icms = QStringLiteral("FF");
+};
+void vendaAberta(const Instalacao& inst, const std::vector<ItemVenda>& itens);
+
+// From the Nth write on (1 = the next), every write to a database file fails as on a full
+// disk (SQLITE_FULL), until the object goes away. Works through a pass-through SQLite VFS made
+// the default in the test process (our data layer and QtSql share the system libsqlite3);
+// connections opened before it was installed (garanteAplicacao does it) are not watched.
+class DiscoCheio {
+public:
+    explicit DiscoCheio(int aPartirDaEscrita = 1);
+    ~DiscoCheio();
+    int escritasRecusadas() const;
+};
+// Makes the watching VFS the default (garanteAplicacao does it; safe to repeat).
+void instalaVfsDeTeste();
+
+// A clock that moves 'passoMs' on every read, so a wait on it always ends (a forgotten advance
+// shows as a wrong time, not as a test hanging to its time limit). congela() stops it where a
+// test compares a stored time; solta() lets it move again.
+class RelogioQueAnda {
+public:
+    explicit RelogioQueAnda(const QDateTime& inicio, int passoMs = 1000);
+    ~RelogioQueAnda();
+    void congela();
+    void solta();
+    void avanca(int segundos);
+    QDateTime agora() const { return agora_; }   // without moving it
+    int leituras() const { return leituras_; }
+private:
+    QDateTime agora_;
+    int passo_;
+    bool congelado_ = false;
+    int leituras_ = 0;
+};
+
+} // namespace teste

@@ -1,0 +1,100 @@
+#include "Janelas.h"
+#include "Harness.h"
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAction>
+#include <QApplication>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPointer>
+#include <QTableView>
+#include <QTest>
+#include <QTreeView>
+#include <gtest/gtest.h>
+
+namespace teste {
+
+void digita(QWidget* janela, const QString& nome, const QString& texto)
+{
+    auto* caixa = filho<QLineEdit>(janela, nome);
+    caixa->setFocus();
+    caixa->selectAll();
+    QTest::keyClick(caixa, Qt::Key_Delete);
+    QTest::keyClicks(caixa, texto);
+}
+
+void clica(QWidget* janela, const QString& nome)
+{
+    auto* b = filho<QAbstractButton>(janela, nome);
+    if (!b->isVisible() || !b->isEnabled())
+        ADD_FAILURE() << "botão " << nome.toStdString() << (b->isVisible() ? " desabilitado" : " escondido");
+    QTest::mouseClick(b, Qt::LeftButton);
+}
+
+bool escolheMenu(QWidget* janela, const QString& nome)
+{
+    auto* item = janela->findChild<QAction*>(nome);
+    auto* principal = qobject_cast<QMainWindow*>(janela);
+    if (!item || !principal) {
+        ADD_FAILURE() << "sem item de menu " << nome.toStdString();
+        return false;
+    }
+    QMenuBar* barra = principal->menuBar();
+    // The item itself on the bar, or the menu on the bar that holds it.
+    QMenu* menu = nullptr;
+    QAction* naBarra = item;
+    if (!barra->actions().contains(item)) {
+        for (QMenu* m : barra->findChildren<QMenu*>())
+            if (m->actions().contains(item)) menu = m;
+        if (!menu) return false;
+        naBarra = menu->menuAction();
+    }
+    const QRect r = barra->actionGeometry(naBarra);
+    if (!naBarra->isVisible() || !r.isValid()) return false;
+    QTest::mouseClick(barra, Qt::LeftButton, {}, r.center());
+    if (!menu) return true;
+    if (!aguarda([menu] { return menu->isVisible(); }, 1000)) return false;
+    QPointer<QMenu> p(menu);
+    const QPoint ponto = menu->actionGeometry(item).center();
+    QTest::mouseMove(menu, ponto);
+    QTest::mouseClick(menu, Qt::LeftButton, {}, ponto);
+    if (p && p->isVisible()) p->hide();   // a disabled item leaves the menu open
+    return true;
+}
+
+std::function<void(QWidget*)> eFecha(std::function<void(QWidget*)> h)
+{
+    return [h = std::move(h)](QWidget* w) {
+        QPointer<QWidget> p(w);
+        const QString nome = w->objectName();
+        h(w);
+        if (p && p->isVisible()) {
+            ADD_FAILURE() << "a janela " << nome.toStdString() << " ficou aberta depois do manipulador";
+            p->close();
+        }
+    };
+}
+
+QStringList linhasDaGrade(QAbstractItemView* grade)
+{
+    QStringList linhas;
+    const QAbstractItemModel* m = grade->model();
+    if (!m) return linhas;
+    auto* tabela = qobject_cast<QTableView*>(grade);
+    auto* arvore = qobject_cast<QTreeView*>(grade);
+    for (int l = 0; l < m->rowCount(); ++l) {
+        if (tabela && tabela->isRowHidden(l)) continue;
+        QStringList campos;
+        for (int c = 0; c < m->columnCount(); ++c) {
+            if ((tabela && tabela->isColumnHidden(c)) || (arvore && arvore->isColumnHidden(c))) continue;
+            campos << m->index(l, c).data(Qt::DisplayRole).toString();
+        }
+        linhas << campos.join(QStringLiteral(" | "));
+    }
+    return linhas;
+}
+
+} // namespace teste

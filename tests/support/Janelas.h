@@ -1,0 +1,26 @@
+#pragma once
+// What window tests do over and over, done as a user does it: typing into a box, clicking a
+// button, choosing a menu item, reading a grid, answering a modal window that must be closed.
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+class QAbstractItemView;
+class QWidget;
+
+namespace teste {
+
+// Clears the box named 'nome' inside 'janela' and types 'texto' into it, key by key.
+void digita(QWidget* janela, const QString& nome, const QString& texto);
+// Clicks the button named 'nome' inside 'janela' (fails the test when it is missing, hidden or disabled).
+void clica(QWidget* janela, const QString& nome);
+// Chooses the menu item (QAction) named 'nome' of a main window through its menu bar: the
+// menu is opened and the item clicked, so a disabled or hidden item does nothing. False when
+// the item could not be reached.
+bool escolheMenu(QWidget* janela, const QString& nome);
+// A modal handler that fails the test when the window is still open after 'h' (and closes it).
+std::function<void(QWidget*)> eFecha(std::function<void(QWidget*)> h);
+// The rows of a grid as its user reads them: visible columns' texts joined by " | ".
+QStringList linhasDaGrade(QAbstractItemView* grade);
+
+} // namespace teste
