@@ -99,7 +99,7 @@ void BM_PrimeiroFindFirstAposRefresh(benchmark::State& st)
     for (auto _ : st) {
         st.PauseTiming();
         auto c = novoCursor();
-        c->Refresh();
+        if (!c->Refresh()) st.SkipWithError("refresh falhou");
         const QString cod = codigoDe((i++ * 104729) % Produtos);
         st.ResumeTiming();
         if (!c->FindFirst(QStringLiteral("Codigo = ?"), {cod}) || c->NoMatch()) st.SkipWithError("sem achar");
@@ -113,8 +113,7 @@ void BM_FindFirstPorCodigo(benchmark::State& st)
 {
     base();
     auto c = novoCursor();
-    c->Refresh();
-    c->FindFirst(QStringLiteral("Codigo = ?"), {codigoDe(0)});
+    if (!c->Refresh() || !c->FindFirst(QStringLiteral("Codigo = ?"), {codigoDe(0)})) st.SkipWithError("sem achar");
     std::mt19937 rnd(7);
     for (auto _ : st) {
         const QString cod = codigoDe(int(rnd() % Produtos));
@@ -129,8 +128,7 @@ void BM_MemoriaDoCursor(benchmark::State& st)
     for (auto _ : st) {
         const long antes = rssKb();
         auto c = novoCursor();
-        c->Refresh();
-        c->FindFirst(QStringLiteral("Codigo = ?"), {codigoDe(12345)});
+        if (!c->Refresh() || !c->FindFirst(QStringLiteral("Codigo = ?"), {codigoDe(12345)})) st.SkipWithError("sem achar");
         const long depois = rssKb();
         st.counters["RSS_MB"] = double(depois - antes) / 1024.0;
         benchmark::DoNotOptimize(c->campo(QStringLiteral("Produto")));
