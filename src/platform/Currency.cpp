@@ -147,11 +147,13 @@ int64_t escalado(const Numero& n, int casas, bool* ok)
 {
     const Numero r = arredonda(n, casas);
     const QString d = r.inteiro + r.fracao;
+    // A negative value reaches one further than a positive one: -2^63.
+    const unsigned __int128 teto = (unsigned __int128)std::numeric_limits<int64_t>::max() + (r.negativo ? 1 : 0);
     unsigned __int128 acc = 0;
     bool cabe = true;
     for (QChar c : d) {
         acc = acc * 10 + unsigned(c.unicode() - u'0');
-        if (acc > (unsigned __int128)std::numeric_limits<int64_t>::max()) {
+        if (acc > teto) {
             cabe = false;
             break;
         }
@@ -159,8 +161,7 @@ int64_t escalado(const Numero& n, int casas, bool* ok)
     if (ok) *ok = cabe;
     if (!cabe)
         return r.negativo ? std::numeric_limits<int64_t>::min() : std::numeric_limits<int64_t>::max();
-    const int64_t v = int64_t(acc);
-    return r.negativo ? -v : v;
+    return r.negativo ? int64_t(0 - uint64_t(acc)) : int64_t(acc);
 }
 
 bool leTexto(const QString& entrada, Numero* out)
@@ -270,6 +271,17 @@ void registraConversoes()
     QMetaType::registerConverter<Currency, double>(&Currency::toDouble);
     QMetaType::registerConverter<Currency, QString>(&Currency::texto);
     QMetaType::registerConverter<double, Currency>([](double d) { return Currency::fromDouble(d); });
+    // Whole units, half away from zero; an int that cannot hold them is a failed conversion.
+    QMetaType::registerConverter<Currency, qlonglong>(
+        [](Currency c) { return qlonglong(c.arredondado(0).raw() / Currency::Escala); });
+    QMetaType::registerConverterFunction(
+        [](const void* de, void* para) {
+            const int64_t n = static_cast<const Currency*>(de)->arredondado(0).raw() / Currency::Escala;
+            if (n < std::numeric_limits<int>::min() || n > std::numeric_limits<int>::max()) return false;
+            *static_cast<int*>(para) = int(n);
+            return true;
+        },
+        QMetaType::fromType<Currency>(), QMetaType::fromType<int>());
 }
 
 const bool conversoesRegistradas = (registraConversoes(), true);
