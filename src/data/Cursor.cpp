@@ -151,8 +151,16 @@ void liga(sqlite3_stmt* st, int i, const QVariant& bruto)
         return;
     }
     switch (v.typeId()) {
-    case QMetaType::Int: case QMetaType::UInt: case QMetaType::LongLong: case QMetaType::ULongLong:
-    case QMetaType::Short: case QMetaType::UShort: case QMetaType::Long: case QMetaType::ULong:
+    case QMetaType::ULongLong: case QMetaType::ULong:
+        // Beyond 63 bits it would come out negative: as a number it still compares right.
+        if (v.toULongLong() > qulonglong(std::numeric_limits<qlonglong>::max())) {
+            sqlite3_bind_double(st, i, double(v.toULongLong()));
+            return;
+        }
+        sqlite3_bind_int64(st, i, v.toLongLong());
+        return;
+    case QMetaType::Int: case QMetaType::UInt: case QMetaType::LongLong:
+    case QMetaType::Short: case QMetaType::UShort: case QMetaType::Long:
     case QMetaType::Char: case QMetaType::SChar: case QMetaType::UChar:
         sqlite3_bind_int64(st, i, v.toLongLong());
         return;

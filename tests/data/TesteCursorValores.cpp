@@ -369,6 +369,12 @@ TEST_F(ValoresTeste, NumeroAlemDe64BitsERecusado)
             ASSERT_TRUE(c.CancelUpdate());
         }
     }
+    // Nor does a value beyond 63 bits given to a criterion come out as a negative number.
+    ASSERT_TRUE(c.Edit());
+    ASSERT_TRUE(c.define("EMax", -1));
+    ASSERT_TRUE(c.Update());
+    EXPECT_FALSE(c.FindFirst("EMax = ?", {QVariant::fromValue(std::numeric_limits<qulonglong>::max())}));
+    EXPECT_TRUE(c.FindFirst("EMax < ?", {QVariant::fromValue(std::numeric_limits<qulonglong>::max())}));
 }
 
 // ---- Finds ----
