@@ -1,6 +1,7 @@
 // The product cursor at its largest: a million products, refreshed in name order, then
 // looked up by code as the sales screen does for every item.
 #include "data/Banco.h"
+#include "data/Criterios.h"
 #include "data/Cursor.h"
 #include "data/Instalacao.h"
 #include "platform/Caminhos.h"
@@ -99,7 +100,7 @@ void BM_PrimeiroFindFirstAposRefresh(benchmark::State& st)
     for (auto _ : st) {
         st.PauseTiming();
         auto c = novoCursor();
-        c->Refresh();
+        if (!c->Refresh()) st.SkipWithError("refresh falhou");
         const QString cod = codigoDe((i++ * 104729) % Produtos);
         st.ResumeTiming();
         if (!c->FindFirst(QStringLiteral("Codigo = ?"), {cod}) || c->NoMatch()) st.SkipWithError("sem achar");
@@ -113,8 +114,7 @@ void BM_FindFirstPorCodigo(benchmark::State& st)
 {
     base();
     auto c = novoCursor();
-    c->Refresh();
-    c->FindFirst(QStringLiteral("Codigo = ?"), {codigoDe(0)});
+    if (!c->Refresh() || !c->FindFirst(QStringLiteral("Codigo = ?"), {codigoDe(0)})) st.SkipWithError("sem achar");
     std::mt19937 rnd(7);
     for (auto _ : st) {
         const QString cod = codigoDe(int(rnd() % Produtos));
@@ -129,11 +129,42 @@ void BM_MemoriaDoCursor(benchmark::State& st)
     for (auto _ : st) {
         const long antes = rssKb();
         auto c = novoCursor();
-        c->Refresh();
-        c->FindFirst(QStringLiteral("Codigo = ?"), {codigoDe(12345)});
+        if (!c->Refresh() || !c->FindFirst(QStringLiteral("Codigo = ?"), {codigoDe(12345)})) st.SkipWithError("sem achar");
         const long depois = rssKb();
         st.counters["RSS_MB"] = double(depois - antes) / 1024.0;
         benchmark::DoNotOptimize(c->campo(QStringLiteral("Produto")));
+    }
+}
+
+// The product picker walking every product that begins with what was typed: "ARROZ 00" is
+// one product in a hundred (about 10,000). The first find reads the matches; each FindNext
+// takes the next one after checking it again.
+struct Caminhada {
+    int achados = 0;
+    double segundos = 0;
+};
+
+Caminhada caminha(Cursor& c)
+{
+    const banco::Criterio k = banco::comecaCom(QStringLiteral("Produto"), QStringLiteral("arroz 00"));
+    Caminhada r;
+    const auto t0 = std::chrono::steady_clock::now();
+    for (bool ok = c.FindFirst(k.texto, k.valores); ok; ok = c.FindNext(k.texto, k.valores)) ++r.achados;
+    r.segundos = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    return r;
+}
+
+void BM_FindNextDezMilAchados(benchmark::State& st)
+{
+    base();
+    for (auto _ : st) {
+        st.PauseTiming();
+        auto c = novoCursor();
+        if (!c->Refresh()) st.SkipWithError("refresh falhou");
+        st.ResumeTiming();
+        const Caminhada r = caminha(*c);
+        st.counters["achados"] = r.achados;
+        if (c->erro()) st.SkipWithError("busca falhou");
     }
 }
 
@@ -141,6 +172,7 @@ BENCHMARK(BM_RefreshPorProduto)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_PrimeiroFindFirstAposRefresh)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_FindFirstPorCodigo)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_MemoriaDoCursor)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_FindNextDezMilAchados)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
 
@@ -155,6 +187,14 @@ int main(int argc, char** argv)
                 std::chrono::duration<double>(t1 - t0).count());
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    {
+        auto c = novoCursor();
+        if (c->Refresh()) {
+            const Caminhada r = caminha(*c);
+            std::printf("FindNext por %d achados em %d produtos: %.3f s (meta: menos de 1 s)%s\n", r.achados, Produtos,
+                        r.segundos, r.segundos < 1.0 ? "" : "  ACIMA DA META");
+        }
+    }
     banco::fechaTodos();
     return 0;
 }

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <sqlite3.h>
 #include <vector>
 
@@ -76,13 +77,40 @@ QVariant valorColuna(sqlite3_stmt* st, int i, Tipo tipo)
         return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, i)), sqlite3_column_bytes(st, i));
     };
     switch (tipo) {
-    case Tipo::Moeda:
-        if (t == SQLITE_TEXT) {
-            bool ok = false;
-            const double d = texto().toDouble(&ok);
-            return ok ? QVariant(quatroCasas(d)) : QVariant(texto());
+    case Tipo::Moeda: {
+        // What does not fit in money (or is no number) reads as it is stored.
+        if (t == SQLITE_INTEGER) {
+            if (const auto m = Currency::fromRaw(sqlite3_column_int64(st, i)).multiplicado(Currency::Escala))
+                return QVariant::fromValue(*m);
+            break;
         }
-        return quatroCasas(sqlite3_column_double(st, i));
+        bool ok = false;
+        if (t == SQLITE_FLOAT) {
+            const Currency m = Currency::fromDouble(sqlite3_column_double(st, i), &ok);
+            if (ok) return QVariant::fromValue(m);
+            break;
+        }
+        if (t == SQLITE_TEXT) {
+            const QString s = texto();
+            const Currency m = br::moedaDe(s, &ok);
+            return ok ? QVariant::fromValue(m) : QVariant(s);
+        }
+        break;
+    }
+    case Tipo::Real: case Tipo::Inteiro:
+        if (t == SQLITE_TEXT) {
+            const QString s = texto();
+            bool ok = false;
+            const double d = br::numeroDe(s, &ok);
+            if (!ok) return s;
+            if (tipo == Tipo::Inteiro) {
+                const qlonglong n = s.trimmed().toLongLong(&ok);
+                if (ok) return n;
+                if (d == std::trunc(d) && std::fabs(d) < 9007199254740992.0) return qlonglong(d);
+            }
+            return d;
+        }
+        break;
     case Tipo::Bit:
         if (t == SQLITE_TEXT) {
             const QString s = texto().trimmed();
@@ -123,8 +151,16 @@ void liga(sqlite3_stmt* st, int i, const QVariant& bruto)
         return;
     }
     switch (v.typeId()) {
-    case QMetaType::Int: case QMetaType::UInt: case QMetaType::LongLong: case QMetaType::ULongLong:
-    case QMetaType::Short: case QMetaType::UShort: case QMetaType::Long: case QMetaType::ULong:
+    case QMetaType::ULongLong: case QMetaType::ULong:
+        // Beyond 63 bits it would come out negative: as a number it still compares right.
+        if (v.toULongLong() > qulonglong(std::numeric_limits<qlonglong>::max())) {
+            sqlite3_bind_double(st, i, double(v.toULongLong()));
+            return;
+        }
+        sqlite3_bind_int64(st, i, v.toLongLong());
+        return;
+    case QMetaType::Int: case QMetaType::UInt: case QMetaType::LongLong:
+    case QMetaType::Short: case QMetaType::UShort: case QMetaType::Long:
     case QMetaType::Char: case QMetaType::SChar: case QMetaType::UChar:
         sqlite3_bind_int64(st, i, v.toLongLong());
         return;
@@ -156,7 +192,7 @@ struct Comando {
 };
 
 // Plain "SELECT cols FROM table [WHERE …] [ORDER BY …] [LIMIT …]": rows stay addressable by rowid.
-bool selectSimples(const QString& sql, QString* tabela, QStringList* colunas, QString* cauda)
+bool selectSimples(const QString& sql, QString* tabela, QStringList* colunas, QString* cauda, QString* filtro)
 {
     static const QRegularExpression re(
         QStringLiteral("^\\s*SELECT\\s+(.+?)\\s+FROM\\s+(\"(?:[^\"]|\"\")+\"|\\[[^\\]]+\\]|`[^`]+`|[A-Za-z_][A-Za-z0-9_]*)(.*)$"),
@@ -197,6 +233,13 @@ bool selectSimples(const QString& sql, QString* tabela, QStringList* colunas, QS
     // Rows of equal keys also come in table order, so the set is the same at every refresh.
     const auto o = ordem.match(fora);
     const auto l = limite.match(fora, o.hasMatch() ? o.capturedEnd() : 0);
+    // The set's own WHERE, which every find keeps.
+    QString onde;
+    const auto w = inicio.match(resto);
+    if (w.hasMatch() && w.captured(1).compare(QLatin1String("WHERE"), Qt::CaseInsensitive) == 0) {
+        const int fim = o.hasMatch() ? int(o.capturedStart()) : l.hasMatch() ? int(l.capturedStart()) : int(resto.size());
+        onde = resto.mid(w.capturedEnd(), fim - w.capturedEnd()).trimmed();
+    }
     const QString desempate = o.hasMatch() ? QStringLiteral(", rowid") : QStringLiteral(" ORDER BY rowid");
     if (l.hasMatch()) resto.insert(l.capturedStart(), desempate + u' ');
     else resto += desempate;
@@ -214,8 +257,29 @@ bool selectSimples(const QString& sql, QString* tabela, QStringList* colunas, QS
     *tabela = semAspas(m.captured(2));
     *colunas = cols;
     *cauda = resto;
+    *filtro = onde;
     return true;
 }
+
+// The positions of the set that met a criterion with its values, in set order.
+struct Busca {
+    QString criterio;
+    QVariantList valores;
+    std::vector<int> posicoes;
+    sqlite3_stmt* confere = nullptr;    // does that row still meet it?
+    Busca() = default;
+    Busca(const Busca&) = delete;
+    Busca& operator=(const Busca&) = delete;
+    ~Busca() { solta(); }
+    void solta()
+    {
+        if (confere) sqlite3_finalize(confere);
+        confere = nullptr;
+    }
+};
+
+// Enough for a window that alternates a few searches; each holds one int per match.
+constexpr size_t BuscasGuardadas = 8;
 
 } // namespace
 
@@ -227,6 +291,9 @@ struct Cursor::Impl {
     int ouvinte = 0;
     bool porTabela = false;         // rows addressed by rowid (updatable)
     QString tabela;
+    QString filtro;                 // the set's WHERE (table cursors), empty when none
+    int valoresFiltro = 0;          // how many of the set's values it binds
+    QVariantList parametros;        // the set's values as of the refresh
     QString listaSql;               // column list of the row read
     QVector<Coluna> colunas;
     QHash<QString, int> porNome;    // lower-case name -> index
@@ -244,6 +311,7 @@ struct Cursor::Impl {
     enum class Pendente { Nada, Novo, Edicao } pendente = Pendente::Nada;
     QVector<QVariant> buffer;
     QVector<bool> alterado;
+    QVector<Erro> falhas;           // a define() that did not fit, by field: Update() refuses
     qint64 rowidEdicao = -1;
 
     bool noMatch = false;
@@ -255,6 +323,8 @@ struct Cursor::Impl {
     qint64 minId = 0;
     std::vector<qint32> densa;
     std::vector<std::pair<qint64, qint32>> pares;
+
+    std::vector<std::unique_ptr<Busca>> buscas;  // most recently used last
 
     int total() const { return porTabela ? int(chaves.size()) : int(linhas.size()); }
     bool temAtual() const { return !apagado && pos >= 0 && pos < total(); }
@@ -276,7 +346,19 @@ struct Cursor::Impl {
     {
         if (stLinha) sqlite3_finalize(stLinha);
         stLinha = nullptr;
+        for (auto& b : buscas) b->solta();
         h = nullptr;
+    }
+
+    // The set or its rows changed through this cursor.
+    void esqueceBuscas() { buscas.clear(); }
+
+    void terminaEdicao()
+    {
+        pendente = Pendente::Nada;
+        buffer.clear();
+        alterado.clear();
+        falhas.clear();
     }
 
     bool conecta()
@@ -342,6 +424,7 @@ struct Cursor::Impl {
         densa.shrink_to_fit();
         pares.clear();
         pares.shrink_to_fit();
+        esqueceBuscas();
     }
 
     // Reads the current row (table cursors) once per position.
@@ -449,27 +532,40 @@ struct Cursor::Impl {
         return p >= 0;
     }
 
-    // First position >= desde whose row meets the criterion; -1 when none.
-    int procura(const QString& criterio, const QVariantList& valores, int desde)
+    // The set's values for its WHERE, then the criterion's; the rowid of a check goes last.
+    bool ligaBusca(sqlite3_stmt* st, const QVariantList& valores, qint64 rowid = -1)
     {
-        if (desde >= total()) return -1;
-        if (!conecta()) return -2;
+        const int n = sqlite3_bind_parameter_count(st) - (rowid >= 0 ? 1 : 0);
+        if (valoresFiltro + valores.size() < n) return falha(ErroGenerico, QStringLiteral("Parâmetros insuficientes"));
+        int k = 1;
+        for (int i = 0; i < valoresFiltro && k <= n; ++i) ::liga(st, k++, parametros[i]);
+        for (int i = 0; i < valores.size() && k <= n; ++i) ::liga(st, k++, valores[i]);
+        if (rowid >= 0) sqlite3_bind_int64(st, n + 1, rowid);
+        return true;
+    }
+
+    QString ondeBusca(const QString& criterio) const
+    {
+        QString w = QStringLiteral(" WHERE ");
+        if (!filtro.isEmpty()) w += u'(' + filtro + QStringLiteral(") AND ");
+        return w + u'(' + criterio + u')';
+    }
+
+    // Every position of the set that meets the criterion, in order.
+    bool constroiBusca(Busca& b)
+    {
         if (porTabela) {
             Comando c;
-            if (!prepara(QStringLiteral("SELECT rowid FROM ") + aspas(tabela) + QStringLiteral(" WHERE (")
-                             + criterio + u')', c)) return -2;
-            if (!liga(c, valores)) return -2;
-            int melhor = -1;
+            if (!prepara(QStringLiteral("SELECT rowid FROM ") + aspas(tabela) + ondeBusca(b.criterio), c)) return false;
+            if (!ligaBusca(c.st, b.valores)) return false;
             int rc;
             while ((rc = sqlite3_step(c.st)) == SQLITE_ROW) {
                 const int p = posicaoDe(sqlite3_column_int64(c.st, 0));
-                if (p >= desde && (melhor < 0 || p < melhor)) {
-                    melhor = p;
-                    if (p == desde) break;
-                }
+                if (p >= 0) b.posicoes.push_back(p);  // rows beyond the set's LIMIT are not in it
             }
-            if (rc != SQLITE_ROW && rc != SQLITE_DONE) return falhaMotor(), -2;
-            return melhor;
+            if (rc != SQLITE_DONE) return falhaMotor();
+            std::sort(b.posicoes.begin(), b.posicoes.end());
+            return true;
         }
         // A read-only set: each row is put to the engine as a one-row table.
         QString sel;
@@ -477,21 +573,113 @@ struct Cursor::Impl {
             if (i) sel += QLatin1String(", ");
             sel += QStringLiteral("? COLLATE NOCASE AS ") + aspas(colunas[i].nome);
         }
-        if (sel.isEmpty()) return -1;
+        if (sel.isEmpty()) return true;
         Comando c;
-        if (!prepara(QStringLiteral("SELECT 1 FROM (SELECT ") + sel + QStringLiteral(") WHERE (") + criterio + u')', c))
-            return -2;
+        if (!prepara(QStringLiteral("SELECT 1 FROM (SELECT ") + sel + QStringLiteral(") WHERE (") + b.criterio + u')', c))
+            return false;
         const int ncol = colunas.size();
-        if (!liga(c, valores, ncol + 1)) return -2;
-        for (int p = desde; p < total(); ++p) {
+        if (!liga(c, b.valores, ncol + 1)) return false;
+        for (int p = 0; p < total(); ++p) {
             const auto& l = linhas[size_t(p)];
             for (int i = 0; i < ncol; ++i) ::liga(c.st, i + 1, l[i]);
             const int rc = sqlite3_step(c.st);
             sqlite3_reset(c.st);
-            if (rc == SQLITE_ROW) return p;
-            if (rc != SQLITE_DONE) return falhaMotor(), -2;
+            if (rc == SQLITE_ROW) b.posicoes.push_back(p);
+            else if (rc != SQLITE_DONE) return falhaMotor();
+        }
+        return true;
+    }
+
+    // The kept search for the criterion and values, built when there is none; nullptr on error.
+    Busca* buscaDe(const QString& criterio, const QVariantList& valores, bool* nova)
+    {
+        for (size_t i = 0; i < buscas.size(); ++i) {
+            if (buscas[i]->criterio != criterio || buscas[i]->valores != valores) continue;
+            std::rotate(buscas.begin() + qsizetype(i), buscas.begin() + qsizetype(i) + 1, buscas.end());
+            *nova = false;
+            return buscas.back().get();
+        }
+        auto b = std::make_unique<Busca>();
+        b->criterio = criterio;
+        b->valores = valores;
+        if (!constroiBusca(*b)) return nullptr;
+        if (buscas.size() >= BuscasGuardadas) buscas.erase(buscas.begin());
+        buscas.push_back(std::move(b));
+        *nova = true;
+        return buscas.back().get();
+    }
+
+    // 1 when the row at that position still meets the kept search, 0 when not, -2 on error.
+    int aindaAtende(Busca& b, int p)
+    {
+        if (!b.confere) {
+            const QByteArray u = (QStringLiteral("SELECT 1 FROM ") + aspas(tabela) + ondeBusca(b.criterio)
+                                  + QStringLiteral(" AND rowid = ?")).toUtf8();
+            if (sqlite3_prepare_v2(h, u.constData(), int(u.size()), &b.confere, nullptr) != SQLITE_OK) {
+                b.solta();
+                return falhaMotor(), -2;
+            }
+        }
+        if (!ligaBusca(b.confere, b.valores, chaves[size_t(p)])) return -2;
+        const int rc = sqlite3_step(b.confere);
+        sqlite3_reset(b.confere);
+        if (rc == SQLITE_ROW) return 1;
+        if (rc != SQLITE_DONE) return falhaMotor(), -2;
+        return 0;
+    }
+
+    // First position >= desde whose row meets the criterion; -1 when none, -2 on error.
+    int procura(const QString& criterio, const QVariantList& valores, int desde)
+    {
+        if (desde >= total()) return -1;
+        if (!conecta()) return -2;
+        bool nova = false;
+        Busca* b = buscaDe(criterio, valores, &nova);
+        if (!b) return -2;
+        for (auto it = std::lower_bound(b->posicoes.begin(), b->posicoes.end(), desde); it != b->posicoes.end(); ++it) {
+            // Rows just read need no second look; a kept one may have been changed by another workstation.
+            if (nova || !porTabela) return *it;
+            const int r = aindaAtende(*b, *it);
+            if (r != 0) return r > 0 ? *it : -2;
         }
         return -1;
+    }
+
+    // A whole number of 64 bits: what does not fit is refused, never clamped or wrapped.
+    static bool inteiro64(const QVariant& v, qlonglong* n)
+    {
+        switch (v.typeId()) {
+        case QMetaType::Int: case QMetaType::LongLong: case QMetaType::Long: case QMetaType::Short:
+        case QMetaType::Char: case QMetaType::SChar:
+            *n = v.toLongLong();
+            return true;
+        case QMetaType::UInt: case QMetaType::ULongLong: case QMetaType::ULong: case QMetaType::UShort:
+        case QMetaType::UChar: {
+            const qulonglong u = v.toULongLong();
+            if (u > qulonglong(std::numeric_limits<qlonglong>::max())) return false;
+            *n = qlonglong(u);
+            return true;
+        }
+        case QMetaType::QString: {
+            // Plain digits exactly (a double holds only 53 bits of them).
+            static const QRegularExpression digitos(QStringLiteral("^[+-]?[0-9]+$"));
+            const QString s = v.toString().trimmed();
+            if (digitos.match(s).hasMatch()) {
+                bool ok = false;
+                *n = s.toLongLong(&ok);
+                return ok;
+            }
+            break;
+        }
+        default:
+            break;
+        }
+        bool ok = false;
+        const double d = std::nearbyint(br::numeroDe(v, &ok));
+        // 2^63 is exact in a double; every double below it in magnitude fits.
+        if (!ok || !std::isfinite(d) || d < -9223372036854775808.0 || d >= 9223372036854775808.0) return false;
+        *n = qlonglong(d);
+        return true;
     }
 
     // The value in the type of its column, as the row would read back.
@@ -503,29 +691,38 @@ struct Cursor::Impl {
         }
         const bool ehTexto = v.typeId() == QMetaType::QString;
         const QString s = ehTexto ? v.toString().trimmed() : QString();
+        const QVariant valor = ehTexto ? QVariant(s) : v;
         auto numero = [&](double* d) {
-            if (v.metaType() == QMetaType::fromType<Currency>()) { *d = v.value<Currency>().toDouble(); return true; }
-            if (ehTexto) {
-                bool ok = false;
-                *d = br::paraNumero(s, &ok);
-                return ok;
-            }
             bool ok = false;
-            *d = v.toDouble(&ok);
-            return ok;
+            *d = br::numeroDe(valor, &ok);
+            return ok && std::isfinite(*d);
         };
         auto incompativel = [&] {
             return falha(ErroConversao, QStringLiteral("Tipo de dados incompatível no campo ") + col.nome);
         };
         switch (col.tipo) {
-        case Tipo::Moeda: case Tipo::Real: case Tipo::Inteiro: {
+        case Tipo::Moeda: {
+            if (ehTexto && s.isEmpty()) { *saida = QVariant(); return true; }
+            // Half away from zero on the decimal digits, as money is rounded everywhere else;
+            // typed text is read digit by digit, never through a double.
+            bool ok = false;
+            const Currency m = br::moedaDe(valor, &ok);
+            if (!ok) return incompativel();
+            *saida = QVariant::fromValue(m);
+            return true;
+        }
+        case Tipo::Real: {
             if (ehTexto && s.isEmpty()) { *saida = QVariant(); return true; }
             double d = 0;
             if (!numero(&d)) return incompativel();
-            // Half away from zero on the decimal digits, as money is rounded everywhere else.
-            if (col.tipo == Tipo::Moeda) *saida = Currency::fromDouble(d).toDouble();
-            else if (col.tipo == Tipo::Real) *saida = d;
-            else *saida = qlonglong(std::nearbyint(d));
+            *saida = d;
+            return true;
+        }
+        case Tipo::Inteiro: {
+            if (ehTexto && s.isEmpty()) { *saida = QVariant(); return true; }
+            qlonglong n = 0;
+            if (!inteiro64(valor, &n)) return incompativel();
+            *saida = n;
             return true;
         }
         case Tipo::Bit: {
@@ -610,12 +807,15 @@ bool Cursor::Refresh()
     d->conexao.clear();
     d->porTabela = false;
     d->tabela.clear();
+    d->filtro.clear();
+    d->valoresFiltro = 0;
+    d->parametros = Parametros;
     if (!d->conecta()) return false;
 
     const QString fonte = RecordSource.trimmed();
     if (fonte.isEmpty()) return d->falha(ErroSintaxe, QStringLiteral("Fonte de registros vazia"));
     static const QRegularExpression ehSelect(QStringLiteral("^\\s*SELECT\\s"), QRegularExpression::CaseInsensitiveOption);
-    QString tabela, cauda;
+    QString tabela, cauda, filtro;
     QStringList cols;
     bool porTabela = false;
     if (!ehSelect.match(fonte).hasMatch()) {
@@ -623,7 +823,7 @@ bool Cursor::Refresh()
         cauda = QStringLiteral(" ORDER BY rowid");
         porTabela = true;
     } else {
-        porTabela = selectSimples(fonte, &tabela, &cols, &cauda);
+        porTabela = selectSimples(fonte, &tabela, &cols, &cauda, &filtro);
     }
 
     if (porTabela) {
@@ -634,6 +834,12 @@ bool Cursor::Refresh()
         if (!d->prepara(QStringLiteral("SELECT ") + lista + QStringLiteral(" FROM ") + aspas(tabela)
                             + QStringLiteral(" WHERE rowid = ?"), forma)) return false;
         d->colunasDe(forma.st);
+        if (!filtro.isEmpty()) {
+            Comando f;
+            if (!d->prepara(QStringLiteral("SELECT rowid FROM ") + aspas(tabela) + QStringLiteral(" WHERE (") + filtro
+                                + u')', f)) return false;
+            d->valoresFiltro = sqlite3_bind_parameter_count(f.st);
+        }
         Comando c;
         if (!d->prepara(QStringLiteral("SELECT rowid FROM ") + aspas(tabela) + cauda, c)) return false;
         if (!d->liga(c, Parametros)) return false;
@@ -645,6 +851,7 @@ bool Cursor::Refresh()
         }
         d->porTabela = true;
         d->tabela = tabela;
+        d->filtro = filtro;
         // Set order is fixed; the list of names only matters for the row read.
         d->listaSql.clear();
         for (const Coluna& col : d->colunas)
@@ -780,10 +987,35 @@ bool Cursor::define(const QString& nome, const QVariant& valor)
     const auto it = d->porNome.constFind(nome.toLower());
     if (it == d->porNome.constEnd()) return d->falha(ErroCampoInexistente, QStringLiteral("Campo inexistente: ") + nome);
     QVariant v;
-    if (!d->converte(d->colunas[*it], valor, &v)) return false;
+    if (!d->converte(d->colunas[*it], valor, &v)) {
+        // Kept, so the record is not stored without the value the user gave.
+        d->falhas[*it] = d->erro;
+        return false;
+    }
     d->buffer[*it] = v;
     d->alterado[*it] = true;
+    d->falhas[*it] = {};
     return true;
+}
+
+Currency Cursor::moeda(const QString& nome) const
+{
+    const QVariant v = campo(nome);
+    if (d->erro || v.isNull()) return Currency();
+    bool ok = false;
+    const Currency m = br::moedaDe(v, &ok);
+    if (!ok) d->falha(ErroConversao, QStringLiteral("Tipo de dados incompatível no campo ") + nome);
+    return m;
+}
+
+double Cursor::numero(const QString& nome) const
+{
+    const QVariant v = campo(nome);
+    if (d->erro || v.isNull()) return 0.0;
+    bool ok = false;
+    const double n = br::numeroDe(v, &ok);
+    if (!ok) d->falha(ErroConversao, QStringLiteral("Tipo de dados incompatível no campo ") + nome);
+    return n;
 }
 
 QStringList Cursor::campos() const
@@ -813,8 +1045,10 @@ bool Cursor::AddNew()
 {
     PENDENTE_RECUSA();
     if (!d->porTabela) return d->falha(ErroSomenteLeitura, QStringLiteral("Consulta somente para leitura"));
+    d->esqueceBuscas();
     d->buffer = QVector<QVariant>(d->colunas.size());
     d->alterado = QVector<bool>(d->colunas.size(), false);
+    d->falhas = QVector<Erro>(d->colunas.size());
     d->pendente = Impl::Pendente::Novo;
     return true;
 }
@@ -830,6 +1064,7 @@ bool Cursor::Edit()
     if (!d->linhaExiste) return d->falha(ErroRegistroExcluido, QStringLiteral("O registro foi excluído"));
     d->buffer = l;
     d->alterado = QVector<bool>(d->colunas.size(), false);
+    d->falhas = QVector<Erro>(d->colunas.size());
     d->rowidEdicao = d->chaves[size_t(d->pos)];
     d->pendente = Impl::Pendente::Edicao;
     return true;
@@ -840,6 +1075,11 @@ bool Cursor::Update()
     d->erro = {};
     if (d->pendente == Impl::Pendente::Nada)
         return d->falha(ErroSemEdicaoPendente, QStringLiteral("Atualização sem AddNew ou Edit"));
+    for (const Erro& e : std::as_const(d->falhas))
+        if (e) {
+            d->erro = e;
+            return false;
+        }
     if (!d->conecta()) return false;
     QStringList nomes;
     QVariantList valores;
@@ -871,9 +1111,8 @@ bool Cursor::Update()
     }
     d->apagado = false;
     d->posLida = -1;
-    d->pendente = Impl::Pendente::Nada;
-    d->buffer.clear();
-    d->alterado.clear();
+    d->terminaEdicao();
+    d->esqueceBuscas();
     return true;
 }
 
@@ -882,9 +1121,7 @@ bool Cursor::CancelUpdate()
     d->erro = {};
     if (d->pendente == Impl::Pendente::Nada)
         return d->falha(ErroSemEdicaoPendente, QStringLiteral("Atualização sem AddNew ou Edit"));
-    d->pendente = Impl::Pendente::Nada;
-    d->buffer.clear();
-    d->alterado.clear();
+    d->terminaEdicao();
     return true;
 }
 
@@ -899,6 +1136,7 @@ bool Cursor::Delete()
     sqlite3_bind_int64(c.st, 1, d->chaves[size_t(d->pos)]);
     if (sqlite3_step(c.st) != SQLITE_DONE) return d->falhaMotor();
     d->removeChave(d->pos);
+    d->esqueceBuscas();
     d->apagado = true;
     d->posLida = -1;
     return true;

@@ -2,6 +2,7 @@
 // A record cursor: what the system uses of a bound data control.
 // A row's identity is its rowid; "table order" is rowid order.
 #include "Banco.h"
+#include "platform/Currency.h"
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -21,39 +22,51 @@ public:
     QVariantList Parametros;        // values bound to '?' in a SELECT RecordSource
     QString Caption;                // the data control's caption (the sales screen prints it)
 
-    bool Refresh();                 // first record current afterwards; EOF when none
+    [[nodiscard]] bool Refresh();   // first record current afterwards; EOF when none
     bool EOF_() const;              // named EOF_ since EOF is a C macro
     bool BOF() const;
     int RecordCount() const;
-    bool MoveFirst();
-    bool MoveLast();
-    bool MoveNext();
-    bool MovePrevious();
-    bool Move(int n);
+    [[nodiscard]] bool MoveFirst();
+    [[nodiscard]] bool MoveLast();
+    [[nodiscard]] bool MoveNext();
+    [[nodiscard]] bool MovePrevious();
+    [[nodiscard]] bool Move(int n);
     int posicao() const;            // 0-based, -1 when none
-    bool irPara(int posicao);       // for grids
+    [[nodiscard]] bool irPara(int posicao); // for grids
 
     // Fields of the current record by case-insensitive name; a null QVariant is "no value".
-    // CURRENCY reads as a double of four decimals, BIT as bool, DATE as QDate, TIME as "HH:MM:SS" text.
-    // A record another workstation deleted reads as no values, with ErroRegistroExcluido.
+    // CURRENCY reads as a Currency (toDouble() and toString() still work on it), BIT as bool,
+    // DATE as QDate, TIME as "HH:MM:SS" text. Text stored in a number or money column reads as
+    // the number it holds ("12,50"). A record another workstation deleted reads as no values,
+    // with ErroRegistroExcluido.
     // define(): money is rounded half away from zero to four decimals; a number given to a text
-    // field is stored as the user reads it ("2,5").
+    // field is stored as the user reads it ("2,5"). A value that does not fit the column
+    // (ErroConversao) leaves the edit failed: Update() refuses it, naming the field, until the
+    // field is given a value that fits or CancelUpdate() drops the edit.
     QVariant campo(const QString& nome) const;
-    bool define(const QString& nome, const QVariant& valor); // only while AddNew/Edit is pending
+    [[nodiscard]] bool define(const QString& nome, const QVariant& valor); // only while AddNew/Edit is pending
+    // The field as money / as a number; no value reads 0. A value that is no number reads 0
+    // with ErroConversao.
+    Currency moeda(const QString& nome) const;
+    double numero(const QString& nome) const;
     QStringList campos() const;
     bool temCampo(const QString& nome) const;
 
     // Criterion in SQL (SQLite dialect) with '?' for bound values, e.g. ("Codigo = ?", {codigo}).
-    // Text comparisons ignore case, accented letters included. Searches from the first record in set order.
-    bool FindFirst(const QString& criterio, const QVariantList& valores = {});
-    bool FindNext(const QString& criterio, const QVariantList& valores = {});
+    // Text comparisons ignore case, accented letters included. Searches from the first record in set order,
+    // within the set: a row that no longer meets the set's own WHERE is not found. The positions that
+    // meet a criterion with its values are kept until a Refresh, AddNew, Update or Delete, so walking
+    // the matches with FindNext costs a look-up each; a kept row is checked again before it is taken.
+    // For "begins with" on a large table see banco::comecaCom.
+    [[nodiscard]] bool FindFirst(const QString& criterio, const QVariantList& valores = {});
+    [[nodiscard]] bool FindNext(const QString& criterio, const QVariantList& valores = {});
     bool NoMatch() const;
 
-    bool AddNew();
-    bool Edit();
-    bool Update();                  // stores the pending record; the stored record stays current
-    bool CancelUpdate();
-    bool Delete();                  // current record; afterwards no current record until a move
+    [[nodiscard]] bool AddNew();
+    [[nodiscard]] bool Edit();
+    [[nodiscard]] bool Update();    // stores the pending record; the stored record stays current
+    [[nodiscard]] bool CancelUpdate();
+    [[nodiscard]] bool Delete();    // current record; afterwards no current record until a move
     bool editando() const;          // AddNew or Edit pending
 
     Erro erro() const;              // last operation's error (SemErro when it succeeded)

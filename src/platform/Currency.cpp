@@ -2,6 +2,7 @@
 #include "Decimal.h"
 
 #include <QLocale>
+#include <QMetaType>
 #include <QRegularExpression>
 #include <cmath>
 #include <limits>
@@ -146,11 +147,13 @@ int64_t escalado(const Numero& n, int casas, bool* ok)
 {
     const Numero r = arredonda(n, casas);
     const QString d = r.inteiro + r.fracao;
+    // A negative value reaches one further than a positive one: -2^63.
+    const unsigned __int128 teto = (unsigned __int128)std::numeric_limits<int64_t>::max() + (r.negativo ? 1 : 0);
     unsigned __int128 acc = 0;
     bool cabe = true;
     for (QChar c : d) {
         acc = acc * 10 + unsigned(c.unicode() - u'0');
-        if (acc > (unsigned __int128)std::numeric_limits<int64_t>::max()) {
+        if (acc > teto) {
             cabe = false;
             break;
         }
@@ -158,8 +161,7 @@ int64_t escalado(const Numero& n, int casas, bool* ok)
     if (ok) *ok = cabe;
     if (!cabe)
         return r.negativo ? std::numeric_limits<int64_t>::min() : std::numeric_limits<int64_t>::max();
-    const int64_t v = int64_t(acc);
-    return r.negativo ? -v : v;
+    return r.negativo ? int64_t(0 - uint64_t(acc)) : int64_t(acc);
 }
 
 bool leTexto(const QString& entrada, Numero* out)
@@ -233,20 +235,86 @@ bool leTexto(const QString& entrada, Numero* out)
 
 } // namespace decimal
 
-Currency Currency::fromDouble(double d)
+namespace {
+
+using i128 = __int128;
+
+thread_local bool estourou = false;
+
+constexpr int64_t Maximo = std::numeric_limits<int64_t>::max();
+constexpr int64_t Minimo = std::numeric_limits<int64_t>::min();
+
+int64_t limite(bool negativo) { return negativo ? Minimo : Maximo; }
+
+// p / divisor, half away from zero.
+i128 divideArredondado(i128 p, i128 divisor)
 {
-    return fromRaw(decimal::escalado(decimal::deDouble(d), 4));
+    i128 q = p / divisor;
+    const i128 resto = p % divisor;
+    if ((resto < 0 ? -resto : resto) * 2 >= divisor) q += p < 0 ? -1 : 1;
+    return q;
+}
+
+bool cabe(i128 v) { return v >= Minimo && v <= Maximo; }
+
+// The result of an unchecked form: the value, or the nearest limit with the flag raised.
+Currency ouLimite(bool* ok, bool coube, int64_t v)
+{
+    if (ok) *ok = coube;
+    else if (!coube) estourou = true;
+    return Currency::fromRaw(v);
+}
+
+void registraConversoes()
+{
+    // Callers that read a field with toDouble() or toString() keep working on money.
+    QMetaType::registerConverter<Currency, double>(&Currency::toDouble);
+    QMetaType::registerConverter<Currency, QString>(&Currency::texto);
+    QMetaType::registerConverter<double, Currency>([](double d) { return Currency::fromDouble(d); });
+    // Whole units, half away from zero; an int that cannot hold them is a failed conversion.
+    QMetaType::registerConverter<Currency, qlonglong>(
+        [](Currency c) { return qlonglong(c.arredondado(0).raw() / Currency::Escala); });
+    QMetaType::registerConverterFunction(
+        [](const void* de, void* para) {
+            const int64_t n = static_cast<const Currency*>(de)->arredondado(0).raw() / Currency::Escala;
+            if (n < std::numeric_limits<int>::min() || n > std::numeric_limits<int>::max()) return false;
+            *static_cast<int*>(para) = int(n);
+            return true;
+        },
+        QMetaType::fromType<Currency>(), QMetaType::fromType<int>());
+}
+
+const bool conversoesRegistradas = (registraConversoes(), true);
+
+} // namespace
+
+Currency Currency::fromDouble(double d, bool* ok)
+{
+    bool coube = std::isfinite(d);
+    int64_t v = 0;
+    if (coube) v = decimal::escalado(decimal::deDouble(d), 4, &coube);
+    else if (!std::isnan(d)) v = limite(d < 0);
+    if (ok) *ok = coube;
+    return fromRaw(v);
 }
 
 Currency Currency::fromText(const QString& s, bool* ok)
 {
     decimal::Numero n;
-    bool cabe = false;
+    bool coube = false;
     int64_t v = 0;
     if (decimal::leTexto(s, &n))
-        v = decimal::escalado(n, 4, &cabe);
-    if (ok) *ok = cabe;
-    return cabe ? fromRaw(v) : Currency();
+        v = decimal::escalado(n, 4, &coube);
+    if (ok) *ok = coube;
+    return coube ? fromRaw(v) : Currency();
+}
+
+QString Currency::texto() const
+{
+    (void)conversoesRegistradas;
+    decimal::Numero n = decimal::deInteiro(v_, 4);
+    while (n.fracao.endsWith(u'0')) n.fracao.chop(1);
+    return decimal::texto(n, '.');
 }
 
 Currency Currency::arredondado(int casas) const
@@ -255,41 +323,98 @@ Currency Currency::arredondado(int casas) const
     if (casas < 0) casas = 0;
     int64_t div = 1;
     for (int i = casas; i < 4; ++i) div *= 10;
-    int64_t q = v_ / div;
-    const int64_t r = v_ % div;
-    if ((r < 0 ? -r : r) * 2 >= div)
-        q += v_ < 0 ? -1 : 1;
-    return fromRaw(q * div);
+    const i128 q = divideArredondado(v_, div) * div;
+    // Only the extremes of the range round past it.
+    if (!cabe(q)) return fromRaw(limite(q < 0));
+    return fromRaw(int64_t(q));
 }
 
-Currency Currency::vezes(double qtde) const
+Currency Currency::vezes(double qtde, bool* ok) const
 {
-    using i128 = __int128;
     const decimal::Numero q = decimal::deDouble(qtde);
     QString digitos = q.inteiro + q.fracao;
     int i = 0;
     while (i < digitos.size() - 1 && digitos[i] == u'0') ++i;
     digitos = digitos.mid(i);
     const int casas = int(q.fracao.size());
+    if (!std::isfinite(qtde)) return ouLimite(ok, false, std::isnan(qtde) ? 0 : limite((v_ < 0) != (qtde < 0)));
     if (digitos.size() > 19 || casas > 36) {
         // Quantities this far out only occur by mistake; a long double is close enough.
-        const long double p = (long double)v_ * (long double)qtde;
-        const long double r = std::round(p);
-        if (!std::isfinite((double)r) || std::fabs(r) > 9.2e18L)
-            return fromRaw(r < 0 ? std::numeric_limits<int64_t>::min() : std::numeric_limits<int64_t>::max());
-        return fromRaw(int64_t(r));
+        const long double r = std::round((long double)v_ * (long double)qtde);
+        if (std::fabs(r) >= 9.2e18L) return ouLimite(ok, false, limite(r < 0));
+        return ouLimite(ok, true, int64_t(r));
     }
     i128 m = 0;
     for (QChar c : digitos) m = m * 10 + (c.unicode() - u'0');
     if (q.negativo) m = -m;
     i128 escala = 1;
     for (int k = 0; k < casas; ++k) escala *= 10;
-    const i128 p = i128(v_) * m;
-    i128 res = p / escala;
-    const i128 resto = p % escala;
-    if ((resto < 0 ? -resto : resto) * 2 >= escala)
-        res += p < 0 ? -1 : 1;
-    if (res > std::numeric_limits<int64_t>::max()) return fromRaw(std::numeric_limits<int64_t>::max());
-    if (res < std::numeric_limits<int64_t>::min()) return fromRaw(std::numeric_limits<int64_t>::min());
-    return fromRaw(int64_t(res));
+    const i128 res = divideArredondado(i128(v_) * m, escala);
+    if (!cabe(res)) return ouLimite(ok, false, limite(res < 0));
+    return ouLimite(ok, true, int64_t(res));
 }
+
+Currency Currency::percentual(double p, bool* ok) const
+{
+    bool taxaCabe = std::isfinite(p);
+    const int64_t taxa = taxaCabe ? decimal::escalado(decimal::deDouble(p), 4, &taxaCabe) : 0;
+    if (!taxaCabe) return ouLimite(ok, false, std::isnan(p) || v_ == 0 ? 0 : limite((v_ < 0) != (p < 0)));
+    // value x rate/10^4 / 100, in one exact step.
+    const i128 res = divideArredondado(i128(v_) * taxa, i128(100) * Escala);
+    if (!cabe(res)) return ouLimite(ok, false, limite(res < 0));
+    return ouLimite(ok, true, int64_t(res));
+}
+
+std::optional<Currency> Currency::mais(Currency o) const
+{
+    int64_t r;
+    if (__builtin_add_overflow(v_, o.v_, &r)) return std::nullopt;
+    return fromRaw(r);
+}
+
+std::optional<Currency> Currency::menos(Currency o) const
+{
+    int64_t r;
+    if (__builtin_sub_overflow(v_, o.v_, &r)) return std::nullopt;
+    return fromRaw(r);
+}
+
+std::optional<Currency> Currency::multiplicado(int64_t n) const
+{
+    int64_t r;
+    if (__builtin_mul_overflow(v_, n, &r)) return std::nullopt;
+    return fromRaw(r);
+}
+
+Currency Currency::operator+(Currency o) const
+{
+    if (const auto r = mais(o)) return *r;
+    estourou = true;
+    return fromRaw(limite(o.v_ < 0));
+}
+
+Currency Currency::operator-(Currency o) const
+{
+    if (const auto r = menos(o)) return *r;
+    estourou = true;
+    return fromRaw(limite(o.v_ > 0));
+}
+
+Currency Currency::operator*(int64_t n) const
+{
+    if (const auto r = multiplicado(n)) return *r;
+    estourou = true;
+    return fromRaw(limite((v_ < 0) != (n < 0)));
+}
+
+Currency Currency::operator-() const
+{
+    if (v_ == Minimo) {
+        estourou = true;
+        return fromRaw(Maximo);
+    }
+    return fromRaw(-v_);
+}
+
+bool Currency::estouro() { return estourou; }
+void Currency::limpaEstouro() { estourou = false; }

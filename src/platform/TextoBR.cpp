@@ -117,7 +117,8 @@ Currency moedaDe(const QVariant& v, bool* ok)
     bool leu = false;
     const double d = numeroDe(v, &leu);
     if (ok) *ok = leu;
-    return leu ? Currency::fromDouble(d) : Currency();
+    if (!leu) return Currency();
+    return Currency::fromDouble(d, ok);
 }
 
 QString esquerda(const QString& s, int n) { return n <= 0 ? QString() : s.left(n); }

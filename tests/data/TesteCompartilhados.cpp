@@ -14,15 +14,15 @@ TEST(CursoresCompartilhados, CriadoNoPrimeiroUsoComoODonoCarregaELiberado)
         ++cargas;
         c.DatabaseName = inst.caminhoWindowsPrincipal();
         c.RecordSource = "CadProdutos";
-        c.Refresh();
-        c.MoveLast();
+        EXPECT_TRUE(c.Refresh());
+        EXPECT_TRUE(c.MoveLast());
     });
     EXPECT_FALSE(compartilhados::existe("frmTeste.dtaProdutos"));
     EXPECT_EQ(cargas, 0);
     Cursor& c = compartilhados::cursor("frmTeste.dtaProdutos");
     EXPECT_EQ(cargas, 1);
     EXPECT_EQ(c.campo("Codigo").toString(), "2");
-    c.MoveFirst();
+    EXPECT_TRUE(c.MoveFirst());
     // Same object for every user, whatever the spelling of the name.
     EXPECT_EQ(&compartilhados::cursor("FRMTESTE.DTAPRODUTOS"), &c);
     EXPECT_EQ(compartilhados::cursor("frmTeste.dtaProdutos").campo("Codigo").toString(), "1");

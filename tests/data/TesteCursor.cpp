@@ -47,10 +47,10 @@ protected:
     {
         QStringList r;
         if (c.RecordCount() == 0) return r;
-        c.MoveFirst();
+        EXPECT_TRUE(c.MoveFirst());
         while (!c.EOF_()) {
             r << c.campo(campo).toString();
-            c.MoveNext();
+            EXPECT_TRUE(c.MoveNext());
         }
         return r;
     }
@@ -154,7 +154,7 @@ TEST_F(CursorTeste, FindFirstIgnoraCaixaInclusiveAcentuadasEProtegeOsValores)
     for (const auto& b : casos) {
         Cursor c;
         abre(c, "CadProdutos");
-        c.MoveLast();
+        EXPECT_TRUE(c.MoveLast());
         const bool achou = c.FindFirst(b.criterio, b.valores);
         SCOPED_TRACE(b.criterio);
         EXPECT_EQ(c.erro().numero, SemErro) << c.erro().descricao.toStdString();
@@ -242,7 +242,7 @@ TEST_F(CursorTeste, EditAlteraSoOCampoDefinidoECancelUpdateDescarta)
     abre(c, "CadProdutos");
     ASSERT_TRUE(c.FindFirst("Codigo = ?", {"0002"}));
     ASSERT_TRUE(c.Edit());
-    c.define("PV", 13.5);
+    EXPECT_TRUE(c.define("PV", 13.5));
     // Meanwhile another workstation changes another column of the same row.
     inst.sql(inst.bancoPrincipal(), "UPDATE CadProdutos SET QE = 42 WHERE Codigo = '0002'");
     ASSERT_TRUE(c.Update());
@@ -251,12 +251,12 @@ TEST_F(CursorTeste, EditAlteraSoOCampoDefinidoECancelUpdateDescarta)
     EXPECT_DOUBLE_EQ(c.campo("QE").toDouble(), 42.0);
 
     ASSERT_TRUE(c.Edit());
-    c.define("Produto", "TROCADO");
+    EXPECT_TRUE(c.define("Produto", "TROCADO"));
     ASSERT_TRUE(c.CancelUpdate());
     EXPECT_EQ(c.campo("Produto").toString(), "ARROZ");
 
     ASSERT_TRUE(c.AddNew());
-    c.define("Codigo", "0099");
+    EXPECT_TRUE(c.define("Codigo", "0099"));
     ASSERT_TRUE(c.CancelUpdate());
     EXPECT_EQ(c.campo("Codigo").toString(), "0002");
     EXPECT_EQ(c.RecordCount(), 4);
@@ -283,8 +283,8 @@ TEST_F(CursorTeste, DeleteDeixaSemAtualAteMoverEMoveNextVaiAoSeguinte)
     ASSERT_TRUE(c.FindFirst("Codigo = ?", {"0001"}));
     EXPECT_EQ(c.campo("Produto").toString(), "O'BRIEN");
     ASSERT_TRUE(c.AddNew());
-    c.define("Codigo", "0007");
-    c.define("Produto", "AAA");
+    EXPECT_TRUE(c.define("Codigo", "0007"));
+    EXPECT_TRUE(c.define("Produto", "AAA"));
     ASSERT_TRUE(c.Update());
     ASSERT_TRUE(c.FindFirst("Codigo = ?", {"0002"}));
     EXPECT_EQ(c.posicao(), 0);
@@ -314,7 +314,7 @@ TEST_F(CursorTeste, NumerosDeErroDasEdicoes)
     }
     // An edit pending: nothing moves it away, so nothing typed is lost silently.
     ASSERT_TRUE(c.Edit());
-    c.define("Produto", "NOVO NOME");
+    EXPECT_TRUE(c.define("Produto", "NOVO NOME"));
     const std::vector<Caso> comEdicao = {
         {"Edit", [&] { return c.Edit(); }, ErroEdicaoPendente},
         {"AddNew", [&] { return c.AddNew(); }, ErroEdicaoPendente},
@@ -333,7 +333,12 @@ TEST_F(CursorTeste, NumerosDeErroDasEdicoes)
         EXPECT_EQ(c.erro().numero, k.numero) << k.nome;
     }
     EXPECT_EQ(c.campo("Produto").toString(), "NOVO NOME");
-    ASSERT_TRUE(c.Update());
+    // The values refused above keep the edit from being stored until those fields get values that fit.
+    EXPECT_FALSE(c.Update());
+    EXPECT_EQ(c.erro().numero, ErroConversao);
+    EXPECT_TRUE(c.define("validade", "28/02/2026"));
+    EXPECT_TRUE(c.define("PV", "3,5"));
+    ASSERT_TRUE(c.Update()) << c.erro().descricao.toStdString();
     EXPECT_EQ(c.campo("Produto").toString(), "NOVO NOME");
 }
 
@@ -342,18 +347,18 @@ TEST_F(CursorTeste, CodigoDuplicadoE3022EAEdicaoContinuaPendente)
     Cursor c;
     abre(c, "CadProdutos");
     ASSERT_TRUE(c.AddNew());
-    c.define("Codigo", "0001");
-    c.define("Produto", "REPETIDO");
+    EXPECT_TRUE(c.define("Codigo", "0001"));
+    EXPECT_TRUE(c.define("Produto", "REPETIDO"));
     EXPECT_FALSE(c.Update());
     EXPECT_EQ(c.erro().numero, ErroChaveDuplicada);
     EXPECT_TRUE(c.editando());
     EXPECT_EQ(c.campo("Produto").toString(), "REPETIDO");
-    c.define("Codigo", "0100");
+    EXPECT_TRUE(c.define("Codigo", "0100"));
     ASSERT_TRUE(c.Update());
     EXPECT_EQ(c.RecordCount(), 5);
 
     ASSERT_TRUE(c.Edit());
-    c.define("Codigo", "0002");
+    EXPECT_TRUE(c.define("Codigo", "0002"));
     EXPECT_FALSE(c.Update());
     EXPECT_EQ(c.erro().numero, ErroChaveDuplicada);
     EXPECT_TRUE(c.CancelUpdate());
@@ -410,10 +415,10 @@ TEST_F(CursorTeste, TabelaSemChaveComLinhasIguaisAlteraSoADaVez)
     abre(c, "OpeCaixa");
     ASSERT_TRUE(c.MoveLast());
     ASSERT_TRUE(c.Edit());
-    c.define("NOME", "BIA");
+    EXPECT_TRUE(c.define("NOME", "BIA"));
     ASSERT_TRUE(c.Update());
     EXPECT_EQ(coluna(c, "NOME"), QStringList({"ANA", "BIA"}));
-    c.MoveFirst();
+    EXPECT_TRUE(c.MoveFirst());
     ASSERT_TRUE(c.Delete());
     ASSERT_TRUE(c.Refresh());
     EXPECT_EQ(coluna(c, "NOME"), QStringList({"BIA"}));
@@ -424,7 +429,7 @@ TEST_F(CursorTeste, TabelaDeMesaComNomeNumerico)
     Cursor c;
     abre(c, "001");
     ASSERT_TRUE(c.AddNew());
-    c.define("Situacao", "RESER");
+    EXPECT_TRUE(c.define("Situacao", "RESER"));
     ASSERT_TRUE(c.Update());
     Cursor q;
     q.Parametros = {"reser"};
@@ -474,12 +479,12 @@ TEST_F(CursorTeste, ValoresNulosSaoMantidosEHoraComoTexto)
     EXPECT_EQ(c.campo("hora").toString(), "08:05:09");
     EXPECT_EQ(c.campo("DT_BASE").toDate(), QDate(2026, 1, 2));
     ASSERT_TRUE(c.Edit());
-    c.define("hora", QTime(23, 59, 58, 700));
-    c.define("Codigo", "000123");
+    EXPECT_TRUE(c.define("hora", QTime(23, 59, 58, 700)));
+    EXPECT_TRUE(c.define("Codigo", "000123"));
     ASSERT_TRUE(c.Update());
     EXPECT_EQ(contaNoBanco("SELECT count(*) FROM MovProd WHERE hora = '23:59:58' AND Codigo = '000123'"), 1);
     ASSERT_TRUE(c.Edit());
-    c.define("Codigo", QVariant());
+    EXPECT_TRUE(c.define("Codigo", QVariant()));
     ASSERT_TRUE(c.Update());
     EXPECT_EQ(contaNoBanco("SELECT count(*) FROM MovProd WHERE Codigo IS NULL"), 1);
 }
@@ -505,7 +510,7 @@ TEST_F(CursorTeste, LinhaApagadaPorOutraEstacaoNaoEhEditada)
     abre(c, "CadProdutos");
     ASSERT_TRUE(c.Edit());
     inst.sql(inst.bancoPrincipal(), "DELETE FROM CadProdutos WHERE Codigo = '0003'");
-    c.define("PV", 1);
+    EXPECT_TRUE(c.define("PV", 1));
     EXPECT_FALSE(c.Update());
     EXPECT_EQ(c.erro().numero, ErroRegistroExcluido);
     EXPECT_TRUE(c.CancelUpdate());
@@ -533,7 +538,7 @@ TEST_F(CursorTeste, DinheiroVoltaDoArquivoComOsMesmosQuatroDecimais)
     for (qint64 b : brutos) {
         ASSERT_FALSE(c.EOF_());
         EXPECT_EQ(Currency::fromDouble(c.campo("Valor").toDouble()).raw(), b);
-        c.MoveNext();
+        EXPECT_TRUE(c.MoveNext());
     }
     // Typed or computed values are rounded half away from zero on their decimal digits.
     struct Caso { QVariant valor; qint64 bruto; };
@@ -551,9 +556,9 @@ TEST_F(CursorTeste, NumeroEmCampoDeTextoComoOUsuarioLeria)
     Cursor c;
     abre(c, "MovCaixa");
     ASSERT_TRUE(c.AddNew());
-    c.define("Documento", QVariant::fromValue(Currency::fromRaw(125000)));
-    c.define("Verifica", 2.5);
-    c.define("CodCli", 12);
+    EXPECT_TRUE(c.define("Documento", QVariant::fromValue(Currency::fromRaw(125000))));
+    EXPECT_TRUE(c.define("Verifica", 2.5));
+    EXPECT_TRUE(c.define("CodCli", 12));
     ASSERT_TRUE(c.Update());
     EXPECT_EQ(c.campo("Documento").toString(), "12,5");
     EXPECT_EQ(c.campo("Verifica").toString(), "2,5");
@@ -577,12 +582,12 @@ TEST_F(CursorTeste, ContinuaDepoisDeOBancoSerFechado)
 {
     Cursor c;
     abre(c, "CadProdutos");
-    c.MoveNext();
+    EXPECT_TRUE(c.MoveNext());
     banco::fecha(Principal);
     EXPECT_EQ(c.campo("Codigo").toString(), "0001");
     EXPECT_TRUE(c.FindFirst("Codigo = ?", {"0004"}));
     ASSERT_TRUE(c.Edit());
-    c.define("QE", 3);
+    EXPECT_TRUE(c.define("QE", 3));
     EXPECT_TRUE(c.Update());
     banco::fechaTodos();
     EXPECT_TRUE(c.Refresh());
