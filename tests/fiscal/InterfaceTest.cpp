@@ -16,16 +16,36 @@ namespace {
 
 TEST(EscolhaDoDriver, ChavesConhecidasCriamSuaClasse)
 {
-    const struct { const char* chave; const char* classe; } casos[] = {
-        {"SWEDA", "clsSwedaIFS7000_03"},    {"Sweda7000I", "clsSweda7000I_10"}, {"Daruma", "clsDaruma"},
-        {"DarumaFS700", "clsDarumaFS700"}, {"BEMATECH", "clsImpressao"},      {"ELGINFIT1E", "clsElginFit1E"},
-        {"DataRegisQuick", "clsDataRegis"},
+    // A driver that names itself right is not enough: the X reading it is asked for must reach
+    // its own family's library and no other.
+    const struct { const char* chave; const char* classe; const char* biblioteca; const char* funcao; } casos[] = {
+        {"SWEDA", "clsSwedaIFS7000_03", "SWECF", "ECFWrite"},
+        {"Sweda7000I", "clsSweda7000I_10", "SWECF", "ECFWrite"},
+        {"Daruma", "clsDaruma", "Daruma32", "Daruma_FI_LeituraX"},
+        {"DarumaFS700", "clsDarumaFS700", "DarumaFramework", "iLeituraX_ECF_Daruma"},
+        {"BEMATECH", "clsImpressao", "BemaFi32", "Bematech_FI_LeituraX"},
+        {"ELGINFIT1E", "clsElginFit1E", "Elgin", "Elgin_LeituraX"},
+        {"DataRegisQuick", "clsDataRegis", "DLLG2", "DLLG2_ExecutaComando"},
     };
+    const QStringList bibliotecas = {"SWECF", "Daruma32", "DarumaFramework", "BemaFi32", "Elgin", "DLLG2"};
     for (const auto& c : casos) {
         SCOPED_TRACE(c.chave);
+        diario::AmbienteFiscal ambiente;
+        ambiente.caixas.tolerarInesperadas();
+        teste::SemEncerrar semEncerrar;
         auto d = criaImpressoraFiscal(c.chave);
         ASSERT_TRUE(d);
         EXPECT_EQ(d->classe(), c.classe);
+        QString porta = "COM1";
+        d->IniciaPorta(porta);
+        d->Leitura_x();
+        for (const QString& b : bibliotecas) {
+            const QStringList f = diario::funcoes(b);
+            if (b == c.biblioteca)
+                EXPECT_TRUE(f.contains(c.funcao)) << b.toStdString() << ": " << f.join(" ").toStdString();
+            else
+                EXPECT_TRUE(f.isEmpty()) << b.toStdString() << " chamada: " << f.join(" ").toStdString();
+        }
     }
 }
 
