@@ -3,7 +3,6 @@
 #include "FrmOpCaixa.h"
 #include "FrmUsuario.h"
 #include "Shell.h"
-#include "data/CursoresCompartilhados.h"
 #include "data/Globais.h"
 #include "platform/Mensagens.h"
 #include "platform/Modal.h"
@@ -11,20 +10,9 @@
 
 namespace shell {
 
-void registraCursoresCadastros()
-{
-    // Set up exactly as the windows' loads set them: main database, whole table, first row.
-    compartilhados::registra(FrmUsuario::NomeCursor, [](Cursor& c) {
-        c.DatabaseName = g::CaminhoBanco;
-        c.RecordSource = "Usuario";
-        c.Refresh();
-    });
-    compartilhados::registra(FrmOpCaixa::NomeCursor, [](Cursor& c) {
-        c.DatabaseName = g::CaminhoBanco;
-        c.RecordSource = "OpeCaixa";
-        c.Refresh();
-    });
-}
+// The owners declare their cursors (frmUsuario::DtaUsuario, frmOpCaixa::dtaOpCaixa) with their
+// set-up: nothing is left to register; kept for the callers at start-up.
+void registraCursoresCadastros() {}
 
 void abreCadSenhas()
 {

@@ -1,7 +1,7 @@
 #pragma once
 // Settings window over the workstation row (ParamLocal) and the shared row (Configuracao),
 // and the holder through which every other window reads them.
-#include "data/Cursor.h"
+#include "data/CursoresCompartilhados.h"
 #include <QDialog>
 #include <QString>
 
@@ -15,8 +15,10 @@ class QTabWidget;
 
 namespace configura {
 
-inline constexpr const char* CursorLocal = "frmConfigura.dtaConfLocal";
-inline constexpr const char* CursorGeral = "frmConfigura.dtaConfGeral";
+// The window's data controls: the workstation row (ParamLocal of the local file) and the shared
+// row (Configuracao). The first use of either loads the window hidden.
+compartilhados::Compartilhado& dtaConfLocal();
+compartilhados::Compartilhado& dtaConfGeral();
 
 // The fiscal model combo: text shown, key stored in NomeFiscal, flag stored in Fiscal.
 struct Modelo {

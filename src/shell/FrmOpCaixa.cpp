@@ -1,26 +1,35 @@
 #include "FrmOpCaixa.h"
-#include "FrmCadSenhas.h"
 #include "MdiPrincipal.h"
 #include "Module1.h"
 #include "Shell.h"
-#include "data/CursoresCompartilhados.h"
 #include "data/Globais.h"
 #include "platform/Mensagens.h"
 #include "platform/TextoBR.h"
+#include "ui/ModeloCursor.h"
 #include <QEvent>
 #include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QStandardItemModel>
 #include <QTableView>
 #include <QVBoxLayout>
+
+namespace frmOpCaixa {
+compartilhados::Compartilhado& dtaOpCaixa()
+{
+    static compartilhados::Compartilhado c(QStringLiteral("frmOpCaixa.dtaOpCaixa"), [](Cursor& c) {
+        c.DatabaseName = g::CaminhoBanco;
+        c.RecordSource = "OpeCaixa";
+        (void)c.Refresh();   // readers see an empty set when it cannot be read
+    });
+    return c;
+}
+}
 
 namespace shell {
 
@@ -41,7 +50,7 @@ QString FrmOpCaixa::textoOperador(const QString& codigo, const QString& nome)
     return codigo + " OPERADOR.: " + nome;
 }
 
-FrmOpCaixa::FrmOpCaixa(QWidget* parent) : QDialog(parent)
+FrmOpCaixa::FrmOpCaixa(QWidget* parent) : ui::JanelaCadastro(frmOpCaixa::dtaOpCaixa(), parent)
 {
     setObjectName("frmOpCaixa");
     setWindowTitle("Cadastro de Operador de Caixa");
@@ -49,22 +58,20 @@ FrmOpCaixa::FrmOpCaixa(QWidget* parent) : QDialog(parent)
     auto* barra = new QFrame(this);
     barra->setObjectName("Frame1");
     auto* lb = new QHBoxLayout(barra);
-    auto* enter = new TeclaEnter(this);
-    Incluir_ = botaoCadastro(enter, "Incluir", "Incluir", barra, "Incluir Novo Operador de Caixa");
-    Excluir_ = botaoCadastro(enter, "Excluir", "Excluir", barra, "Excluir Operador de Caixa");
-    AtivCaixa_ = botaoCadastro(enter, "AtivCaixa", "Ativar Caixa", barra);
-    sair_ = botaoCadastro(enter, "sair", "Sair", barra, "Sair");
+    Incluir_ = botao("Incluir", "Incluir", barra, "Incluir Novo Operador de Caixa");
+    Excluir_ = botao("Excluir", "Excluir", barra, "Excluir Operador de Caixa");
+    AtivCaixa_ = botao("AtivCaixa", "Ativar Caixa", barra);
+    sair_ = botao("sair", "Sair", barra, "Sair");
     lb->addWidget(Incluir_);
     lb->addWidget(Excluir_);
     lb->addWidget(AtivCaixa_);
     lb->addStretch(1);
     lb->addWidget(sair_);
 
-    modelo_ = new QStandardItemModel(0, 2, this);
-    modelo_->setHorizontalHeaderLabels({"Cod. Operador", "Nome"});
+    modelo_ = new ui::ModeloCursor(dados(), {{"CD_OPER", "Cod. Operador"}, {"NOME", "Nome"}}, this);
     GridOpCaixa_ = new QTableView(this);
     GridOpCaixa_->setObjectName("GridOpCaixa");
-    GridOpCaixa_->setModel(modelo_);
+    modelo_->acompanha(GridOpCaixa_);
     GridOpCaixa_->setSelectionBehavior(QAbstractItemView::SelectRows);
     GridOpCaixa_->setSelectionMode(QAbstractItemView::SingleSelection);
     GridOpCaixa_->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -84,8 +91,8 @@ FrmOpCaixa::FrmOpCaixa(QWidget* parent) : QDialog(parent)
     txtNome_->setObjectName("txtNome");
     lCodigo->setBuddy(txtCodigo_);
     lNome->setBuddy(txtNome_);
-    Gravar_ = botaoCadastro(enter, "Gravar", "Gravar", fraIncluir_);
-    Cancelar_ = botaoCadastro(enter, "Cancelar", "Cancelar", fraIncluir_);
+    Gravar_ = botao("Gravar", "Gravar", fraIncluir_);
+    Cancelar_ = botao("Cancelar", "Cancelar", fraIncluir_);
     ge->addWidget(lCodigo, 0, 0);
     ge->addWidget(txtCodigo_, 0, 1);
     ge->addWidget(lNome, 1, 0);
@@ -104,93 +111,36 @@ FrmOpCaixa::FrmOpCaixa(QWidget* parent) : QDialog(parent)
     connect(Incluir_, &QPushButton::clicked, this, &FrmOpCaixa::Incluir);
     connect(Excluir_, &QPushButton::clicked, this, &FrmOpCaixa::Excluir);
     connect(AtivCaixa_, &QPushButton::clicked, this, &FrmOpCaixa::AtivCaixa);
-    connect(sair_, &QPushButton::clicked, this, &FrmOpCaixa::sair);
+    connect(sair_, &QPushButton::clicked, this, &FrmOpCaixa::sai);
     connect(Gravar_, &QPushButton::clicked, this, [this] { Gravar(); });
-    connect(Cancelar_, &QPushButton::clicked, this, &FrmOpCaixa::Cancelar);
-    connect(GridOpCaixa_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this](const QModelIndex&, const QModelIndex&) { sincronizaCursor(); });
+    connect(Cancelar_, &QPushButton::clicked, this, &FrmOpCaixa::cancela);
 
-    enter->quando(txtCodigo_, [this] { txtNome_->setFocus(); });
-    enter->quando(txtNome_, [this] { Gravar_->setFocus(); });
+    ligacoes().liga(txtCodigo_, "CD_OPER");
+    ligacoes().liga(txtNome_, "NOME");
+    enterSegue({txtCodigo_, txtNome_}, Gravar_);
     modulo1::selecionaAoEntrar(txtCodigo_);
     modulo1::selecionaAoEntrar(txtNome_);
     modulo1::instalaArrasto(this);
 
-    // Load.
-    shell::aplicaSkin(this);
-    Cursor& c = dtaOpCaixa();
-    c.DatabaseName = g::CaminhoBanco;
-    c.RecordSource = "OpeCaixa";
-    c.Refresh();
-    recarregaGrade();
-    mostraEntrada(false);
+    carrega(g::CaminhoBanco, "OpeCaixa");
 }
 
-FrmOpCaixa::~FrmOpCaixa()
+void FrmOpCaixa::aoMudarModo(Modo m)
 {
-    liberaCursorDaJanela(NomeCursor);
-}
-
-Cursor& FrmOpCaixa::dtaOpCaixa()
-{
-    return compartilhados::cursor(NomeCursor);
-}
-
-bool FrmOpCaixa::incluindo() const
-{
-    return !fraIncluir_->isHidden();
-}
-
-void FrmOpCaixa::recarregaGrade()
-{
-    Cursor& c = dtaOpCaixa();
-    const int atual = c.posicao();
-    modelo_->removeRows(0, modelo_->rowCount());
-    if (c.RecordCount() > 0) {
-        c.MoveFirst();
-        while (!c.EOF_()) {
-            auto* cod = new QStandardItem(c.campo("CD_OPER").toString());
-            auto* nome = new QStandardItem(c.campo("NOME").toString());
-            modelo_->appendRow({cod, nome});
-            c.MoveNext();
-        }
-    }
-    const int linha = modelo_->rowCount() == 0 ? -1 : qBound(0, atual, modelo_->rowCount() - 1);
-    if (linha >= 0) {
-        c.irPara(linha);
-        GridOpCaixa_->setCurrentIndex(modelo_->index(linha, 0));
-    }
-}
-
-void FrmOpCaixa::sincronizaCursor()
-{
-    const int linha = GridOpCaixa_->currentIndex().row();
-    Cursor& c = dtaOpCaixa();
-    if (linha >= 0 && !c.editando() && linha != c.posicao())
-        c.irPara(linha);
-}
-
-void FrmOpCaixa::mostraEntrada(bool visivel)
-{
-    fraIncluir_->setVisible(visivel);
+    const bool entrada = m != Modo::Navegar;
+    fraIncluir_->setVisible(entrada);
     // While an operator is being entered the list and its actions wait.
-    GridOpCaixa_->setEnabled(!visivel);
-    Incluir_->setEnabled(!visivel);
-    Excluir_->setEnabled(!visivel);
-    AtivCaixa_->setEnabled(!visivel);
+    GridOpCaixa_->setEnabled(!entrada);
+    Incluir_->setEnabled(!entrada);
+    Excluir_->setEnabled(!entrada);
+    AtivCaixa_->setEnabled(!entrada);
 }
 
 void FrmOpCaixa::Incluir()
 {
     if (!shell::SomenteAdministrador())
         return;
-    Cursor& c = dtaOpCaixa();
-    if (c.editando())
-        c.CancelUpdate();
-    c.AddNew();
-    txtCodigo_->clear();
-    txtNome_->clear();
-    mostraEntrada(true);
+    comecaInclusao();
     txtCodigo_->setFocus();
 }
 
@@ -209,39 +159,19 @@ bool FrmOpCaixa::Gravar()
     }
     txtCodigo_->setText(br::zeros(txtCodigo_->text().trimmed(), 2));
     txtNome_->setText(br::maiusculas(txtNome_->text()));
-    Cursor& c = dtaOpCaixa();
-    if (!c.editando())
-        c.AddNew();
-    bool ok = c.define("CD_OPER", txtCodigo_->text()) && c.define("NOME", txtNome_->text());
-    if (ok) ok = c.Update();
-    if (!ok) {
-        msg::MsgBox("Não foi possível gravar o operador de caixa, Verifique!!!\n" + c.erro().descricao,
-                    msg::Critical);
-        return false;   // the entry stays open with what was typed
-    }
-    c.Refresh();
-    recarregaGrade();
-    mostraEntrada(false);
+    // The entry stays open with what was typed when the store fails.
+    if (!gravaCaixas("Não foi possível gravar o operador de caixa, Verifique!!!"))
+        return false;
+    cancela();   // the list read again, the entry closed
     GridOpCaixa_->setFocus();
     return true;
-}
-
-void FrmOpCaixa::Cancelar()
-{
-    Cursor& c = dtaOpCaixa();
-    if (c.editando())
-        c.CancelUpdate();
-    c.Refresh();
-    recarregaGrade();
-    mostraEntrada(false);
 }
 
 void FrmOpCaixa::Excluir()
 {
     if (!shell::ExigeAdministrador())
         return;
-    sincronizaCursor();
-    Cursor& c = dtaOpCaixa();
+    Cursor& c = cursor();
     if (c.editando() || c.EOF_() || c.posicao() < 0)
         return;
     const QString nome = c.campo("NOME").toString();
@@ -253,14 +183,12 @@ void FrmOpCaixa::Excluir()
                     msg::Critical);
         return;
     }
-    c.Refresh();
-    recarregaGrade();
+    cancela();
 }
 
 void FrmOpCaixa::AtivCaixa()
 {
-    sincronizaCursor();
-    Cursor& c = dtaOpCaixa();
+    Cursor& c = cursor();
     if (c.editando() || c.EOF_() || c.posicao() < 0) {
         msg::MsgBox("Nenhum Operador de Caixa Selecionado!!!", msg::Exclamation);
         return;
@@ -272,31 +200,6 @@ void FrmOpCaixa::AtivCaixa()
     accept();
 }
 
-void FrmOpCaixa::sair()
-{
-    Cursor& c = dtaOpCaixa();
-    if (c.editando())
-        c.CancelUpdate();
-    QDialog::reject();
-}
-
-void FrmOpCaixa::closeEvent(QCloseEvent* e)
-{
-    // The close box leaves even while an operator is being entered (the entry is dropped).
-    if (incluindo())
-        Cancelar();
-    QDialog::closeEvent(e);
-}
-
-void FrmOpCaixa::reject()
-{
-    if (incluindo()) {
-        Cancelar();
-        return;
-    }
-    sair();
-}
-
 bool FrmOpCaixa::eventFilter(QObject* o, QEvent* e)
 {
     if (o == GridOpCaixa_ && e->type() == QEvent::KeyPress) {
@@ -306,7 +209,7 @@ bool FrmOpCaixa::eventFilter(QObject* o, QEvent* e)
             return true;
         }
     }
-    return QDialog::eventFilter(o, e);
+    return ui::JanelaCadastro::eventFilter(o, e);
 }
 
 } // namespace shell

@@ -1,7 +1,5 @@
 #include "FrmUsuario.h"
-#include "FrmCadSenhas.h"
 #include "Module1.h"
-#include "data/CursoresCompartilhados.h"
 #include "data/Globais.h"
 #include "platform/Mensagens.h"
 #include <QGridLayout>
@@ -11,6 +9,19 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+namespace frmUsuario {
+compartilhados::Compartilhado& DtaUsuario()
+{
+    // Set up exactly as the window's load sets it: main database, whole table, first row.
+    static compartilhados::Compartilhado c(QStringLiteral("frmUsuario.DtaUsuario"), [](Cursor& c) {
+        c.DatabaseName = g::CaminhoBanco;
+        c.RecordSource = "Usuario";
+        (void)c.Refresh();   // readers see no row when it cannot be read
+    });
+    return c;
+}
+}
 
 namespace shell {
 
@@ -42,7 +53,7 @@ const Definicao kCaixas[] = {
 };
 } // namespace
 
-FrmUsuario::FrmUsuario(QWidget* parent) : QDialog(parent)
+FrmUsuario::FrmUsuario(QWidget* parent) : ui::JanelaCadastro(frmUsuario::DtaUsuario(), parent)
 {
     setObjectName("frmUsuario");
     setWindowTitle("Dados do usuário do sistema");
@@ -50,7 +61,6 @@ FrmUsuario::FrmUsuario(QWidget* parent) : QDialog(parent)
     Frame1_ = new QGroupBox("Cadastros", this);
     Frame1_->setObjectName("Frame1");
     auto* grade = new QGridLayout(Frame1_);
-    auto* enter = new TeclaEnter(this);
     int i = 0;
     for (const auto& d : kCaixas) {
         auto* rotulo = new QLabel(QString::fromUtf8(d.rotulo), Frame1_);
@@ -68,22 +78,16 @@ FrmUsuario::FrmUsuario(QWidget* parent) : QDialog(parent)
             grade->addWidget(caixa, i / 2, (i % 2) * 2 + 1);
         }
         modulo1::selecionaAoEntrar(caixa);
-        caixas_.append({caixa, d.campo});
+        ligacoes().liga(caixa, d.campo);
+        caixas_.append(caixa);
         ++i;
     }
     findChild<QLineEdit*>("Filial")->setAlignment(Qt::AlignCenter);
-    // Enter confirms a box and moves on; the last box hands over to "Salvar".
-    for (int k = 0; k < caixas_.size(); ++k) {
-        QWidget* proximo = k + 1 < caixas_.size() ? static_cast<QWidget*>(caixas_[k + 1].caixa) : nullptr;
-        enter->quando(caixas_[k].caixa, [this, proximo] {
-            if (proximo) proximo->setFocus(); else salvar_->setFocus();
-        });
-    }
 
-    editar_ = botaoCadastro(enter, "editar", "&Editar", this);
-    salvar_ = botaoCadastro(enter, "salvar", "&Salvar", this);
-    Cancelar_ = botaoCadastro(enter, "Cancelar", "&Cancelar", this);
-    sair_ = botaoCadastro(enter, "sair", "&Sair", this);
+    editar_ = botao("editar", "&Editar", this);
+    salvar_ = botao("salvar", "&Salvar", this);
+    Cancelar_ = botao("Cancelar", "&Cancelar", this);
+    sair_ = botao("sair", "&Sair", this);
     auto* botoes = new QHBoxLayout;
     botoes->addWidget(editar_);
     botoes->addWidget(salvar_);
@@ -92,71 +96,32 @@ FrmUsuario::FrmUsuario(QWidget* parent) : QDialog(parent)
     auto* raiz = new QVBoxLayout(this);
     raiz->addWidget(Frame1_);
     raiz->addLayout(botoes);
+    // Enter confirms a box and moves on; the last box hands over to "Salvar".
+    enterSegue(ligacoes().caixas(), salvar_);
 
-    connect(editar_, &QPushButton::clicked, this, &FrmUsuario::editar);
+    connect(editar_, &QPushButton::clicked, this, [this] {
+        // A row that cannot be taken for editing is told at "Salvar", which takes it up again.
+        (void)comecaEdicao();
+    });
     connect(salvar_, &QPushButton::clicked, this, [this] { salvar(); });
-    connect(Cancelar_, &QPushButton::clicked, this, &FrmUsuario::cancelar);
-    connect(sair_, &QPushButton::clicked, this, &FrmUsuario::sair);
+    connect(Cancelar_, &QPushButton::clicked, this, &FrmUsuario::cancela);
+    connect(sair_, &QPushButton::clicked, this, &FrmUsuario::sai);
 
-    // Load: the cursor pointed at the main database and read afresh.
-    Cursor& c = DtaUsuario();
-    c.DatabaseName = g::CaminhoBanco;
-    c.RecordSource = "Usuario";
-    c.Refresh();
-    mostraRegistro();
-    modoVisualizar();
+    // Load: the cursor pointed at the main database and read afresh; this window wears no skin.
+    carrega(g::CaminhoBanco, "Usuario", false);
 }
 
-FrmUsuario::~FrmUsuario()
+void FrmUsuario::aoMudarModo(Modo m)
 {
-    liberaCursorDaJanela(NomeCursor);
-}
-
-Cursor& FrmUsuario::DtaUsuario()
-{
-    return compartilhados::cursor(NomeCursor);
-}
-
-void FrmUsuario::mostraRegistro()
-{
-    Cursor& c = DtaUsuario();
-    const bool temLinha = !c.EOF_() && c.posicao() >= 0;
-    for (const auto& cx : caixas_)
-        cx.caixa->setText(temLinha ? c.campo(cx.campo).toString() : QString());
-}
-
-void FrmUsuario::modoVisualizar()
-{
-    editando_ = false;
-    for (const auto& cx : caixas_)
-        cx.caixa->setEnabled(false);
-    editar_->setEnabled(true);
-    sair_->setEnabled(true);
-    salvar_->setEnabled(false);
-    Cancelar_->setEnabled(false);
-}
-
-void FrmUsuario::modoEditar()
-{
-    editando_ = true;
-    for (const auto& cx : caixas_)
-        cx.caixa->setEnabled(true);
-    editar_->setEnabled(false);
-    sair_->setEnabled(false);
-    salvar_->setEnabled(true);
-    Cancelar_->setEnabled(true);
-    if (!caixas_.isEmpty())
-        caixas_.first().caixa->setFocus();
-}
-
-void FrmUsuario::editar()
-{
-    modoEditar();
-    Cursor& c = DtaUsuario();
-    if (!c.editando()) {
-        // An installation without the row: the first save creates it.
-        if (c.EOF_() || c.posicao() < 0) c.AddNew(); else c.Edit();
-    }
+    const bool editando = m != Modo::Navegar;
+    for (QLineEdit* cx : caixas_)
+        cx->setEnabled(editando);
+    editar_->setEnabled(!editando);
+    sair_->setEnabled(!editando);
+    salvar_->setEnabled(editando);
+    Cancelar_->setEnabled(editando);
+    if (editando && !caixas_.isEmpty())
+        caixas_.first()->setFocus();
 }
 
 bool FrmUsuario::salvar()
@@ -167,57 +132,7 @@ bool FrmUsuario::salvar()
     }
     auto* filial = findChild<QLineEdit*>("Filial");
     if (filial->text().isEmpty()) filial->setText("1");
-
-    Cursor& c = DtaUsuario();
-    if (!c.editando()) {
-        // A failed store may have dropped the pending edit: take it up again.
-        if (c.EOF_() || c.posicao() < 0) c.AddNew(); else c.Edit();
-    }
-    bool ok = c.editando();
-    for (const auto& cx : caixas_)
-        if (ok) ok = c.define(cx.campo, cx.caixa->text());
-    if (ok) ok = c.Update();
-    if (!ok) {
-        // The user's edits stay in the boxes and the window stays in edit mode.
-        msg::MsgBox("Não foi possível gravar os dados da loja, Verifique!!!\n" + c.erro().descricao,
-                    msg::Critical);
-        return false;
-    }
-    modoVisualizar();
-    mostraRegistro();
-    return true;
-}
-
-void FrmUsuario::cancelar()
-{
-    Cursor& c = DtaUsuario();
-    if (c.editando())
-        c.CancelUpdate();
-    c.Refresh();
-    mostraRegistro();
-    modoVisualizar();
-}
-
-void FrmUsuario::sair()
-{
-    QDialog::reject();
-}
-
-void FrmUsuario::closeEvent(QCloseEvent* e)
-{
-    // The close box leaves even in edit mode: the edit is abandoned, as on unloading.
-    if (editando_)
-        cancelar();
-    QDialog::closeEvent(e);
-}
-
-void FrmUsuario::reject()
-{
-    if (editando_) {
-        cancelar();
-        return;
-    }
-    sair();
+    return gravaCaixas("Não foi possível gravar os dados da loja, Verifique!!!");
 }
 
 } // namespace shell

@@ -82,7 +82,7 @@ TEST_F(Configura, CargaOcultaCopiaModeloFiscalEPreencheFonteVazia)
 {
     defineLocal("NomeFiscal = 'BEMATECH', TamanhoFonte = NULL, TotEspacoCupom = NULL");
     // A reader's first use of the cursor loads the window hidden.
-    Cursor& c = compartilhados::cursor(configura::CursorLocal);
+    Cursor& c = configura::dtaConfLocal().cursor();
     EXPECT_TRUE(configura::carregado());
     EXPECT_EQ(g::ModeloFiscal, "BEMATECH");
     EXPECT_EQ(c.campo("TamanhoFonte").toString(), "9");
@@ -90,7 +90,7 @@ TEST_F(Configura, CargaOcultaCopiaModeloFiscalEPreencheFonteVazia)
     EXPECT_EQ(local("TotEspacoCupom"), "8");
     // Loaded once: the shared row cursor is the same one afterwards.
     EXPECT_TRUE(shell::carregaConfigura());
-    EXPECT_EQ(&compartilhados::cursor(configura::CursorLocal), &c);
+    EXPECT_EQ(&configura::dtaConfLocal().cursor(), &c);
 }
 
 TEST_F(Configura, ModeloFiscalVazioInterrompeACarga)
@@ -156,7 +156,7 @@ TEST_F(Configura, NovoModeloSoValeNaProximaCarga)
     EXPECT_EQ(g::ModeloFiscal, "NÃO");
     // "Sair" unloaded the window: the next use loads it again.
     EXPECT_FALSE(configura::carregado());
-    compartilhados::cursor(configura::CursorGeral);
+    configura::dtaConfGeral().cursor();
     EXPECT_EQ(g::ModeloFiscal, "Sweda7000I");
 }
 

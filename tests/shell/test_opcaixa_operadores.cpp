@@ -358,7 +358,7 @@ TEST_F(OpCaixa, CursorCompartilhadoProcuraPorCodigo)
 {
     insere("05", "FULANO");
     insere("07", "BELTRANO");
-    Cursor& c = compartilhados::cursor(shell::FrmOpCaixa::NomeCursor);
+    Cursor& c = frmOpCaixa::dtaOpCaixa().cursor();
     EXPECT_EQ(c.RecordCount(), 2);
     c.FindFirst("CD_OPER = ?", {"07"});
     ASSERT_FALSE(c.NoMatch());
@@ -376,7 +376,7 @@ TEST_F(OpCaixa, CursorCompartilhadoProcuraPorCodigo)
         clica(w, "sair");
     });
     shell::abreOpCaixa();
-    Cursor& d = compartilhados::cursor(shell::FrmOpCaixa::NomeCursor);
+    Cursor& d = frmOpCaixa::dtaOpCaixa().cursor();
     d.FindFirst("CD_OPER = ?", {"08"});
     ASSERT_FALSE(d.NoMatch());
     EXPECT_EQ(d.campo("NOME").toString(), "CICLANO");
