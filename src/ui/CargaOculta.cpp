@@ -52,8 +52,8 @@ void CargaOculta::recarrega()
 
 void CargaOculta::primeiroUso()
 {
+    // A cursor set up outside the load was not in use: the window lost it and loads again.
     if (preparando_) return;
-    if (carregada()) return;
     preparando_ = true;
     for (Acessor a : cursores_) (void)a().cursor();
     preparando_ = false;

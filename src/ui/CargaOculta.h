@@ -23,8 +23,8 @@ public:
     void carrega();
     // Runs the load again over the cursors in use (a window that reloads on every showing).
     void recarrega();
-    // For a cursor's set-up: its first use loads the window hidden, unless the load itself
-    // is setting the cursors up or the window is loaded already.
+    // For a cursor's set-up: its first use loads the window hidden, unless the load itself is
+    // setting the cursors up (a cursor in use is never set up again, so a loaded window is not).
     void primeiroUso();
     bool emCarga() const { return emCarga_; }
 
