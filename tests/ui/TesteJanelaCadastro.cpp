@@ -189,6 +189,7 @@ struct Oculta : ::testing::Test {
     }
     void SetUp() override
     {
+        teste::garanteAplicacao();
         janela().descarrega();
         cargas = 0;
         liberaNaCarga = false;
