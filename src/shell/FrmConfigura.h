@@ -80,6 +80,17 @@ public:
     // Fills the controls from the last load and the bound ones from the record.
     explicit FrmConfigura(QWidget* pai = nullptr);
 
+    void Incluir_Click();
+    void AcharFoto_Click();
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override;
+
+private:
+    void mostraEstado(const configura::Estado& e);
+    void mostraRegistro();
+
+    // The controls, reached from outside by their names.
     QTabWidget* SSTab1;
     QRadioButton *TEMP, *optLPT1, *optCOM1, *Padrao;
     QComboBox *TamFonte, *TotEspaco, *cmbFiscal, *GavDin;
@@ -92,14 +103,4 @@ public:
     QGroupBox* FrameGav;
     QRadioButton *LPT1, *optcom, *ECF;
     QPushButton *Incluir, *sair;
-
-    void Incluir_Click();
-    void AcharFoto_Click();
-
-protected:
-    bool eventFilter(QObject* o, QEvent* e) override;
-
-private:
-    void mostraEstado(const configura::Estado& e);
-    void mostraRegistro();
 };

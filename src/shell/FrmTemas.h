@@ -32,10 +32,12 @@ public:
     explicit FrmTemas(QWidget* pai = nullptr);
     ~FrmTemas() override;
 
+    void File1_Click();
+    void Aplicar_Click();
+
+private:
+    // The controls, reached from outside by their names.
     QLineEdit* Text2;
     QListWidget* File1;
     QPushButton* Aplicar;
-
-    void File1_Click();
-    void Aplicar_Click();
 };

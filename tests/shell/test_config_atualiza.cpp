@@ -110,9 +110,9 @@ TEST_F(Atualiza, LeitorQueCarregaAJanelaVeAsColunasNovas)
 TEST_F(Atualiza, MenuMostraAJanelaDepoisDaAtualizacao)
 {
     configura_teste::naJanela([](FrmConfigura* j) {
-        EXPECT_TRUE(j->optLPT1->isChecked());
-        EXPECT_EQ(j->GavDin->currentText(), "SIM");
-        QTest::mouseClick(j->sair, Qt::LeftButton);
+        EXPECT_TRUE(teste::filho<QRadioButton>(j, "optLPT1")->isChecked());
+        EXPECT_EQ(teste::filho<QComboBox>(j, "GavDin")->currentText(), "SIM");
+        QTest::mouseClick(teste::filho<QPushButton>(j, "sair"), Qt::LeftButton);
     });
     EXPECT_TRUE(temTodas(retrato(inst.bancoLocal(), "ParamLocal"), NovasLocais));
 }
