@@ -9,11 +9,9 @@
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 namespace shell {
 
@@ -30,20 +28,16 @@ FrmCadSenhas::FrmCadSenhas(QWidget* parent) : ui::JanelaCadastro(dtaSenhas_, par
     // Esc and the close box leave as "Sair" does, a user being entered or not.
     defineEsc(Esc::Sai);
 
-    Frame1_ = new QGroupBox(this);
-    Frame1_->setObjectName("Frame1");
-    auto* grade = new QGridLayout(Frame1_);
-    auto* lUsuario = new QLabel("Usuário", Frame1_);
-    auto* lSenha = new QLabel("Senha", Frame1_);
-    auto* lTipo = new QLabel("Tipo", Frame1_);
-    Usuario_ = new QLineEdit(Frame1_);
-    Usuario_->setObjectName("Usuario");
-    Usuario_->setMaxLength(20);
-    Senha_ = new QLineEdit(Frame1_);
-    Senha_->setObjectName("Senha");
-    Senha_->setMaxLength(13);
+    auto* quadro = new QGroupBox(this);
+    quadro->setObjectName("Frame1");
+    auto* grade = new QGridLayout(quadro);
+    auto* lUsuario = new QLabel("Usuário", quadro);
+    auto* lSenha = new QLabel("Senha", quadro);
+    auto* lTipo = new QLabel("Tipo", quadro);
+    Usuario_ = caixa("Usuario", quadro, 20);
+    Senha_ = caixa("Senha", quadro, 13);
     modulo1::caixaDeSenha(Senha_);
-    Tipo_ = new QComboBox(Frame1_);
+    Tipo_ = new QComboBox(quadro);
     Tipo_->setObjectName("Tipo");
     Tipo_->setEditable(true);
     Tipo_->setInsertPolicy(QComboBox::NoInsert);
@@ -61,42 +55,38 @@ FrmCadSenhas::FrmCadSenhas(QWidget* parent) : ui::JanelaCadastro(dtaSenhas_, par
 
     auto* barra = new ui::BarraDados(dados(), "dtaSenhas", kLegenda, this);
     // A move drops a record begun and not stored: the boxes then show the record moved to.
-    barra->antesDeMover([this] { abandonaInclusao(); });
+    barra->antesDeMover([this] {
+        if (cursor().editando()) cancela();
+    });
     connect(&dados(), &ui::Dados::registroMudou, this, [this] {
         if (!cursor().editando()) mostraRegistro();
     });
 
-    Incluir_ = botao("Incluir", "&Incluir", this);
-    Gravar_ = botao("Gravar", "&Gravar", this);
-    Excluir_ = botao("Excluir", "&Excluir", this);
-    Sair_ = botao("Sair", "&Sair", this);
-    auto* botoes = new QHBoxLayout;
-    botoes->addWidget(Incluir_);
-    botoes->addWidget(Gravar_);
-    botoes->addWidget(Excluir_);
-    botoes->addWidget(Sair_);
+    auto* incluir = botao("Incluir", "&Incluir", this);
+    auto* gravar = botao("Gravar", "&Gravar", this);
+    auto* excluir = botao("Excluir", "&Excluir", this);
+    auto* sair = botao("Sair", "&Sair", this);
+    dispoe({quadro, barra}, {incluir, gravar, excluir, sair});
 
-    auto* raiz = new QVBoxLayout(this);
-    raiz->addWidget(Frame1_);
-    raiz->addWidget(barra);
-    raiz->addLayout(botoes);
+    connect(incluir, &QPushButton::clicked, this, &FrmCadSenhas::Incluir);
+    connect(gravar, &QPushButton::clicked, this, &FrmCadSenhas::Gravar);
+    connect(excluir, &QPushButton::clicked, this, &FrmCadSenhas::Excluir);
+    connect(sair, &QPushButton::clicked, this, &FrmCadSenhas::sai);
 
-    connect(Incluir_, &QPushButton::clicked, this, &FrmCadSenhas::Incluir);
-    connect(Gravar_, &QPushButton::clicked, this, &FrmCadSenhas::Gravar);
-    connect(Excluir_, &QPushButton::clicked, this, &FrmCadSenhas::Excluir);
-    connect(Sair_, &QPushButton::clicked, this, &FrmCadSenhas::sai);
-
-    enterSegue({Usuario_, Senha_, Tipo_}, Gravar_);
+    enterSegue({Usuario_, Senha_, Tipo_}, gravar);
     if (Tipo_->lineEdit())
-        enterSegue({Tipo_->lineEdit()}, Gravar_);
-    enter()->quando(Gravar_, [this] { Sair_->setFocus(); });   // moves on, does not store
+        enterSegue({Tipo_->lineEdit()}, gravar);
+    enter()->quando(gravar, [sair] { sair->setFocus(); });   // moves on, does not store
     modulo1::selecionaAoEntrar(Usuario_);
     modulo1::selecionaAoEntrar(Senha_);
     if (Tipo_->lineEdit())
         modulo1::selecionaAoEntrar(Tipo_->lineEdit());
 
+    soEditando({quadro});
     carrega(g::CaminhoBanco, "CadSenhas");
-    carregado_ = true;
+    // Set after the load: as loaded "Gravar" stays enabled (it then only switches the buttons).
+    soNavegando({incluir, excluir});
+    soEditando({gravar});
 }
 
 void FrmCadSenhas::mostraRegistro()
@@ -111,21 +101,6 @@ void FrmCadSenhas::mostraRegistro()
     Usuario_->setText(c.campo("usuario").toString());
     Senha_->setText(c.campo("Senha").toString().isEmpty() ? QString() : kSenhaOculta);
     Tipo_->setEditText(Criptografa(2, c.campo("tipo").toString()));
-}
-
-void FrmCadSenhas::aoMudarModo(Modo m)
-{
-    const bool entrando = m != Modo::Navegar;
-    Frame1_->setEnabled(entrando);
-    if (!carregado_) return;   // as loaded "Gravar" stays enabled (it then only switches the buttons)
-    Incluir_->setEnabled(!entrando);
-    Excluir_->setEnabled(!entrando);
-    Gravar_->setEnabled(entrando);
-}
-
-void FrmCadSenhas::abandonaInclusao()
-{
-    if (cursor().editando()) cancela();
 }
 
 void FrmCadSenhas::Incluir()

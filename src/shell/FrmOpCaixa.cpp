@@ -58,20 +58,20 @@ FrmOpCaixa::FrmOpCaixa(QWidget* parent) : ui::JanelaCadastro(frmOpCaixa::dtaOpCa
     auto* barra = new QFrame(this);
     barra->setObjectName("Frame1");
     auto* lb = new QHBoxLayout(barra);
-    Incluir_ = botao("Incluir", "Incluir", barra, "Incluir Novo Operador de Caixa");
-    Excluir_ = botao("Excluir", "Excluir", barra, "Excluir Operador de Caixa");
-    AtivCaixa_ = botao("AtivCaixa", "Ativar Caixa", barra);
-    sair_ = botao("sair", "Sair", barra, "Sair");
-    lb->addWidget(Incluir_);
-    lb->addWidget(Excluir_);
-    lb->addWidget(AtivCaixa_);
+    auto* incluir = botao("Incluir", "Incluir", barra, "Incluir Novo Operador de Caixa");
+    auto* excluir = botao("Excluir", "Excluir", barra, "Excluir Operador de Caixa");
+    auto* ativCaixa = botao("AtivCaixa", "Ativar Caixa", barra);
+    auto* sair = botao("sair", "Sair", barra, "Sair");
+    lb->addWidget(incluir);
+    lb->addWidget(excluir);
+    lb->addWidget(ativCaixa);
     lb->addStretch(1);
-    lb->addWidget(sair_);
+    lb->addWidget(sair);
 
-    modelo_ = new ui::ModeloCursor(dados(), {{"CD_OPER", "Cod. Operador"}, {"NOME", "Nome"}}, this);
+    auto* modelo = new ui::ModeloCursor(dados(), {{"CD_OPER", "Cod. Operador"}, {"NOME", "Nome"}}, this);
     GridOpCaixa_ = new QTableView(this);
     GridOpCaixa_->setObjectName("GridOpCaixa");
-    modelo_->acompanha(GridOpCaixa_);
+    modelo->acompanha(GridOpCaixa_);
     GridOpCaixa_->setSelectionBehavior(QAbstractItemView::SelectRows);
     GridOpCaixa_->setSelectionMode(QAbstractItemView::SingleSelection);
     GridOpCaixa_->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -79,61 +79,48 @@ FrmOpCaixa::FrmOpCaixa(QWidget* parent) : ui::JanelaCadastro(frmOpCaixa::dtaOpCa
     GridOpCaixa_->verticalHeader()->setVisible(false);
     GridOpCaixa_->installEventFilter(this);
 
-    fraIncluir_ = new QGroupBox(this);
-    fraIncluir_->setObjectName("fraIncluir");
-    auto* ge = new QGridLayout(fraIncluir_);
-    auto* lCodigo = new QLabel("Código", fraIncluir_);
-    auto* lNome = new QLabel("Nome", fraIncluir_);
-    txtCodigo_ = new QLineEdit(fraIncluir_);
-    txtCodigo_->setObjectName("txtCodigo");
-    txtCodigo_->setMaxLength(2);
-    txtNome_ = new QLineEdit(fraIncluir_);
-    txtNome_->setObjectName("txtNome");
+    auto* fraIncluir = new QGroupBox(this);
+    fraIncluir->setObjectName("fraIncluir");
+    auto* ge = new QGridLayout(fraIncluir);
+    auto* lCodigo = new QLabel("Código", fraIncluir);
+    auto* lNome = new QLabel("Nome", fraIncluir);
+    txtCodigo_ = caixa("txtCodigo", fraIncluir, 2);
+    txtNome_ = caixa("txtNome", fraIncluir);
     lCodigo->setBuddy(txtCodigo_);
     lNome->setBuddy(txtNome_);
-    Gravar_ = botao("Gravar", "Gravar", fraIncluir_);
-    Cancelar_ = botao("Cancelar", "Cancelar", fraIncluir_);
+    auto* gravar = botao("Gravar", "Gravar", fraIncluir);
+    auto* cancelar = botao("Cancelar", "Cancelar", fraIncluir);
     ge->addWidget(lCodigo, 0, 0);
     ge->addWidget(txtCodigo_, 0, 1);
     ge->addWidget(lNome, 1, 0);
     ge->addWidget(txtNome_, 1, 1);
-    auto* be = new QHBoxLayout;
-    be->addStretch(1);
-    be->addWidget(Gravar_);
-    be->addWidget(Cancelar_);
+    auto* be = fileira({gravar, cancelar});
+    be->insertStretch(0, 1);
     ge->addLayout(be, 2, 0, 1, 2);
 
     auto* raiz = new QVBoxLayout(this);
     raiz->addWidget(barra);
     raiz->addWidget(GridOpCaixa_, 1);
-    raiz->addWidget(fraIncluir_);
+    raiz->addWidget(fraIncluir);
 
-    connect(Incluir_, &QPushButton::clicked, this, &FrmOpCaixa::Incluir);
-    connect(Excluir_, &QPushButton::clicked, this, &FrmOpCaixa::Excluir);
-    connect(AtivCaixa_, &QPushButton::clicked, this, &FrmOpCaixa::AtivCaixa);
-    connect(sair_, &QPushButton::clicked, this, &FrmOpCaixa::sai);
-    connect(Gravar_, &QPushButton::clicked, this, [this] { Gravar(); });
-    connect(Cancelar_, &QPushButton::clicked, this, &FrmOpCaixa::cancela);
+    connect(incluir, &QPushButton::clicked, this, &FrmOpCaixa::Incluir);
+    connect(excluir, &QPushButton::clicked, this, &FrmOpCaixa::Excluir);
+    connect(ativCaixa, &QPushButton::clicked, this, &FrmOpCaixa::AtivCaixa);
+    connect(sair, &QPushButton::clicked, this, &FrmOpCaixa::sai);
+    connect(gravar, &QPushButton::clicked, this, [this] { Gravar(); });
+    connect(cancelar, &QPushButton::clicked, this, &FrmOpCaixa::cancela);
 
     ligacoes().liga(txtCodigo_, "CD_OPER");
     ligacoes().liga(txtNome_, "NOME");
-    enterSegue({txtCodigo_, txtNome_}, Gravar_);
+    enterSegue({txtCodigo_, txtNome_}, gravar);
     modulo1::selecionaAoEntrar(txtCodigo_);
     modulo1::selecionaAoEntrar(txtNome_);
     modulo1::instalaArrasto(this);
+    // While an operator is being entered the list and its actions wait.
+    visivelEditando({fraIncluir});
+    soNavegando({GridOpCaixa_, incluir, excluir, ativCaixa});
 
     carrega(g::CaminhoBanco, "OpeCaixa");
-}
-
-void FrmOpCaixa::aoMudarModo(Modo m)
-{
-    const bool entrada = m != Modo::Navegar;
-    fraIncluir_->setVisible(entrada);
-    // While an operator is being entered the list and its actions wait.
-    GridOpCaixa_->setEnabled(!entrada);
-    Incluir_->setEnabled(!entrada);
-    Excluir_->setEnabled(!entrada);
-    AtivCaixa_->setEnabled(!entrada);
 }
 
 void FrmOpCaixa::Incluir()

@@ -4,11 +4,9 @@
 #include "platform/Mensagens.h"
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 namespace frmUsuario {
 compartilhados::Compartilhado& DtaUsuario()
@@ -58,54 +56,48 @@ FrmUsuario::FrmUsuario(QWidget* parent) : ui::JanelaCadastro(frmUsuario::DtaUsua
     setObjectName("frmUsuario");
     setWindowTitle("Dados do usuário do sistema");
 
-    Frame1_ = new QGroupBox("Cadastros", this);
-    Frame1_->setObjectName("Frame1");
-    auto* grade = new QGridLayout(Frame1_);
+    auto* quadro = new QGroupBox("Cadastros", this);
+    quadro->setObjectName("Frame1");
+    auto* grade = new QGridLayout(quadro);
     int i = 0;
     for (const auto& d : kCaixas) {
-        auto* rotulo = new QLabel(QString::fromUtf8(d.rotulo), Frame1_);
-        auto* caixa = new QLineEdit(Frame1_);
-        caixa->setObjectName(d.caixa);
-        if (d.limite > 0)
-            caixa->setMaxLength(d.limite);
-        rotulo->setBuddy(caixa);
+        auto* rotulo = new QLabel(QString::fromUtf8(d.rotulo), quadro);
+        auto* cx = caixa(d.caixa, quadro, d.limite);
+        rotulo->setBuddy(cx);
         const bool mensagem = QByteArray(d.caixa).startsWith("mensage");
         if (mensagem) {
             grade->addWidget(rotulo, 8 + (i - 13), 0);
-            grade->addWidget(caixa, 8 + (i - 13), 1, 1, 3);
+            grade->addWidget(cx, 8 + (i - 13), 1, 1, 3);
         } else {
             grade->addWidget(rotulo, i / 2, (i % 2) * 2);
-            grade->addWidget(caixa, i / 2, (i % 2) * 2 + 1);
+            grade->addWidget(cx, i / 2, (i % 2) * 2 + 1);
         }
-        modulo1::selecionaAoEntrar(caixa);
-        ligacoes().liga(caixa, d.campo);
-        caixas_.append(caixa);
+        modulo1::selecionaAoEntrar(cx);
+        ligacoes().liga(cx, d.campo);
         ++i;
     }
     findChild<QLineEdit*>("Filial")->setAlignment(Qt::AlignCenter);
 
-    editar_ = botao("editar", "&Editar", this);
-    salvar_ = botao("salvar", "&Salvar", this);
-    Cancelar_ = botao("Cancelar", "&Cancelar", this);
-    sair_ = botao("sair", "&Sair", this);
-    auto* botoes = new QHBoxLayout;
-    botoes->addWidget(editar_);
-    botoes->addWidget(salvar_);
-    botoes->addWidget(Cancelar_);
-    botoes->addWidget(sair_);
-    auto* raiz = new QVBoxLayout(this);
-    raiz->addWidget(Frame1_);
-    raiz->addLayout(botoes);
+    auto* editar = botao("editar", "&Editar", this);
+    auto* salvar = botao("salvar", "&Salvar", this);
+    auto* cancelar = botao("Cancelar", "&Cancelar", this);
+    auto* sair = botao("sair", "&Sair", this);
+    dispoe({quadro}, {editar, salvar, cancelar, sair});
     // Enter confirms a box and moves on; the last box hands over to "Salvar".
-    enterSegue(ligacoes().caixas(), salvar_);
+    const QList<QWidget*> caixas = ligacoes().caixas();
+    enterSegue(caixas, salvar);
+    primeira_ = caixas.value(0);
+    soEditando(caixas);
+    soEditando({salvar, cancelar});
+    soNavegando({editar, sair});
 
-    connect(editar_, &QPushButton::clicked, this, [this] {
+    connect(editar, &QPushButton::clicked, this, [this] {
         // A row that cannot be taken for editing is told at "Salvar", which takes it up again.
         (void)comecaEdicao();
     });
-    connect(salvar_, &QPushButton::clicked, this, [this] { salvar(); });
-    connect(Cancelar_, &QPushButton::clicked, this, &FrmUsuario::cancela);
-    connect(sair_, &QPushButton::clicked, this, &FrmUsuario::sai);
+    connect(salvar, &QPushButton::clicked, this, [this] { this->salvar(); });
+    connect(cancelar, &QPushButton::clicked, this, &FrmUsuario::cancela);
+    connect(sair, &QPushButton::clicked, this, &FrmUsuario::sai);
 
     // Load: the cursor pointed at the main database and read afresh; this window wears no skin.
     carrega(g::CaminhoBanco, "Usuario", false);
@@ -113,15 +105,8 @@ FrmUsuario::FrmUsuario(QWidget* parent) : ui::JanelaCadastro(frmUsuario::DtaUsua
 
 void FrmUsuario::aoMudarModo(Modo m)
 {
-    const bool editando = m != Modo::Navegar;
-    for (QLineEdit* cx : caixas_)
-        cx->setEnabled(editando);
-    editar_->setEnabled(!editando);
-    sair_->setEnabled(!editando);
-    salvar_->setEnabled(editando);
-    Cancelar_->setEnabled(editando);
-    if (editando && !caixas_.isEmpty())
-        caixas_.first()->setFocus();
+    if (m != Modo::Navegar && primeira_)
+        primeira_->setFocus();
 }
 
 bool FrmUsuario::salvar()

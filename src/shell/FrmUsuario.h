@@ -1,16 +1,6 @@
 #pragma once
 // Store data window: the one row of table Usuario (headers and footers of every receipt).
 #include "ui/JanelaCadastro.h"
-#include <QList>
-
-class QLineEdit;
-class QPushButton;
-class QGroupBox;
-
-namespace frmUsuario {
-// The shared cursor through which the rest of the system reads the row.
-compartilhados::Compartilhado& DtaUsuario();
-}
 
 namespace shell {
 
@@ -20,17 +10,16 @@ public:
     explicit FrmUsuario(QWidget* parent = nullptr);
 
 protected:
-    void aoMudarModo(Modo m) override;
+    void aoMudarModo(Modo m) override;   // editing starts at the first box
 
 private:
     bool salvar();            // false when the row could not be stored (the edits stay)
-
-    QList<QLineEdit*> caixas_;
-    QGroupBox* Frame1_ = nullptr;
-    QPushButton* editar_ = nullptr;
-    QPushButton* salvar_ = nullptr;
-    QPushButton* Cancelar_ = nullptr;
-    QPushButton* sair_ = nullptr;
+    QWidget* primeira_ = nullptr;
 };
 
 } // namespace shell
+
+namespace frmUsuario {
+// The shared cursor through which the rest of the system reads the row.
+compartilhados::Compartilhado& DtaUsuario();
+}

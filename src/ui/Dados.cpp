@@ -26,23 +26,17 @@ bool Dados::primeiro()
     return ok;
 }
 
-bool Dados::anterior()
+bool Dados::passo(bool (Cursor::*move)(), bool (Cursor::*passou)() const, bool (Cursor::*volta)())
 {
     if (cursor_.RecordCount() == 0) return false;
-    bool ok = cursor_.MovePrevious();
-    if (ok && cursor_.BOF()) ok = cursor_.MoveFirst();
+    bool ok = (cursor_.*move)();
+    if (ok && (cursor_.*passou)()) ok = (cursor_.*volta)();
     mudouRegistro();
     return ok;
 }
 
-bool Dados::proximo()
-{
-    if (cursor_.RecordCount() == 0) return false;
-    bool ok = cursor_.MoveNext();
-    if (ok && cursor_.EOF_()) ok = cursor_.MoveLast();
-    mudouRegistro();
-    return ok;
-}
+bool Dados::anterior() { return passo(&Cursor::MovePrevious, &Cursor::BOF, &Cursor::MoveFirst); }
+bool Dados::proximo() { return passo(&Cursor::MoveNext, &Cursor::EOF_, &Cursor::MoveLast); }
 
 bool Dados::ultimo()
 {

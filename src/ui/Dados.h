@@ -31,6 +31,8 @@ signals:
     void registroMudou(int posicao);   // -1: no current record
 
 private:
+    // One record back or on; past either end, back to it.
+    bool passo(bool (Cursor::*move)(), bool (Cursor::*passou)() const, bool (Cursor::*volta)());
     Cursor& cursor_;
 };
 

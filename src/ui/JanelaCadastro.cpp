@@ -3,7 +3,10 @@
 #include "platform/Skin.h"
 
 #include <QCloseEvent>
+#include <QHBoxLayout>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QVBoxLayout>
 
 namespace ui {
 
@@ -30,6 +33,28 @@ QPushButton* JanelaCadastro::botao(const QString& nome, const QString& texto, QW
     return botaoCadastro(enter_, nome, texto, pai, dica);
 }
 
+QHBoxLayout* JanelaCadastro::fileira(const QList<QPushButton*>& botoes)
+{
+    auto* l = new QHBoxLayout;
+    for (QPushButton* b : botoes) l->addWidget(b);
+    return l;
+}
+
+void JanelaCadastro::dispoe(const QList<QWidget*>& partes, const QList<QPushButton*>& botoes)
+{
+    auto* raiz = new QVBoxLayout(this);
+    for (QWidget* p : partes) raiz->addWidget(p);
+    raiz->addLayout(fileira(botoes));
+}
+
+QLineEdit* JanelaCadastro::caixa(const QString& nome, QWidget* pai, int limite)
+{
+    auto* c = new QLineEdit(pai);
+    c->setObjectName(nome);
+    if (limite > 0) c->setMaxLength(limite);
+    return c;
+}
+
 void JanelaCadastro::enterSegue(const QList<QWidget*>& caixas, QWidget* depois)
 {
     for (int k = 0; k < caixas.size(); ++k) {
@@ -54,6 +79,10 @@ void JanelaCadastro::carrega(const QString& banco, const QString& fonte, bool co
 void JanelaCadastro::defineModo(Modo m)
 {
     modo_ = m;
+    const bool pendente = m != Modo::Navegar;
+    for (QWidget* w : soNavegando_) w->setEnabled(!pendente);
+    for (QWidget* w : soEditando_) w->setEnabled(pendente);
+    for (QWidget* w : visivelEditando_) w->setVisible(pendente);
     aoMudarModo(m);
 }
 

@@ -9,6 +9,8 @@
 #include "data/CursoresCompartilhados.h"
 #include <QDialog>
 
+class QHBoxLayout;
+class QLineEdit;
 class QPushButton;
 
 namespace ui {
@@ -33,8 +35,19 @@ protected:
     Ligacoes& ligacoes() { return ligacoes_; }
     TeclaEnter* enter() const { return enter_; }
     QPushButton* botao(const QString& nome, const QString& texto, QWidget* pai, const QString& dica = QString());
+    // A row of buttons, in order, on a layout of their own.
+    QHBoxLayout* fileira(const QList<QPushButton*>& botoes);
+    // The window's layout: its parts top to bottom, then the row of its command buttons.
+    void dispoe(const QList<QWidget*>& partes, const QList<QPushButton*>& botoes);
+    // A text box named as the system names it; limite 0: no limit.
+    QLineEdit* caixa(const QString& nome, QWidget* pai, int limite = 0);
     // Enter in each box moves the focus to the next one; in the last, to depois.
     void enterSegue(const QList<QWidget*>& caixas, QWidget* depois);
+    // Controls enabled only while browsing, only while a record is pending, or shown only then.
+    // Applied at each change of mode from now on (a window's load may leave some as designed).
+    void soNavegando(const QList<QWidget*>& w) { soNavegando_ << w; }
+    void soEditando(const QList<QWidget*>& w) { soEditando_ << w; }
+    void visivelEditando(const QList<QWidget*>& w) { visivelEditando_ << w; }
 
     // The window's load: skin applied, the cursor pointed at the database and source and read.
     void carrega(const QString& banco, const QString& fonte, bool comSkin = true);
@@ -62,6 +75,7 @@ private:
     bool retoma();   // the pending record begun again after a failed store
     void iniciaComum();
 
+    QList<QWidget*> soNavegando_, soEditando_, visivelEditando_;   // children of the window
     compartilhados::Compartilhado* dono_ = nullptr;
     Dados* dados_ = nullptr;
     Ligacoes ligacoes_;
