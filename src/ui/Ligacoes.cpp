@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLineEdit>
+#include <QRegularExpression>
 
 namespace ui {
 
@@ -27,10 +28,20 @@ void Ligacoes::liga(QDateEdit* caixa, const QString& campo)
 QVariant Ligacoes::atual(const Ligacao& l)
 {
     switch (l.tipo) {
-    case Tipo::Linha: return static_cast<QLineEdit*>(l.caixa.data())->text();
+    case Tipo::Linha: {
+        auto* e = static_cast<QLineEdit*>(l.caixa.data());
+        // A masked box nothing was typed in holds only the mask's separators: no value.
+        if (!e->inputMask().isEmpty() && !e->text().contains(QRegularExpression(QStringLiteral("\\w"))))
+            return QString();
+        return e->text();
+    }
     case Tipo::Combo: return static_cast<QComboBox*>(l.caixa.data())->currentText();
     case Tipo::Marca: return static_cast<QCheckBox*>(l.caixa.data())->isChecked();
-    case Tipo::DataCaixa: return static_cast<QDateEdit*>(l.caixa.data())->date();
+    case Tipo::DataCaixa: {
+        // Its lowest date is how a date box shows "no date" (its special value text, if any).
+        auto* d = static_cast<QDateEdit*>(l.caixa.data());
+        return d->date() == d->minimumDate() ? QVariant() : QVariant(d->date());
+    }
     }
     return QVariant();
 }
