@@ -34,7 +34,7 @@ void prepara(Cursor& c)
 {
     c.DatabaseName = QString::fromLatin1(BancoTemas);
     c.RecordSource = "Temas";
-    c.Refresh();
+    (void)c.Refresh();   // the load reads it again and handles a missing table
 }
 
 compartilhados::Compartilhado& dtaTemas()

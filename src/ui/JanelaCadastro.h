@@ -65,7 +65,7 @@ protected:
 
     void defineModo(Modo m);
     void defineEsc(Esc e) { esc_ = e; }
-    virtual void aoMudarModo(Modo) {}              // the window enables its controls
+    virtual void aoMudarModo(Modo) {}   // what the sets above do not cover (a focus, say)
     virtual void mostraRegistro() { ligacoes_.mostra(cursor()); }
 
     void reject() override;

@@ -29,6 +29,12 @@ public:
         ligacoes().liga(codigo_, "Codigo");
         ligacoes().liga(ativo_, "Ativo");
         enterSegue({nome_, preco_}, gravar_);
+        auto* excluir = botao("Excluir", "&Excluir", this);
+        auto* quadro = new QWidget(this);
+        quadro->setObjectName("fraEntrada");
+        soNavegando({excluir});
+        soEditando({gravar_});
+        visivelEditando({quadro});
         carrega(banco, "Ficha");
     }
     using ui::JanelaCadastro::cancela;
@@ -131,6 +137,7 @@ TEST_F(Cadastro, EnterSegueNasCaixasEApertaOBotao)
     Ficha w(dta, inst.caminhoWindowsPrincipal());
     w.show();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    ASSERT_TRUE(w.comecaEdicao());
     auto* nome = f<QLineEdit>(&w, "txtNome");
     nome->setFocus();
     QTest::keyClick(nome, Qt::Key_Return);
@@ -150,9 +157,16 @@ TEST_F(Cadastro, EscEFecharLargamAEdicaoESairLiberaOCursor)
         Ficha w(dta, inst.caminhoWindowsPrincipal());
         guardado = &w.cursor();
         w.show();
+        auto estado = [&] {
+            return QString("%1%2%3").arg(f<QPushButton>(&w, "Excluir")->isEnabled())
+                .arg(f<QPushButton>(&w, "Gravar")->isEnabled()).arg(f<QWidget>(&w, "fraEntrada")->isVisible());
+        };
+        EXPECT_EQ(estado(), "100") << "browsing";
         ASSERT_TRUE(w.comecaEdicao());
+        EXPECT_EQ(estado(), "011") << "editing";
         f<QLineEdit>(&w, "txtNome")->setText("NUNCA");
         QTest::keyClick(&w, Qt::Key_Escape);
+        EXPECT_EQ(estado(), "100") << "browsing again";
         EXPECT_TRUE(w.isVisible()) << "Esc first drops the edit";
         EXPECT_EQ(w.modo(), ui::JanelaCadastro::Modo::Navegar);
         EXPECT_FALSE(w.cursor().editando());
