@@ -1151,3 +1151,65 @@ qint64 Cursor::rowid() const
     if (!d->porTabela || !d->temAtual()) return -1;
     return d->chaves[size_t(d->pos)];
 }
+
+QVector<QVariantList> Cursor::linhasEm(int desde, int quantas) const
+{
+    QVector<QVariantList> r;
+    const int ate = std::min(d->total(), desde + std::max(0, quantas));
+    desde = std::max(0, desde);
+    if (desde >= ate) return r;
+    r.reserve(ate - desde);
+    if (!d->porTabela) {
+        for (int p = desde; p < ate; ++p) r << QVariantList(d->linhas[size_t(p)].begin(), d->linhas[size_t(p)].end());
+        return r;
+    }
+    if (!d->conecta()) return r;
+    // A statement of its own: the current row's read stays as it is.
+    Comando c;
+    if (!d->prepara(QStringLiteral("SELECT ") + d->listaSql + QStringLiteral(" FROM ") + aspas(d->tabela)
+                        + QStringLiteral(" WHERE rowid = ?"), c)) return r;
+    const int n = d->colunas.size();
+    for (int p = desde; p < ate; ++p) {
+        QVariantList l;
+        l.reserve(n);
+        sqlite3_bind_int64(c.st, 1, d->chaves[size_t(p)]);
+        if (sqlite3_step(c.st) == SQLITE_ROW)
+            for (int i = 0; i < n; ++i) l << valorColuna(c.st, i, d->colunas[i].tipo);
+        else
+            for (int i = 0; i < n; ++i) l << QVariant();
+        sqlite3_reset(c.st);
+        r << std::move(l);
+    }
+    return r;
+}
+
+QVariant Cursor::valorEm(int posicao, const QString& nome) const
+{
+    const auto it = d->porNome.constFind(nome.toLower());
+    if (it == d->porNome.constEnd()) return QVariant();
+    const auto l = linhasEm(posicao, 1);
+    return l.isEmpty() ? QVariant() : l.first().value(*it);
+}
+
+void Cursor::reinicia()
+{
+    d->pendente = Impl::Pendente::Nada;
+    d->buffer.clear();
+    d->alterado.clear();
+    d->rowidEdicao = -1;
+    d->soltaComandos();
+    d->limpaConjunto();
+    d->colunas.clear();
+    d->porNome.clear();
+    d->listaSql.clear();
+    d->noMatch = false;
+    d->erro = {};
+    d->banco.clear();
+    d->conexao.clear();
+    d->porTabela = false;
+    d->tabela.clear();
+    DatabaseName.clear();
+    RecordSource.clear();
+    Parametros.clear();
+    Caption.clear();
+}

@@ -73,6 +73,15 @@ public:
     QString tabela() const;         // the table rows belong to (for updates), empty for a read-only query
     qint64 rowid() const;
 
+    // Rows by position without moving the current record (grids read the rows they show).
+    // Values in campos() order, read as campo() reads them; a row another workstation deleted
+    // reads as no values. Positions out of the set are skipped.
+    QVector<QVariantList> linhasEm(int desde, int quantas) const;
+    QVariant valorEm(int posicao, const QString& nome) const;
+    // Back to a cursor never set up: set dropped, pending edit dropped, DatabaseName,
+    // RecordSource, Parametros and Caption cleared (a shared cursor released in place).
+    void reinicia();
+
 private:
     struct Impl;
     std::unique_ptr<Impl> d;

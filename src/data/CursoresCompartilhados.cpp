@@ -1,46 +1,45 @@
 #include "CursoresCompartilhados.h"
 
-#include <QtGlobal>
-#include <map>
-#include <memory>
+#include <algorithm>
+#include <vector>
 
 namespace compartilhados {
 namespace {
-// Window names are case-insensitive, as the system spells them several ways.
-QString chave(const QString& nome) { return nome.toLower(); }
-
-std::map<QString, Fabrica>& fabricas()
+std::vector<Compartilhado*>& todos()
 {
-    static std::map<QString, Fabrica> f;
-    return f;
-}
-std::map<QString, std::unique_ptr<Cursor>>& vivos()
-{
-    static std::map<QString, std::unique_ptr<Cursor>> v;
-    return v;
+    static std::vector<Compartilhado*> t;
+    return t;
 }
 } // namespace
 
-void registra(const QString& nome, Fabrica f) { fabricas()[chave(nome)] = std::move(f); }
-
-Cursor& cursor(const QString& nome)
+Compartilhado::Compartilhado(QString nome, Preparo preparo) : nome_(std::move(nome)), preparo_(std::move(preparo))
 {
-    const QString k = chave(nome);
-    auto it = vivos().find(k);
-    if (it != vivos().end()) return *it->second;
-    // In the registry before the set-up runs, so a set-up that refers to itself finds it.
-    Cursor& c = *vivos().emplace(k, std::make_unique<Cursor>()).first->second;
-    const auto f = fabricas().find(k);
-    if (f == fabricas().end())
-        qWarning("cursor compartilhado sem fabrica: %s", qPrintable(nome));
-    else if (f->second)
-        f->second(c);
-    return c;
+    todos().push_back(this);
 }
 
-bool existe(const QString& nome) { return vivos().count(chave(nome)) != 0; }
+Compartilhado::~Compartilhado()
+{
+    auto& t = todos();
+    t.erase(std::remove(t.begin(), t.end(), this), t.end());
+}
 
-void libera(const QString& nome) { vivos().erase(chave(nome)); }
+Cursor& Compartilhado::cursor()
+{
+    if (emUso_) return cursor_;
+    emUso_ = true;
+    if (preparo_) preparo_(cursor_);
+    else qWarning("cursor compartilhado sem preparo: %s", qPrintable(nome_));
+    return cursor_;
+}
 
-void liberaTodos() { vivos().clear(); }
+void Compartilhado::libera()
+{
+    emUso_ = false;
+    cursor_.reinicia();
+}
+
+void liberaTodos()
+{
+    for (Compartilhado* c : todos()) c->libera();
+}
 }

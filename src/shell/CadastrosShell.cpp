@@ -13,20 +13,9 @@
 
 namespace shell {
 
-void registraCursoresCadastros()
-{
-    // Set up exactly as the windows' loads set them: main database, whole table, first row.
-    compartilhados::registra(FrmUsuario::NomeCursor, [](Cursor& c) {
-        c.DatabaseName = g::CaminhoBanco;
-        c.RecordSource = "Usuario";
-        c.Refresh();
-    });
-    compartilhados::registra(FrmOpCaixa::NomeCursor, [](Cursor& c) {
-        c.DatabaseName = g::CaminhoBanco;
-        c.RecordSource = "OpeCaixa";
-        c.Refresh();
-    });
-}
+// The owners declare their cursors (frmUsuario::DtaUsuario, frmOpCaixa::dtaOpCaixa) with their
+// set-up: nothing is left to register; kept for the callers at start-up.
+void registraCursoresCadastros() {}
 
 void abreCadSenhas()
 {

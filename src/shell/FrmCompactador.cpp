@@ -3,7 +3,7 @@
 #include "Aparencia.h"
 #include "Configuracao.h"
 #include "data/Banco.h"
-#include "data/CursoresCompartilhados.h"
+#include "FrmUsuario.h"
 #include "data/Globais.h"
 #include "platform/Caminhos.h"
 #include "platform/Mensagens.h"
@@ -323,8 +323,7 @@ void FrmCompactador::cmdCompactar_Click()
 void FrmCompactador::Timer1_Timer()
 {
     Timer1->stop();   // once per showing
-    if (!compartilhados::existe("frmUsuario.DtaUsuario")) shell::registraCursoresCadastros();
-    Cursor& u = compartilhados::cursor("frmUsuario.DtaUsuario");
+    Cursor& u = frmUsuario::DtaUsuario().cursor();
     if (!u.Refresh() || u.EOF_() || !u.temCampo("Data")) return;
     const QDate hoje = relogio::hoje();
     if (backup::lerData(u.campo("Data")) == hoje) return;   // the window stays for a manual backup
@@ -335,7 +334,7 @@ void FrmCompactador::Timer1_Timer()
         if (!u.Update()) u.CancelUpdate();
     }
     u.Refresh();
-    compartilhados::libera("frmUsuario.DtaUsuario");
+    frmUsuario::DtaUsuario().libera();
 
     const QString destino = caminhos::local(backup::caminhoAutomatico(relogio::agora()));
     QDir().mkpath(QFileInfo(destino).absolutePath());

@@ -423,8 +423,8 @@ void FrmConfigura::mostraEstado(const configura::Estado& e)
 void FrmConfigura::mostraRegistro()
 {
     // The bound controls show the record's current values.
-    if (!compartilhados::existe(configura::CursorLocal)) return;
-    Cursor& c = compartilhados::cursor(configura::CursorLocal);
+    if (!configura::dtaConfLocal().emUso()) return;
+    Cursor& c = configura::dtaConfLocal().cursor();
     if (c.EOF_() || c.posicao() < 0) return;
     Porta->setEditText(c.campo("Porta").toString());
     Velocidade->setEditText(c.campo("Velocidade").toString());
@@ -452,8 +452,7 @@ void FrmConfigura::Incluir_Click()
     g.dataBits = DataBits->currentText();
     g.stopBits = StopBits->currentText();
     g.logoMarca = LogoMarca->text();
-    configura::grava(compartilhados::cursor(configura::CursorLocal),
-                     compartilhados::cursor(configura::CursorGeral), g);
+    configura::grava(configura::dtaConfLocal().cursor(), configura::dtaConfGeral().cursor(), g);
 }
 
 void FrmConfigura::AcharFoto_Click()

@@ -1,7 +1,7 @@
 #pragma once
 // Settings window over the workstation row (ParamLocal) and the shared row (Configuracao),
 // and the holder through which every other window reads them.
-#include "data/Cursor.h"
+#include "data/CursoresCompartilhados.h"
 #include <QDialog>
 #include <QString>
 
@@ -15,8 +15,10 @@ class QTabWidget;
 
 namespace configura {
 
-inline constexpr const char* CursorLocal = "frmConfigura.dtaConfLocal";
-inline constexpr const char* CursorGeral = "frmConfigura.dtaConfGeral";
+// The window's data controls: the workstation row (ParamLocal of the local file) and the shared
+// row (Configuracao). The first use of either loads the window hidden.
+compartilhados::Compartilhado& dtaConfLocal();
+compartilhados::Compartilhado& dtaConfGeral();
 
 // The fiscal model combo: text shown, key stored in NomeFiscal, flag stored in Fiscal.
 struct Modelo {
@@ -78,6 +80,17 @@ public:
     // Fills the controls from the last load and the bound ones from the record.
     explicit FrmConfigura(QWidget* pai = nullptr);
 
+    void Incluir_Click();
+    void AcharFoto_Click();
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override;
+
+private:
+    void mostraEstado(const configura::Estado& e);
+    void mostraRegistro();
+
+    // The controls, reached from outside by their names.
     QTabWidget* SSTab1;
     QRadioButton *TEMP, *optLPT1, *optCOM1, *Padrao;
     QComboBox *TamFonte, *TotEspaco, *cmbFiscal, *GavDin;
@@ -90,14 +103,4 @@ public:
     QGroupBox* FrameGav;
     QRadioButton *LPT1, *optcom, *ECF;
     QPushButton *Incluir, *sair;
-
-    void Incluir_Click();
-    void AcharFoto_Click();
-
-protected:
-    bool eventFilter(QObject* o, QEvent* e) override;
-
-private:
-    void mostraEstado(const configura::Estado& e);
-    void mostraRegistro();
 };

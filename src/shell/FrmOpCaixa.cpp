@@ -1,5 +1,4 @@
 #include "FrmOpCaixa.h"
-#include "FrmCadSenhas.h"
 #include "MdiPrincipal.h"
 #include "Module1.h"
 #include "Acesso.h"
@@ -8,20 +7,31 @@
 #include "data/Globais.h"
 #include "platform/Mensagens.h"
 #include "platform/TextoBR.h"
+#include "ui/ModeloCursor.h"
 #include <QEvent>
 #include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QStandardItemModel>
 #include <QTableView>
 #include <QVBoxLayout>
+
+namespace frmOpCaixa {
+compartilhados::Compartilhado& dtaOpCaixa()
+{
+    static compartilhados::Compartilhado c(QStringLiteral("frmOpCaixa.dtaOpCaixa"), [](Cursor& c) {
+        c.DatabaseName = g::CaminhoBanco;
+        c.RecordSource = "OpeCaixa";
+        (void)c.Refresh();   // readers see an empty set when it cannot be read
+    });
+    return c;
+}
+}
 
 namespace shell {
 
@@ -42,7 +52,7 @@ QString FrmOpCaixa::textoOperador(const QString& codigo, const QString& nome)
     return codigo + " OPERADOR.: " + nome;
 }
 
-FrmOpCaixa::FrmOpCaixa(QWidget* parent) : QDialog(parent)
+FrmOpCaixa::FrmOpCaixa(QWidget* parent) : ui::JanelaCadastro(frmOpCaixa::dtaOpCaixa(), parent)
 {
     setObjectName("frmOpCaixa");
     setWindowTitle("Cadastro de Operador de Caixa");
@@ -50,22 +60,20 @@ FrmOpCaixa::FrmOpCaixa(QWidget* parent) : QDialog(parent)
     auto* barra = new QFrame(this);
     barra->setObjectName("Frame1");
     auto* lb = new QHBoxLayout(barra);
-    auto* enter = new TeclaEnter(this);
-    Incluir_ = botaoCadastro(enter, "Incluir", "Incluir", barra, "Incluir Novo Operador de Caixa");
-    Excluir_ = botaoCadastro(enter, "Excluir", "Excluir", barra, "Excluir Operador de Caixa");
-    AtivCaixa_ = botaoCadastro(enter, "AtivCaixa", "Ativar Caixa", barra);
-    sair_ = botaoCadastro(enter, "sair", "Sair", barra, "Sair");
-    lb->addWidget(Incluir_);
-    lb->addWidget(Excluir_);
-    lb->addWidget(AtivCaixa_);
+    auto* incluir = botao("Incluir", "Incluir", barra, "Incluir Novo Operador de Caixa");
+    auto* excluir = botao("Excluir", "Excluir", barra, "Excluir Operador de Caixa");
+    auto* ativCaixa = botao("AtivCaixa", "Ativar Caixa", barra);
+    auto* sair = botao("sair", "Sair", barra, "Sair");
+    lb->addWidget(incluir);
+    lb->addWidget(excluir);
+    lb->addWidget(ativCaixa);
     lb->addStretch(1);
-    lb->addWidget(sair_);
+    lb->addWidget(sair);
 
-    modelo_ = new QStandardItemModel(0, 2, this);
-    modelo_->setHorizontalHeaderLabels({"Cod. Operador", "Nome"});
+    auto* modelo = new ui::ModeloCursor(dados(), {{"CD_OPER", "Cod. Operador"}, {"NOME", "Nome"}}, this);
     GridOpCaixa_ = new QTableView(this);
     GridOpCaixa_->setObjectName("GridOpCaixa");
-    GridOpCaixa_->setModel(modelo_);
+    modelo->acompanha(GridOpCaixa_);
     GridOpCaixa_->setSelectionBehavior(QAbstractItemView::SelectRows);
     GridOpCaixa_->setSelectionMode(QAbstractItemView::SingleSelection);
     GridOpCaixa_->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -73,125 +81,55 @@ FrmOpCaixa::FrmOpCaixa(QWidget* parent) : QDialog(parent)
     GridOpCaixa_->verticalHeader()->setVisible(false);
     GridOpCaixa_->installEventFilter(this);
 
-    fraIncluir_ = new QGroupBox(this);
-    fraIncluir_->setObjectName("fraIncluir");
-    auto* ge = new QGridLayout(fraIncluir_);
-    auto* lCodigo = new QLabel("Código", fraIncluir_);
-    auto* lNome = new QLabel("Nome", fraIncluir_);
-    txtCodigo_ = new QLineEdit(fraIncluir_);
-    txtCodigo_->setObjectName("txtCodigo");
-    txtCodigo_->setMaxLength(2);
-    txtNome_ = new QLineEdit(fraIncluir_);
-    txtNome_->setObjectName("txtNome");
+    auto* fraIncluir = new QGroupBox(this);
+    fraIncluir->setObjectName("fraIncluir");
+    auto* ge = new QGridLayout(fraIncluir);
+    auto* lCodigo = new QLabel("Código", fraIncluir);
+    auto* lNome = new QLabel("Nome", fraIncluir);
+    txtCodigo_ = caixa("txtCodigo", fraIncluir, 2);
+    txtNome_ = caixa("txtNome", fraIncluir);
     lCodigo->setBuddy(txtCodigo_);
     lNome->setBuddy(txtNome_);
-    Gravar_ = botaoCadastro(enter, "Gravar", "Gravar", fraIncluir_);
-    Cancelar_ = botaoCadastro(enter, "Cancelar", "Cancelar", fraIncluir_);
+    auto* gravar = botao("Gravar", "Gravar", fraIncluir);
+    auto* cancelar = botao("Cancelar", "Cancelar", fraIncluir);
     ge->addWidget(lCodigo, 0, 0);
     ge->addWidget(txtCodigo_, 0, 1);
     ge->addWidget(lNome, 1, 0);
     ge->addWidget(txtNome_, 1, 1);
-    auto* be = new QHBoxLayout;
-    be->addStretch(1);
-    be->addWidget(Gravar_);
-    be->addWidget(Cancelar_);
+    auto* be = fileira({gravar, cancelar});
+    be->insertStretch(0, 1);
     ge->addLayout(be, 2, 0, 1, 2);
 
     auto* raiz = new QVBoxLayout(this);
     raiz->addWidget(barra);
     raiz->addWidget(GridOpCaixa_, 1);
-    raiz->addWidget(fraIncluir_);
+    raiz->addWidget(fraIncluir);
 
-    connect(Incluir_, &QPushButton::clicked, this, &FrmOpCaixa::Incluir);
-    connect(Excluir_, &QPushButton::clicked, this, &FrmOpCaixa::Excluir);
-    connect(AtivCaixa_, &QPushButton::clicked, this, &FrmOpCaixa::AtivCaixa);
-    connect(sair_, &QPushButton::clicked, this, &FrmOpCaixa::sair);
-    connect(Gravar_, &QPushButton::clicked, this, [this] { Gravar(); });
-    connect(Cancelar_, &QPushButton::clicked, this, &FrmOpCaixa::Cancelar);
-    connect(GridOpCaixa_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this](const QModelIndex&, const QModelIndex&) { sincronizaCursor(); });
+    connect(incluir, &QPushButton::clicked, this, &FrmOpCaixa::Incluir);
+    connect(excluir, &QPushButton::clicked, this, &FrmOpCaixa::Excluir);
+    connect(ativCaixa, &QPushButton::clicked, this, &FrmOpCaixa::AtivCaixa);
+    connect(sair, &QPushButton::clicked, this, &FrmOpCaixa::sai);
+    connect(gravar, &QPushButton::clicked, this, [this] { Gravar(); });
+    connect(cancelar, &QPushButton::clicked, this, &FrmOpCaixa::cancela);
 
-    enter->quando(txtCodigo_, [this] { txtNome_->setFocus(); });
-    enter->quando(txtNome_, [this] { Gravar_->setFocus(); });
+    ligacoes().liga(txtCodigo_, "CD_OPER");
+    ligacoes().liga(txtNome_, "NOME");
+    enterSegue({txtCodigo_, txtNome_}, gravar);
     modulo1::selecionaAoEntrar(txtCodigo_);
     modulo1::selecionaAoEntrar(txtNome_);
     modulo1::instalaArrasto(this);
-
-    // Load.
-    shell::aplicaSkin(this);
-    Cursor& c = dtaOpCaixa();
-    c.DatabaseName = g::CaminhoBanco;
-    c.RecordSource = "OpeCaixa";
-    c.Refresh();
-    recarregaGrade();
-    mostraEntrada(false);
-}
-
-FrmOpCaixa::~FrmOpCaixa()
-{
-    liberaCursorDaJanela(NomeCursor);
-}
-
-Cursor& FrmOpCaixa::dtaOpCaixa()
-{
-    return compartilhados::cursor(NomeCursor);
-}
-
-bool FrmOpCaixa::incluindo() const
-{
-    return !fraIncluir_->isHidden();
-}
-
-void FrmOpCaixa::recarregaGrade()
-{
-    Cursor& c = dtaOpCaixa();
-    const int atual = c.posicao();
-    modelo_->removeRows(0, modelo_->rowCount());
-    if (c.RecordCount() > 0) {
-        c.MoveFirst();
-        while (!c.EOF_()) {
-            auto* cod = new QStandardItem(c.campo("CD_OPER").toString());
-            auto* nome = new QStandardItem(c.campo("NOME").toString());
-            modelo_->appendRow({cod, nome});
-            c.MoveNext();
-        }
-    }
-    const int linha = modelo_->rowCount() == 0 ? -1 : qBound(0, atual, modelo_->rowCount() - 1);
-    if (linha >= 0) {
-        c.irPara(linha);
-        GridOpCaixa_->setCurrentIndex(modelo_->index(linha, 0));
-    }
-}
-
-void FrmOpCaixa::sincronizaCursor()
-{
-    const int linha = GridOpCaixa_->currentIndex().row();
-    Cursor& c = dtaOpCaixa();
-    if (linha >= 0 && !c.editando() && linha != c.posicao())
-        c.irPara(linha);
-}
-
-void FrmOpCaixa::mostraEntrada(bool visivel)
-{
-    fraIncluir_->setVisible(visivel);
     // While an operator is being entered the list and its actions wait.
-    GridOpCaixa_->setEnabled(!visivel);
-    Incluir_->setEnabled(!visivel);
-    Excluir_->setEnabled(!visivel);
-    AtivCaixa_->setEnabled(!visivel);
+    visivelEditando({fraIncluir});
+    soNavegando({GridOpCaixa_, incluir, excluir, ativCaixa});
+
+    carrega(g::CaminhoBanco, "OpeCaixa");
 }
 
 void FrmOpCaixa::Incluir()
 {
     if (!shell::SomenteAdministrador())
         return;
-    Cursor& c = dtaOpCaixa();
-    if (c.editando())
-        c.CancelUpdate();
-    c.AddNew();
-    txtCodigo_->clear();
-    txtNome_->clear();
-    mostraEntrada(true);
+    comecaInclusao();
     txtCodigo_->setFocus();
 }
 
@@ -210,39 +148,19 @@ bool FrmOpCaixa::Gravar()
     }
     txtCodigo_->setText(br::zeros(txtCodigo_->text().trimmed(), 2));
     txtNome_->setText(br::maiusculas(txtNome_->text()));
-    Cursor& c = dtaOpCaixa();
-    if (!c.editando())
-        c.AddNew();
-    bool ok = c.define("CD_OPER", txtCodigo_->text()) && c.define("NOME", txtNome_->text());
-    if (ok) ok = c.Update();
-    if (!ok) {
-        msg::MsgBox("Não foi possível gravar o operador de caixa, Verifique!!!\n" + c.erro().descricao,
-                    msg::Critical);
-        return false;   // the entry stays open with what was typed
-    }
-    c.Refresh();
-    recarregaGrade();
-    mostraEntrada(false);
+    // The entry stays open with what was typed when the store fails.
+    if (!gravaCaixas("Não foi possível gravar o operador de caixa, Verifique!!!"))
+        return false;
+    cancela();   // the list read again, the entry closed
     GridOpCaixa_->setFocus();
     return true;
-}
-
-void FrmOpCaixa::Cancelar()
-{
-    Cursor& c = dtaOpCaixa();
-    if (c.editando())
-        c.CancelUpdate();
-    c.Refresh();
-    recarregaGrade();
-    mostraEntrada(false);
 }
 
 void FrmOpCaixa::Excluir()
 {
     if (!shell::ExigeAdministrador())
         return;
-    sincronizaCursor();
-    Cursor& c = dtaOpCaixa();
+    Cursor& c = cursor();
     if (c.editando() || c.EOF_() || c.posicao() < 0)
         return;
     const QString nome = c.campo("NOME").toString();
@@ -254,14 +172,12 @@ void FrmOpCaixa::Excluir()
                     msg::Critical);
         return;
     }
-    c.Refresh();
-    recarregaGrade();
+    cancela();
 }
 
 void FrmOpCaixa::AtivCaixa()
 {
-    sincronizaCursor();
-    Cursor& c = dtaOpCaixa();
+    Cursor& c = cursor();
     if (c.editando() || c.EOF_() || c.posicao() < 0) {
         msg::MsgBox("Nenhum Operador de Caixa Selecionado!!!", msg::Exclamation);
         return;
@@ -273,31 +189,6 @@ void FrmOpCaixa::AtivCaixa()
     accept();
 }
 
-void FrmOpCaixa::sair()
-{
-    Cursor& c = dtaOpCaixa();
-    if (c.editando())
-        c.CancelUpdate();
-    QDialog::reject();
-}
-
-void FrmOpCaixa::closeEvent(QCloseEvent* e)
-{
-    // The close box leaves even while an operator is being entered (the entry is dropped).
-    if (incluindo())
-        Cancelar();
-    QDialog::closeEvent(e);
-}
-
-void FrmOpCaixa::reject()
-{
-    if (incluindo()) {
-        Cancelar();
-        return;
-    }
-    sair();
-}
-
 bool FrmOpCaixa::eventFilter(QObject* o, QEvent* e)
 {
     if (o == GridOpCaixa_ && e->type() == QEvent::KeyPress) {
@@ -307,7 +198,7 @@ bool FrmOpCaixa::eventFilter(QObject* o, QEvent* e)
             return true;
         }
     }
-    return QDialog::eventFilter(o, e);
+    return ui::JanelaCadastro::eventFilter(o, e);
 }
 
 } // namespace shell

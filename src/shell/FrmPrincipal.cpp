@@ -2,6 +2,7 @@
 
 #include "Configuracao.h"
 #include "data/CursoresCompartilhados.h"
+#include "FrmConfigura.h"
 #include "platform/Caminhos.h"
 
 #include <QLabel>
@@ -30,8 +31,8 @@ FrmPrincipal::FrmPrincipal(QWidget* pai) : QWidget(pai)
 
 QString FrmPrincipal::arquivoLogo()
 {
-    if (!shell::carregaConfigura() || !compartilhados::existe("frmConfigura.dtaConfLocal")) return QString();
-    Cursor& c = compartilhados::cursor("frmConfigura.dtaConfLocal");
+    if (!shell::carregaConfigura() || !configura::dtaConfLocal().emUso()) return QString();
+    Cursor& c = configura::dtaConfLocal().cursor();
     return (c.Refresh() && !c.EOF_()) ? c.campo("LogoMarca").toString() : QString();
 }
 

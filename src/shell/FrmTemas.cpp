@@ -3,7 +3,7 @@
 #include "Aparencia.h"
 #include "Sessao.h"
 #include "data/Banco.h"
-#include "data/CursoresCompartilhados.h"
+#include "ui/CargaOculta.h"
 #include "platform/Caminhos.h"
 #include "platform/Encerrar.h"
 #include "platform/Mensagens.h"
@@ -17,8 +17,8 @@
 
 namespace temas {
 namespace {
-bool g_carregado = false;
 bool g_lido = false;
+QString g_arquivo;   // what the last load read
 
 void criaTabelaTemas()
 {
@@ -35,37 +35,54 @@ void prepara(Cursor& c)
 {
     c.DatabaseName = QString::fromLatin1(BancoTemas);
     c.RecordSource = "Temas";
-    c.Refresh();
+    (void)c.Refresh();   // the load reads it again and handles a missing table
 }
 
-QString carregaOculto()
+compartilhados::Compartilhado& dtaTemas()
 {
-    Cursor& c = compartilhados::cursor(NomeCursor);
+    static compartilhados::Compartilhado c(QStringLiteral("frmTemas.dtaTemas"), prepara);
+    return c;
+}
+
+namespace {
+// The window's load over its cursor.
+void carga()
+{
+    Cursor& c = dtaTemas().semPreparo();
+    g_arquivo.clear();
     g_lido = c.Refresh();
     if (!g_lido && c.erro().numero == ErroTabelaInexistente) {
         criaTabelaTemas();
-        c.Refresh();
+        (void)c.Refresh();
         if (c.AddNew()) {
-            c.define("Arquivo", QStringLiteral("C:"));
-            if (!c.Update()) c.CancelUpdate();
+            // The row is only the default; the user is told to start again either way.
+            if (!c.define("Arquivo", QStringLiteral("C:")) || !c.Update()) (void)c.CancelUpdate();
         }
-        c.Refresh();
+        (void)c.Refresh();
         msg::MsgBox(QStringLiteral("A base de dados precisou ser atualizada, de OK e entre no sistema novamente"));
         encerrar::programa(0);
     }
-    g_carregado = true;
-    if (c.EOF_() || c.posicao() < 0) return QString();
-    return c.campo("Arquivo").toString();
+    if (!c.EOF_() && c.posicao() >= 0) g_arquivo = c.campo("Arquivo").toString();
 }
 
-bool carregado() { return g_carregado; }
+ui::CargaOculta& janela()
+{
+    static ui::CargaOculta j({&dtaTemas}, carga);
+    return j;
+}
+} // namespace
+
+QString carregaOculto()
+{
+    // Every showing runs the load again, as the window's own load does.
+    janela().recarrega();
+    return g_arquivo;
+}
+
+bool carregado() { return janela().carregada(); }
 bool lido() { return g_lido; }
 
-void descarrega()
-{
-    g_carregado = false;
-    compartilhados::libera(NomeCursor);
-}
+void descarrega() { janela().descarrega(); }
 } // namespace temas
 
 FrmTemas::FrmTemas(QWidget* pai) : QDialog(pai)
@@ -121,17 +138,16 @@ void FrmTemas::Aplicar_Click()
     const auto sel = File1->selectedItems();
     const QString arquivo = sel.isEmpty() ? temas::pastaSkins() + QLatin1Char('/')
                                           : temas::caminhoSkin(sel.first()->text());
-    Cursor& c = compartilhados::cursor(temas::NomeCursor);
+    Cursor& c = temas::dtaTemas().cursor();
     // A table without its row gets one: the choice is not lost.
     const bool pronto = (c.EOF_() || c.posicao() < 0) ? c.AddNew() : c.Edit();
-    if (pronto) c.define("Arquivo", arquivo);
-    if (!pronto || !c.Update()) {
+    if (!pronto || !c.define("Arquivo", arquivo) || !c.Update()) {
         const QString motivo = c.erro().descricao;
         if (c.editando()) c.CancelUpdate();
         msg::MsgBox(QStringLiteral("Não foi possível gravar o tema escolhido.\n%1").arg(motivo), msg::Critical,
                     windowTitle());
         return;
     }
-    c.Refresh();
+    (void)c.Refresh();   // what was stored is what the next load reads
     accept();
 }

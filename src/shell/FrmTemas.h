@@ -1,7 +1,7 @@
 #pragma once
 // Skin chooser: lists the "*.skn" files beside the program, previews a clicked one and stores
 // the choice in table Temas.
-#include "data/Cursor.h"
+#include "data/CursoresCompartilhados.h"
 #include <QDialog>
 #include <QString>
 
@@ -12,11 +12,11 @@ class QPushButton;
 namespace temas {
 // Table Temas lives in this file whatever ConfBase.ini names as the main database.
 inline constexpr const char* BancoTemas = "C:\\Talvo-Plus\\Base de dados.mdb";
-inline constexpr const char* NomeCursor = "frmTemas.dtaTemas";
 
 QString pastaSkins();                 // the program's folder + "/skins"
 QString caminhoSkin(const QString& arquivo); // pastaSkins() + "/" + arquivo
 void prepara(Cursor& c);              // the cursor as the window's load points it
+compartilhados::Compartilhado& dtaTemas(); // the window's data control, set up by prepara
 // The window's load, hidden: a missing table is created with the row "C:", the user is told
 // and the program ends. Returns the stored skin path (empty when it cannot be read).
 QString carregaOculto();
@@ -32,10 +32,12 @@ public:
     explicit FrmTemas(QWidget* pai = nullptr);
     ~FrmTemas() override;
 
+    void File1_Click();
+    void Aplicar_Click();
+
+private:
+    // The controls, reached from outside by their names.
     QLineEdit* Text2;
     QListWidget* File1;
     QPushButton* Aplicar;
-
-    void File1_Click();
-    void Aplicar_Click();
 };

@@ -1,49 +1,25 @@
 #pragma once
 // Store data window: the one row of table Usuario (headers and footers of every receipt).
-#include "data/Cursor.h"
-#include <QDialog>
-#include <QList>
-
-class QLineEdit;
-class QPushButton;
-class QGroupBox;
+#include "ui/JanelaCadastro.h"
 
 namespace shell {
 
-class FrmUsuario : public QDialog {
+class FrmUsuario : public ui::JanelaCadastro {
     Q_OBJECT
 public:
-    // The shared cursor through which the rest of the system reads the row.
-    static constexpr const char* NomeCursor = "frmUsuario.DtaUsuario";
-
     explicit FrmUsuario(QWidget* parent = nullptr);
-    ~FrmUsuario() override;   // unloading releases the shared cursor
-
-    Cursor& DtaUsuario();
-    bool editando() const { return editando_; }
-
-    void editar();
-    bool salvar();            // false when the row could not be stored (the edits stay)
-    void cancelar();
-    void sair();
 
 protected:
-    void reject() override;   // Esc: cancels an edit, else leaves
-    void closeEvent(QCloseEvent* e) override;
+    void aoMudarModo(Modo m) override;   // editing starts at the first box
 
 private:
-    struct Caixa { QLineEdit* caixa; const char* campo; };
-    void mostraRegistro();
-    void modoVisualizar();
-    void modoEditar();
-
-    QList<Caixa> caixas_;
-    QGroupBox* Frame1_ = nullptr;
-    QPushButton* editar_ = nullptr;
-    QPushButton* salvar_ = nullptr;
-    QPushButton* Cancelar_ = nullptr;
-    QPushButton* sair_ = nullptr;
-    bool editando_ = false;
+    bool salvar();            // false when the row could not be stored (the edits stay)
+    QWidget* primeira_ = nullptr;
 };
 
 } // namespace shell
+
+namespace frmUsuario {
+// The shared cursor through which the rest of the system reads the row.
+compartilhados::Compartilhado& DtaUsuario();
+}

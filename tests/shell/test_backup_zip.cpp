@@ -1,7 +1,7 @@
 // ZIP backups of the main database: names, contents, the daily run and reported failures.
 #include "support/Harness.h"
 #include "test_config_apoio.h"
-#include "data/CursoresCompartilhados.h"
+#include "shell/FrmUsuario.h"
 #include "data/Globais.h"
 #include "platform/Caminhos.h"
 #include "platform/Modal.h"
@@ -274,7 +274,7 @@ TEST_F(Backup, PrimeiroLoginDoDiaFazUmBackup)
     const QString arquivo = pastaAutomatica() + "/BK Dia 17-12-26 Hora 09-45.zip";
     ASSERT_TRUE(QFile::exists(arquivo));
     confereConteudo(arquivo);
-    EXPECT_FALSE(compartilhados::existe("frmUsuario.DtaUsuario")) << "frmUsuario unloaded";
+    EXPECT_FALSE(frmUsuario::DtaUsuario().emUso()) << "frmUsuario unloaded";
 
     // A second login on the same day makes none.
     shell::backupDoDia();
@@ -322,7 +322,7 @@ TEST_F(Backup, FalhaDoAutomaticoAvisadaComODiaJaMarcado)
     modais.quando("frmCompactador", [](QWidget*) {});   // the timer runs and closes it
     {
         FrmCompactador j;
-        compartilhados::cursor("frmUsuario.DtaUsuario");   // the store record read while the file is there
+        frmUsuario::DtaUsuario().cursor();   // the store record read while the file is there
         g::CaminhoBanco = "C:\\Talvo-Plus\\Sumiu.mdb";
         j.Timer1->start();
         modal::mostra(&j);

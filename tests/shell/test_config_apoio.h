@@ -73,7 +73,7 @@ inline void naJanela(const std::function<void(FrmConfigura*)>& f)
         auto* j = qobject_cast<FrmConfigura*>(w);
         ASSERT_NE(j, nullptr);
         f(j);
-        if (j->isVisible()) QTest::mouseClick(j->sair, Qt::LeftButton);
+        if (j->isVisible()) QTest::mouseClick(teste::filho<QPushButton>(j, "sair"), Qt::LeftButton);
     });
     shell::abreConfigura();
     EXPECT_TRUE(aberta);

@@ -78,7 +78,7 @@ TEST_F(Atualiza, CargaSobreBaseAntigaAtualizaEDepoisCarrega)
     // The next use loads the window over the new columns, with the printer defaults.
     EXPECT_TRUE(shell::carregaConfigura());
     EXPECT_EQ(g::ModeloFiscal, "BEMATECH");
-    Cursor& c = compartilhados::cursor(configura::CursorLocal);
+    Cursor& c = configura::dtaConfLocal().cursor();
     EXPECT_EQ(c.campo("TamanhoFonte").toString(), "9");
     EXPECT_EQ(c.campo("TotEspacoCupom").toString(), "8");
     EXPECT_EQ(configura::estado().impressora, "optLPT1");
@@ -100,7 +100,7 @@ TEST_F(Atualiza, RepetirNaoMudaNada)
 TEST_F(Atualiza, LeitorQueCarregaAJanelaVeAsColunasNovas)
 {
     // Another window's first use of the cursor runs the load, which upgrades.
-    Cursor& c = compartilhados::cursor(configura::CursorLocal);
+    Cursor& c = configura::dtaConfLocal().cursor();
     EXPECT_TRUE(c.temCampo("TamanhoFonte"));
     EXPECT_EQ(c.campo("LOCALCUPOM").toString(), "LPT1");
     EXPECT_FALSE(configura::carregado());
@@ -110,9 +110,9 @@ TEST_F(Atualiza, LeitorQueCarregaAJanelaVeAsColunasNovas)
 TEST_F(Atualiza, MenuMostraAJanelaDepoisDaAtualizacao)
 {
     configura_teste::naJanela([](FrmConfigura* j) {
-        EXPECT_TRUE(j->optLPT1->isChecked());
-        EXPECT_EQ(j->GavDin->currentText(), "SIM");
-        QTest::mouseClick(j->sair, Qt::LeftButton);
+        EXPECT_TRUE(teste::filho<QRadioButton>(j, "optLPT1")->isChecked());
+        EXPECT_EQ(teste::filho<QComboBox>(j, "GavDin")->currentText(), "SIM");
+        QTest::mouseClick(teste::filho<QPushButton>(j, "sair"), Qt::LeftButton);
     });
     EXPECT_TRUE(temTodas(retrato(inst.bancoLocal(), "ParamLocal"), NovasLocais));
 }
@@ -143,7 +143,7 @@ TEST_F(Atualiza, BaseIntermediariaGanhaSoAsColunasQueFaltam)
     EXPECT_EQ(e.impressora, "Padrao");
     EXPECT_EQ(e.tamFonte, "9");
     EXPECT_EQ(e.totEspaco, "8");
-    Cursor& c = compartilhados::cursor(configura::CursorLocal);
+    Cursor& c = configura::dtaConfLocal().cursor();
     EXPECT_EQ(c.campo("Porta").toString(), "COM2");
     EXPECT_EQ(c.campo("StopBits").toString(), "2");
     EXPECT_TRUE(c.campo("LocalGaveta").isNull());

@@ -55,9 +55,9 @@ void clica(QAbstractButton* b)
 // The user picks a tab by clicking its title.
 void aba(FrmConfigura* j, int n)
 {
-    QTabBar* barra = j->SSTab1->tabBar();
+    QTabBar* barra = teste::filho<QTabWidget>(j, "SSTab1")->tabBar();
     QTest::mouseClick(barra, Qt::LeftButton, {}, barra->tabRect(n).center());
-    ASSERT_EQ(j->SSTab1->currentIndex(), n);
+    ASSERT_EQ(teste::filho<QTabWidget>(j, "SSTab1")->currentIndex(), n);
 }
 
 void digitaCombo(QComboBox* c, const QString& texto)
@@ -82,7 +82,7 @@ TEST_F(Configura, CargaOcultaCopiaModeloFiscalEPreencheFonteVazia)
 {
     defineLocal("NomeFiscal = 'BEMATECH', TamanhoFonte = NULL, TotEspacoCupom = NULL");
     // A reader's first use of the cursor loads the window hidden.
-    Cursor& c = compartilhados::cursor(configura::CursorLocal);
+    Cursor& c = configura::dtaConfLocal().cursor();
     EXPECT_TRUE(configura::carregado());
     EXPECT_EQ(g::ModeloFiscal, "BEMATECH");
     EXPECT_EQ(c.campo("TamanhoFonte").toString(), "9");
@@ -90,7 +90,7 @@ TEST_F(Configura, CargaOcultaCopiaModeloFiscalEPreencheFonteVazia)
     EXPECT_EQ(local("TotEspacoCupom"), "8");
     // Loaded once: the shared row cursor is the same one afterwards.
     EXPECT_TRUE(shell::carregaConfigura());
-    EXPECT_EQ(&compartilhados::cursor(configura::CursorLocal), &c);
+    EXPECT_EQ(&configura::dtaConfLocal().cursor(), &c);
 }
 
 TEST_F(Configura, ModeloFiscalVazioInterrompeACarga)
@@ -119,14 +119,14 @@ TEST_F(Configura, DestinoDaImpressaoMostradoEGravado)
         inst.sql(inst.bancoLocal(), "UPDATE ParamLocal SET LOCALCUPOM = ?", {QString(c.guardado)});
         naJanela([&](FrmConfigura* j) {
             EXPECT_TRUE(j->findChild<QRadioButton*>(c.opcao)->isChecked());
-            clica(j->Incluir);
+            clica(teste::filho<QPushButton>(j, "Incluir"));
         });
         EXPECT_EQ(local("LOCALCUPOM"), c.gravado);
     }
     // Choosing another destination stores its value.
     naJanela([&](FrmConfigura* j) {
-        clica(j->optCOM1);
-        clica(j->Incluir);
+        clica(teste::filho<QRadioButton>(j, "optCOM1"));
+        clica(teste::filho<QPushButton>(j, "Incluir"));
     });
     EXPECT_EQ(local("LOCALCUPOM"), "COM1");
 }
@@ -135,8 +135,8 @@ TEST_F(Configura, ModeloDesconhecidoNaoSelecionaNadaEGuardaOValor)
 {
     defineLocal("NomeFiscal = 'daruma', Fiscal = 'SIM'");
     naJanela([&](FrmConfigura* j) {
-        EXPECT_EQ(j->cmbFiscal->currentIndex(), -1);
-        clica(j->Incluir);
+        EXPECT_EQ(teste::filho<QComboBox>(j, "cmbFiscal")->currentIndex(), -1);
+        clica(teste::filho<QPushButton>(j, "Incluir"));
     });
     EXPECT_EQ(local("NomeFiscal"), "daruma");
     EXPECT_EQ(local("Fiscal"), "SIM");
@@ -146,9 +146,9 @@ TEST_F(Configura, NovoModeloSoValeNaProximaCarga)
 {
     defineLocal("NomeFiscal = 'NÃO', Fiscal = 'NÃO'");
     naJanela([&](FrmConfigura* j) {
-        EXPECT_EQ(j->cmbFiscal->currentText(), "NÃO");
-        escolhe(j->cmbFiscal, "SWEDA IF S-7000I 1.0");
-        clica(j->Incluir);
+        EXPECT_EQ(teste::filho<QComboBox>(j, "cmbFiscal")->currentText(), "NÃO");
+        escolhe(teste::filho<QComboBox>(j, "cmbFiscal"), "SWEDA IF S-7000I 1.0");
+        clica(teste::filho<QPushButton>(j, "Incluir"));
         EXPECT_TRUE(j->isVisible()) << "Gravar keeps the window open";
     });
     EXPECT_EQ(local("NomeFiscal"), "Sweda7000I");
@@ -156,7 +156,7 @@ TEST_F(Configura, NovoModeloSoValeNaProximaCarga)
     EXPECT_EQ(g::ModeloFiscal, "NÃO");
     // "Sair" unloaded the window: the next use loads it again.
     EXPECT_FALSE(configura::carregado());
-    compartilhados::cursor(configura::CursorGeral);
+    configura::dtaConfGeral().cursor();
     EXPECT_EQ(g::ModeloFiscal, "Sweda7000I");
 }
 
@@ -169,8 +169,8 @@ TEST_F(Configura, TabelaDeModelosFiscais)
     for (const auto& [texto, chave] : esperado) {
         SCOPED_TRACE(texto);
         naJanela([&](FrmConfigura* j) {
-            escolhe(j->cmbFiscal, QString::fromUtf8(texto));
-            clica(j->Incluir);
+            escolhe(teste::filho<QComboBox>(j, "cmbFiscal"), QString::fromUtf8(texto));
+            clica(teste::filho<QPushButton>(j, "Incluir"));
         });
         EXPECT_EQ(local("NomeFiscal"), QString::fromUtf8(chave));
         EXPECT_EQ(local("Fiscal"), QString::fromUtf8(chave) == "NÃO" ? "NÃO" : "SIM");
@@ -180,9 +180,9 @@ TEST_F(Configura, TabelaDeModelosFiscais)
 TEST_F(Configura, FonteEEspacoPrecisamSerNumeros)
 {
     naJanela([&](FrmConfigura* j) {
-        digitaCombo(j->TamFonte, "9,5");
-        digitaCombo(j->TotEspaco, "12");
-        clica(j->Incluir);
+        digitaCombo(teste::filho<QComboBox>(j, "TamFonte"), "9,5");
+        digitaCombo(teste::filho<QComboBox>(j, "TotEspaco"), "12");
+        clica(teste::filho<QPushButton>(j, "Incluir"));
     });
     EXPECT_EQ(local("TamanhoFonte"), "9,5");
     EXPECT_EQ(local("TotEspacoCupom"), "12");
@@ -192,11 +192,11 @@ TEST_F(Configura, FonteEEspacoPrecisamSerNumeros)
         m.espera("O Campo Fonte da Letra é para definir o tamanho da impressão, tem que ser numerico");
         naJanela([&](FrmConfigura* j) {
             aba(j, 1);
-            clica(j->Option2);
+            clica(teste::filho<QRadioButton>(j, "Option2"));
             aba(j, 0);
-            clica(j->Padrao);
-            digitaCombo(j->TamFonte, "abc");
-            clica(j->Incluir);
+            clica(teste::filho<QRadioButton>(j, "Padrao"));
+            digitaCombo(teste::filho<QComboBox>(j, "TamFonte"), "abc");
+            clica(teste::filho<QPushButton>(j, "Incluir"));
         });
     }
     // The workstation row is untouched; the label type was stored before the check.
@@ -208,8 +208,8 @@ TEST_F(Configura, FonteEEspacoPrecisamSerNumeros)
         teste::Mensagens m;
         m.espera("O Campo Total de Espaçamento final, é para determinar o quanto o papel vai subir no final do cupom, tem que ser numerico");
         naJanela([&](FrmConfigura* j) {
-            digitaCombo(j->TotEspaco, "");
-            clica(j->Incluir);
+            digitaCombo(teste::filho<QComboBox>(j, "TotEspaco"), "");
+            clica(teste::filho<QPushButton>(j, "Incluir"));
         });
     }
     EXPECT_EQ(local("TotEspacoCupom"), "12");
@@ -219,25 +219,25 @@ TEST_F(Configura, GavetaOpcoesSoComSim)
 {
     defineLocal("GavetaDin = 'NÃO', LocalGaveta = 'COM1'");
     naJanela([&](FrmConfigura* j) {
-        EXPECT_EQ(j->GavDin->currentText(), "NÃO");
-        EXPECT_FALSE(j->FrameGav->isVisible());
-        clica(j->Incluir);
+        EXPECT_EQ(teste::filho<QComboBox>(j, "GavDin")->currentText(), "NÃO");
+        EXPECT_FALSE(teste::filho<QGroupBox>(j, "FrameGav")->isVisible());
+        clica(teste::filho<QPushButton>(j, "Incluir"));
     });
     EXPECT_EQ(local("LocalGaveta"), "COM1");
 
     naJanela([&](FrmConfigura* j) {
-        escolhe(j->GavDin, "SIM");
-        EXPECT_TRUE(j->FrameGav->isVisible());
-        EXPECT_FALSE(j->LPT1->isChecked() || j->optcom->isChecked() || j->ECF->isChecked());
-        clica(j->Incluir);   // none chosen: the place is kept
+        escolhe(teste::filho<QComboBox>(j, "GavDin"), "SIM");
+        EXPECT_TRUE(teste::filho<QGroupBox>(j, "FrameGav")->isVisible());
+        EXPECT_FALSE(teste::filho<QRadioButton>(j, "LPT1")->isChecked() || teste::filho<QRadioButton>(j, "optcom")->isChecked() || teste::filho<QRadioButton>(j, "ECF")->isChecked());
+        clica(teste::filho<QPushButton>(j, "Incluir"));   // none chosen: the place is kept
     });
     EXPECT_EQ(local("GavetaDin"), "SIM");
     EXPECT_EQ(local("LocalGaveta"), "COM1");
 
     naJanela([&](FrmConfigura* j) {
-        EXPECT_TRUE(j->FrameGav->isVisible());
-        clica(j->ECF);
-        clica(j->Incluir);
+        EXPECT_TRUE(teste::filho<QGroupBox>(j, "FrameGav")->isVisible());
+        clica(teste::filho<QRadioButton>(j, "ECF"));
+        clica(teste::filho<QPushButton>(j, "Incluir"));
     });
     EXPECT_EQ(local("LocalGaveta"), "ECF");
 }
@@ -247,29 +247,29 @@ TEST_F(Configura, BalancaEParametrosDaPorta)
     defineLocal("UtilizarBalanca = 0, Porta = 'COM1', Velocidade = '9600'");
     inst.sql(inst.bancoPrincipal(), "UPDATE Configuracao SET TipoBalanca = 2");
     naJanela([&](FrmConfigura* j) {
-        EXPECT_FALSE(j->UtilBal->isChecked());
-        EXPECT_TRUE(j->Option2->isChecked());
-        EXPECT_EQ(j->Porta->currentText(), "COM1");
-        EXPECT_EQ(j->Velocidade->currentText(), "9600");
+        EXPECT_FALSE(teste::filho<QCheckBox>(j, "UtilBal")->isChecked());
+        EXPECT_TRUE(teste::filho<QRadioButton>(j, "Option2")->isChecked());
+        EXPECT_EQ(teste::filho<QComboBox>(j, "Porta")->currentText(), "COM1");
+        EXPECT_EQ(teste::filho<QComboBox>(j, "Velocidade")->currentText(), "9600");
         aba(j, 1);
-        clica(j->UtilBal);
-        EXPECT_TRUE(j->FrameConf->isEnabled());
-        clica(j->UtilBal);
-        EXPECT_FALSE(j->FrameConf->isEnabled());
-        clica(j->UtilBal);
-        digitaCombo(j->Porta, "COM3");
-        digitaCombo(j->Velocidade, "4800");
-        clica(j->Option1);
-        clica(j->Incluir);
+        clica(teste::filho<QCheckBox>(j, "UtilBal"));
+        EXPECT_TRUE(teste::filho<QGroupBox>(j, "FrameConf")->isEnabled());
+        clica(teste::filho<QCheckBox>(j, "UtilBal"));
+        EXPECT_FALSE(teste::filho<QGroupBox>(j, "FrameConf")->isEnabled());
+        clica(teste::filho<QCheckBox>(j, "UtilBal"));
+        digitaCombo(teste::filho<QComboBox>(j, "Porta"), "COM3");
+        digitaCombo(teste::filho<QComboBox>(j, "Velocidade"), "4800");
+        clica(teste::filho<QRadioButton>(j, "Option1"));
+        clica(teste::filho<QPushButton>(j, "Incluir"));
     });
     EXPECT_EQ(local("UtilizarBalanca"), "1");
     EXPECT_EQ(local("Porta"), "COM3");
     EXPECT_EQ(local("Velocidade"), "4800");
     EXPECT_EQ(tipoBalanca(), 1);
     naJanela([&](FrmConfigura* j) {
-        EXPECT_TRUE(j->UtilBal->isChecked());
-        EXPECT_TRUE(j->FrameConf->isEnabled());
-        EXPECT_TRUE(j->Option1->isChecked());
+        EXPECT_TRUE(teste::filho<QCheckBox>(j, "UtilBal")->isChecked());
+        EXPECT_TRUE(teste::filho<QGroupBox>(j, "FrameConf")->isEnabled());
+        EXPECT_TRUE(teste::filho<QRadioButton>(j, "Option1")->isChecked());
     });
 }
 
@@ -277,10 +277,10 @@ TEST_F(Configura, EnterPassaAoProximoCampoEEscFecha)
 {
     naJanela([&](FrmConfigura* j) {
         aba(j, 1);
-        j->Porta->lineEdit()->setFocus();
-        ASSERT_TRUE(teste::aguarda([&] { return j->Porta->lineEdit()->hasFocus(); }));
-        QTest::keyClick(j->Porta->lineEdit(), Qt::Key_Return);
-        EXPECT_FALSE(j->Porta->lineEdit()->hasFocus());
+        teste::filho<QComboBox>(j, "Porta")->lineEdit()->setFocus();
+        ASSERT_TRUE(teste::aguarda([&] { return teste::filho<QComboBox>(j, "Porta")->lineEdit()->hasFocus(); }));
+        QTest::keyClick(teste::filho<QComboBox>(j, "Porta")->lineEdit(), Qt::Key_Return);
+        EXPECT_FALSE(teste::filho<QComboBox>(j, "Porta")->lineEdit()->hasFocus());
         EXPECT_TRUE(j->isVisible()) << "Enter neither saves nor closes";
         QTest::keyClick(j, Qt::Key_Escape);
         EXPECT_FALSE(j->isVisible());
@@ -302,14 +302,14 @@ TEST_F(Configura, LogoEscolhidaNoSeletorEGravada)
             d->selectFile(figura.fileName());
             static_cast<QDialog*>(d)->accept();
         });
-        clica(j->AcharFoto);
-        EXPECT_EQ(j->LogoMarca->text(), figura.fileName());
+        clica(teste::filho<QPushButton>(j, "AcharFoto"));
+        EXPECT_EQ(teste::filho<QLineEdit>(j, "LogoMarca")->text(), figura.fileName());
         // Cancelling the picker keeps the path shown.
         teste::Modais cancela;
         cancela.quando("CommonDialog1", [](QWidget* w) { qobject_cast<QDialog*>(w)->reject(); });
-        clica(j->AcharFoto);
-        EXPECT_EQ(j->LogoMarca->text(), figura.fileName());
-        clica(j->Incluir);
+        clica(teste::filho<QPushButton>(j, "AcharFoto"));
+        EXPECT_EQ(teste::filho<QLineEdit>(j, "LogoMarca")->text(), figura.fileName());
+        clica(teste::filho<QPushButton>(j, "Incluir"));
     });
     EXPECT_EQ(local("LogoMarca"), figura.fileName());
 }
@@ -320,11 +320,11 @@ TEST_F(Configura, GravarSemLinhaDaEstacaoAvisaAFalha)
     teste::Mensagens m;
     m.espera("Não foi possível gravar as configurações.", msg::OK, true);
     naJanela([&](FrmConfigura* j) {
-        digitaCombo(j->TamFonte, "10");
-        digitaCombo(j->TotEspaco, "5");
-        clica(j->Incluir);
+        digitaCombo(teste::filho<QComboBox>(j, "TamFonte"), "10");
+        digitaCombo(teste::filho<QComboBox>(j, "TotEspaco"), "5");
+        clica(teste::filho<QPushButton>(j, "Incluir"));
         EXPECT_TRUE(j->isVisible());
-        EXPECT_EQ(j->TamFonte->currentText(), "10") << "the edits stay";
+        EXPECT_EQ(teste::filho<QComboBox>(j, "TamFonte")->currentText(), "10") << "the edits stay";
     });
     EXPECT_FALSE(valor(inst.bancoLocal(), "SELECT COUNT(*) FROM ParamLocal").toInt());
 }

@@ -305,7 +305,7 @@ TEST_F(Loja, SemLinhaOPrimeiroSalvarCriaALinha)
 
 TEST_F(Loja, CursorCompartilhadoLeALinhaEReleDepoisDaJanela)
 {
-    Cursor& c = compartilhados::cursor(shell::FrmUsuario::NomeCursor);
+    Cursor& c = frmUsuario::DtaUsuario().cursor();
     EXPECT_EQ(c.campo("razsocial").toString(), "MERCADINHO TESTE");
     EXPECT_EQ(c.campo("Tel").toString(), "5555-1234");
     EXPECT_EQ(c.campo("CNPJ").toString(), "12.345.678/0001-90");
@@ -320,8 +320,8 @@ TEST_F(Loja, CursorCompartilhadoLeALinhaEReleDepoisDaJanela)
     shell::abreUsuario();
     EXPECT_EQ(modais.abertas(), QStringList{"frmUsuario"});
     // Unloading the window released its cursor: the next reader sees the row afresh.
-    EXPECT_FALSE(compartilhados::existe(shell::FrmUsuario::NomeCursor));
-    EXPECT_EQ(compartilhados::cursor(shell::FrmUsuario::NomeCursor).campo("razsocial").toString(), "NOME ATUALIZADO");
+    EXPECT_FALSE(frmUsuario::DtaUsuario().emUso());
+    EXPECT_EQ(frmUsuario::DtaUsuario().cursor().campo("razsocial").toString(), "NOME ATUALIZADO");
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "shell/MdiPrincipal.h"
 #include "shell/Configuracao.h"
 #include "shell/Janelas.h"
+#include "ui/ModeloCursor.h"
 
 #include <QAbstractItemModel>
 #include <QGroupBox>
@@ -83,6 +84,31 @@ TEST_F(OpCaixa, JanelaListaOsOperadoresNaOrdemDaTabela)
         {"Incluir", "Incluir Novo Operador de Caixa"}, {"Excluir", "Excluir Operador de Caixa"}, {"sair", "Sair"}};
     for (const auto& d : dicas) EXPECT_EQ(botao(&w, d.nome)->toolTip(), d.dica);
     EXPECT_EQ(botao(&w, "AtivCaixa")->text(), "Ativar Caixa");
+}
+
+TEST_F(OpCaixa, GradeLeSoAsLinhasQueMostraESegueOCursor)
+{
+    // A table far larger than any shop keeps: opening the window reads what the grid shows.
+    inst.sql(inst.bancoPrincipal(),
+             "INSERT INTO OpeCaixa (CD_OPER, NOME) WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
+             "WHERE i < 200000) SELECT printf('%02d', i % 100), 'OPERADOR ' || i FROM n");
+    shell::FrmOpCaixa w;
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    auto* g = teste::filho<QTableView>(&w, "GridOpCaixa");
+    auto* m = qobject_cast<ui::ModeloCursor*>(g->model());
+    ASSERT_NE(m, nullptr);
+    EXPECT_EQ(m->rowCount(), 200000);
+    EXPECT_LE(m->linhasLidas(), 2 * ui::ModeloCursor::LinhasPorBloco);
+    EXPECT_EQ(g->currentIndex().row(), 0);
+
+    // Choosing a row far down and activating it takes that operator.
+    g::OperadorCaixa.clear();
+    selecionaLinha(&w, 150000);
+    clica(&w, "AtivCaixa");
+    EXPECT_EQ(g::OperadorCaixa, shell::FrmOpCaixa::textoOperador("01", "OPERADOR 150001"));
+    EXPECT_LE(m->linhasLidas(), 4 * ui::ModeloCursor::LinhasPorBloco);
+    g::OperadorCaixa.clear();
 }
 
 TEST_F(OpCaixa, GravarValidaCodigoENomeEFormataOsDados)
@@ -359,7 +385,7 @@ TEST_F(OpCaixa, CursorCompartilhadoProcuraPorCodigo)
 {
     insere("05", "FULANO");
     insere("07", "BELTRANO");
-    Cursor& c = compartilhados::cursor(shell::FrmOpCaixa::NomeCursor);
+    Cursor& c = frmOpCaixa::dtaOpCaixa().cursor();
     EXPECT_EQ(c.RecordCount(), 2);
     c.FindFirst("CD_OPER = ?", {"07"});
     ASSERT_FALSE(c.NoMatch());
@@ -377,7 +403,7 @@ TEST_F(OpCaixa, CursorCompartilhadoProcuraPorCodigo)
         clica(w, "sair");
     });
     shell::abreOpCaixa();
-    Cursor& d = compartilhados::cursor(shell::FrmOpCaixa::NomeCursor);
+    Cursor& d = frmOpCaixa::dtaOpCaixa().cursor();
     d.FindFirst("CD_OPER = ?", {"08"});
     ASSERT_FALSE(d.NoMatch());
     EXPECT_EQ(d.campo("NOME").toString(), "CICLANO");

@@ -7,6 +7,10 @@
 
 #include <QDir>
 #include <QFile>
+#include <QComboBox>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QTemporaryDir>
 
 namespace {
@@ -196,11 +200,11 @@ TEST_F(Percurso, DiaDoAdministrador)
         modais.quando("frmConfigura", percurso::janela([](QWidget* w) {
             auto* j = qobject_cast<FrmConfigura*>(w);
             ASSERT_NE(j, nullptr);
-            percurso::clicaMarca(j->Padrao);
-            percurso::digitaCombo(j->TamFonte, "10");
-            percurso::digitaCombo(j->TotEspaco, "12");
-            QTest::mouseClick(j->Incluir, Qt::LeftButton);
-            if (j->isVisible()) QTest::mouseClick(j->sair, Qt::LeftButton);
+            percurso::clicaMarca(teste::filho<QRadioButton>(j, "Padrao"));
+            percurso::digitaCombo(teste::filho<QComboBox>(j, "TamFonte"), "10");
+            percurso::digitaCombo(teste::filho<QComboBox>(j, "TotEspaco"), "12");
+            QTest::mouseClick(teste::filho<QPushButton>(j, "Incluir"), Qt::LeftButton);
+            if (j->isVisible()) QTest::mouseClick(teste::filho<QPushButton>(j, "sair"), Qt::LeftButton);
         }));
         clicaBarra(m, "Configura");
         EXPECT_EQ(modais.abertas(), QStringList{"frmConfigura"});
@@ -219,8 +223,8 @@ TEST_F(Percurso, DiaDoAdministrador)
         modais.quando("frmTemas", percurso::janela([&](QWidget* w) {
             auto* j = qobject_cast<FrmTemas*>(w);
             ASSERT_NE(j, nullptr);
-            percurso::clicaItem(j->File1, escolhida);
-            QTest::mouseClick(j->Aplicar, Qt::LeftButton);
+            percurso::clicaItem(teste::filho<QListWidget>(j, "File1"), escolhida);
+            QTest::mouseClick(teste::filho<QPushButton>(j, "Aplicar"), Qt::LeftButton);
             EXPECT_FALSE(j->isVisible());
         }));
         escolheMenu(m, "mnuCadastros", "mnuTemas");

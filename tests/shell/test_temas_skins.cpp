@@ -145,21 +145,21 @@ TEST_F(Temas, PreviaAplicaNaHoraEAplicarGuarda)
     ASSERT_GE(skins.size(), 2);
     guarda("C:");
     naJanela([&](FrmTemas* j) {
-        EXPECT_EQ(j->Text2->text(), "C:");
-        EXPECT_TRUE(j->Text2->isReadOnly());
+        EXPECT_EQ(teste::filho<QLineEdit>(j, "Text2")->text(), "C:");
+        EXPECT_TRUE(teste::filho<QLineEdit>(j, "Text2")->isReadOnly());
         QStringList listados;
-        for (int i = 0; i < j->File1->count(); ++i) listados << j->File1->item(i)->text();
+        for (int i = 0; i < teste::filho<QListWidget>(j, "File1")->count(); ++i) listados << teste::filho<QListWidget>(j, "File1")->item(i)->text();
         EXPECT_EQ(listados, skins);
 
-        clicaItem(j->File1, skins[0]);
+        clicaItem(teste::filho<QListWidget>(j, "File1"), skins[0]);
         EXPECT_EQ(shell::skinAtual(), temas::caminhoSkin(skins[0]));
         const QString folha0 = j->styleSheet();
         EXPECT_FALSE(folha0.isEmpty());
-        clicaItem(j->File1, skins[1]);
+        clicaItem(teste::filho<QListWidget>(j, "File1"), skins[1]);
         EXPECT_EQ(shell::skinAtual(), temas::caminhoSkin(skins[1]));
         EXPECT_NE(j->styleSheet(), folha0);
         // Enter presses "Aplicar e Sair".
-        QTest::keyClick(j->File1, Qt::Key_Return);
+        QTest::keyClick(teste::filho<QListWidget>(j, "File1"), Qt::Key_Return);
         EXPECT_FALSE(j->isVisible());
     });
     EXPECT_EQ(linhasTemas(inst.bancoPrincipal()), QStringList{temas::caminhoSkin(skins[1])});
@@ -171,7 +171,7 @@ TEST_F(Temas, FecharSemAplicarNaoGuardaMasMantemAPrevia)
     const QStringList skins = skinsInstaladas();
     guarda("C:");
     naJanela([&](FrmTemas* j) {
-        clicaItem(j->File1, skins.last());
+        clicaItem(teste::filho<QListWidget>(j, "File1"), skins.last());
         QTest::keyClick(j, Qt::Key_Escape);
         EXPECT_FALSE(j->isVisible());
     });
@@ -185,7 +185,7 @@ TEST_F(Temas, FecharSemAplicarNaoGuardaMasMantemAPrevia)
 
 TEST_F(Temas, AplicarSemEscolhaGuardaSoAPasta)
 {
-    naJanela([&](FrmTemas* j) { QTest::mouseClick(j->Aplicar, Qt::LeftButton); });
+    naJanela([&](FrmTemas* j) { QTest::mouseClick(teste::filho<QPushButton>(j, "Aplicar"), Qt::LeftButton); });
     const QStringList linhas = linhasTemas(inst.bancoPrincipal());
     ASSERT_EQ(linhas.size(), 1);
     EXPECT_EQ(linhas[0], temas::pastaSkins() + "/");
@@ -197,9 +197,9 @@ TEST_F(Temas, TabelaSemLinhaRecebeAEscolha)
     inst.sql(inst.bancoPrincipal(), "DELETE FROM Temas");
     const QString skin = skinsInstaladas().value(0);
     naJanela([&](FrmTemas* j) {
-        EXPECT_TRUE(j->Text2->text().isEmpty());
-        clicaItem(j->File1, skin);
-        QTest::mouseClick(j->Aplicar, Qt::LeftButton);
+        EXPECT_TRUE(teste::filho<QLineEdit>(j, "Text2")->text().isEmpty());
+        clicaItem(teste::filho<QListWidget>(j, "File1"), skin);
+        QTest::mouseClick(teste::filho<QPushButton>(j, "Aplicar"), Qt::LeftButton);
     });
     EXPECT_EQ(linhasTemas(inst.bancoPrincipal()), QStringList{temas::caminhoSkin(skin)});
 }
@@ -220,7 +220,7 @@ TEST_F(Temas, PreviaValeTambemParaAJanelaPrincipal)
     naJanela([&](FrmTemas* j) {
         for (const QString& s : {skins[0], skins[1]}) {
             SCOPED_TRACE(s.toStdString());
-            clicaItem(j->File1, s);
+            clicaItem(teste::filho<QListWidget>(j, "File1"), s);
             EXPECT_EQ(principal->styleSheet(), folha(s));
             EXPECT_EQ(j->styleSheet(), folha(s));
         }
