@@ -330,10 +330,10 @@ void FrmCompactador::Timer1_Timer()
     habilita(false);
     // The day is marked before zipping: a failed backup is not tried again the same day.
     if (u.Edit()) {
-        u.define("Data", hoje);
-        if (!u.Update()) u.CancelUpdate();
+        if (!u.define("Data", hoje) || !u.Update()) (void)u.CancelUpdate();
     }
-    u.Refresh();
+    // Read again for the next user of the store record; the backup goes on either way.
+    (void)u.Refresh();
     frmUsuario::DtaUsuario().libera();
 
     const QString destino = caminhos::local(backup::caminhoAutomatico(relogio::agora()));

@@ -109,10 +109,9 @@ Carga carrega(Cursor& local, Cursor& geral, Estado* estado)
     // 8. A new or upgraded row gets its printer defaults before anything is shown.
     if (vazio(local.campo("TamanhoFonte"))) {
         if (!local.Edit()) return fim(Carga::Interrompida);
-        local.define("TamanhoFonte", QStringLiteral("9"));
-        local.define("TotEspacoCupom", QStringLiteral("8"));
-        if (!local.Update()) {
-            local.CancelUpdate();
+        if (!local.define("TamanhoFonte", QStringLiteral("9")) || !local.define("TotEspacoCupom", QStringLiteral("8"))
+            || !local.Update()) {
+            (void)local.CancelUpdate();
             return fim(Carga::Interrompida);
         }
     }
@@ -131,9 +130,8 @@ bool grava(Cursor& local, Cursor& geral, const Gravacao& g)
     };
     // 1. The shared label type is stored at once.
     if (geral.EOF_() || !geral.Edit()) return falha(geral);
-    geral.define("TipoBalanca", g.option1 ? 1 : 2);
-    if (!geral.Update()) {
-        geral.CancelUpdate();
+    if (!geral.define("TipoBalanca", g.option1 ? 1 : 2) || !geral.Update()) {
+        (void)geral.CancelUpdate();
         return falha(geral);
     }
     // 7. Checked before the workstation row is touched: after either message nothing of it is stored.
@@ -147,39 +145,41 @@ bool grava(Cursor& local, Cursor& geral, const Gravacao& g)
     }
     // 2.
     if (local.EOF_() || !local.Edit()) return falha(local);
+    // A value the row refuses stays refused: the Update below fails naming its field.
+    auto poe = [&local](const char* campo, const QVariant& v) { (void)local.define(campo, v); };
     // 3.
-    if (g.impressora == "Padrao") local.define("LOCALCUPOM", QStringLiteral("Padrao"));
-    else if (g.impressora == "optLPT1") local.define("LOCALCUPOM", QStringLiteral("LPT1"));
-    else if (g.impressora == "optCOM1") local.define("LOCALCUPOM", QStringLiteral("COM1"));
-    else local.define("LOCALCUPOM", QStringLiteral("SEM"));
+    if (g.impressora == "Padrao") poe("LOCALCUPOM", QStringLiteral("Padrao"));
+    else if (g.impressora == "optLPT1") poe("LOCALCUPOM", QStringLiteral("LPT1"));
+    else if (g.impressora == "optCOM1") poe("LOCALCUPOM", QStringLiteral("COM1"));
+    else poe("LOCALCUPOM", QStringLiteral("SEM"));
     // 4.
-    local.define("UtilizarBalanca", g.utilBal ? 1 : 0);
+    poe("UtilizarBalanca", g.utilBal ? 1 : 0);
     // 5. Nothing chosen keeps the stored model.
     for (const Modelo& m : modelos())
         if (m.texto == g.textoFiscal) {
-            local.define("NomeFiscal", m.chave);
-            local.define("Fiscal", m.fiscal);
+            poe("NomeFiscal", m.chave);
+            poe("Fiscal", m.fiscal);
             break;
         }
     // 6.
     if (g.textoGavDin == QStringLiteral("SIM")) {
-        local.define("GavetaDin", QStringLiteral("SIM"));
-        if (!g.localGaveta.isEmpty()) local.define("LocalGaveta", g.localGaveta);
+        poe("GavetaDin", QStringLiteral("SIM"));
+        if (!g.localGaveta.isEmpty()) poe("LocalGaveta", g.localGaveta);
     } else {
-        local.define("GavetaDin", QStringLiteral("NÃO"));
+        poe("GavetaDin", QStringLiteral("NÃO"));
     }
     // 8. As shown: the port settings are not validated.
-    local.define("Porta", g.porta);
-    local.define("Velocidade", g.velocidade);
-    local.define("DataBits", g.dataBits);
-    local.define("StopBits", g.stopBits);
-    local.define("TamanhoFonte", g.tamFonte);
-    local.define("TotEspacoCupom", g.totEspaco);
-    local.define("LogoMarca", g.logoMarca);
+    poe("Porta", g.porta);
+    poe("Velocidade", g.velocidade);
+    poe("DataBits", g.dataBits);
+    poe("StopBits", g.stopBits);
+    poe("TamanhoFonte", g.tamFonte);
+    poe("TotEspacoCupom", g.totEspaco);
+    poe("LogoMarca", g.logoMarca);
     // 9.
     if (!local.Update()) {
         falha(local);
-        local.CancelUpdate();
+        (void)local.CancelUpdate();
         return false;
     }
     // 10. The background shows the new logo (a picture that cannot be read leaves none).

@@ -176,8 +176,8 @@ void FrmLogin::Acessar_Click()
     txtUsuario->setText(br::maiusculas(txtUsuario->text()));
     txtSenha->setText(br::maiusculas(txtSenha->text()));
 
-    dtaSenhas.Refresh();
-    const bool achou = !dtaSenhas.erro() && dtaSenhas.FindFirst("usuario = ?", {txtUsuario->text()}) && !dtaSenhas.NoMatch();
+    const bool leu = dtaSenhas.Refresh();
+    const bool achou = leu && dtaSenhas.FindFirst("usuario = ?", {txtUsuario->text()}) && !dtaSenhas.NoMatch();
     if (!achou) {
         msg::MsgBox(QString::fromUtf8("Usuario ou Senha estão incorreto!!!"));
         txtUsuario->setFocus();

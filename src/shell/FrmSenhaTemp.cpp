@@ -63,7 +63,8 @@ FrmSenhaTemp::FrmSenhaTemp(QWidget* pai)
     shell::aplicaSkin(this);
     DtaSenhas.DatabaseName = g::CaminhoBanco;
     DtaSenhas.RecordSource = "CadSenhas";
-    DtaSenhas.Refresh();
+    // A set that cannot be read holds no password, so nothing typed is accepted.
+    (void)DtaSenhas.Refresh();
 }
 
 FrmSenhaTemp::~FrmSenhaTemp() = default;

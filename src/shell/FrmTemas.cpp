@@ -143,7 +143,7 @@ void FrmTemas::Aplicar_Click()
     const bool pronto = (c.EOF_() || c.posicao() < 0) ? c.AddNew() : c.Edit();
     if (!pronto || !c.define("Arquivo", arquivo) || !c.Update()) {
         const QString motivo = c.erro().descricao;
-        if (c.editando()) c.CancelUpdate();
+        if (c.editando()) (void)c.CancelUpdate();
         msg::MsgBox(QStringLiteral("Não foi possível gravar o tema escolhido.\n%1").arg(motivo), msg::Critical,
                     windowTitle());
         return;

@@ -387,10 +387,10 @@ TEST_F(OpCaixa, CursorCompartilhadoProcuraPorCodigo)
     insere("07", "BELTRANO");
     Cursor& c = frmOpCaixa::dtaOpCaixa().cursor();
     EXPECT_EQ(c.RecordCount(), 2);
-    c.FindFirst("CD_OPER = ?", {"07"});
+    EXPECT_TRUE(c.FindFirst("CD_OPER = ?", {"07"}));
     ASSERT_FALSE(c.NoMatch());
     EXPECT_EQ(c.campo("NOME").toString(), "BELTRANO");
-    c.FindFirst("CD_OPER = ?", {"08"});
+    EXPECT_FALSE(c.FindFirst("CD_OPER = ?", {"08"}));
     EXPECT_TRUE(c.NoMatch());
 
     // An operator added in the window is seen by the next reader.
@@ -404,7 +404,7 @@ TEST_F(OpCaixa, CursorCompartilhadoProcuraPorCodigo)
     });
     shell::abreOpCaixa();
     Cursor& d = frmOpCaixa::dtaOpCaixa().cursor();
-    d.FindFirst("CD_OPER = ?", {"08"});
+    EXPECT_TRUE(d.FindFirst("CD_OPER = ?", {"08"}));
     ASSERT_FALSE(d.NoMatch());
     EXPECT_EQ(d.campo("NOME").toString(), "CICLANO");
 }
