@@ -1,4 +1,5 @@
 #include "Modal.h"
+#include "Interacao.h"
 
 #include <QDialog>
 #include <QEvent>
@@ -54,6 +55,7 @@ int mostra(QWidget* janela)
 {
     if (!janela)
         return 0;
+    interacao::antesDeEsperar("modal::mostra");
     if (auto* d = qobject_cast<QDialog*>(janela)) {
         agendaManipulador(d);
         return d->exec();

@@ -3,6 +3,7 @@
 #include "Shell.h"
 #include "data/Banco.h"
 #include "data/CursoresCompartilhados.h"
+#include "data/Esquema.h"
 #include "platform/Caminhos.h"
 #include "platform/Encerrar.h"
 #include "platform/Mensagens.h"
@@ -21,8 +22,9 @@ bool g_lido = false;
 
 void criaTabelaTemas()
 {
-    banco::executa(QString::fromLatin1("C:\\TALVO-PLUS\\Base de Dados.mdb"),
-                   QStringLiteral("CREATE TABLE Temas (Arquivo TEXT (50) COLLATE NOCASE)"));
+    const esquema::Tabela* t = esquema::tabela(QStringLiteral("Temas"));
+    if (!banco::executa(QString::fromLatin1(BancoTemas), esquema::sqlCriaComLarguras(*t)))
+        msg::MsgBox(QStringLiteral("Não foi possível criar a tabela Temas."), msg::Critical);
 }
 } // namespace
 

@@ -11,7 +11,7 @@ class QPushButton;
 
 namespace temas {
 // Table Temas lives in this file whatever ConfBase.ini names as the main database.
-inline constexpr const char* BancoTemas = "C:\\Talvo-Plus\\Base de dados.mdb";
+inline constexpr const char* BancoTemas = banco::CaminhoPrincipal;
 inline constexpr const char* NomeCursor = "frmTemas.dtaTemas";
 
 QString pastaSkins();                 // the program's folder + "/skins"
