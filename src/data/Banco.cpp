@@ -365,6 +365,14 @@ bool conecta(const QString& caminho, Conexao* c, Erro* erro)
     if (!fi.exists() || !fi.isFile())
         return falha(ErroArquivoInexistente, QStringLiteral("Arquivo não encontrado: ") + caminho);
 
+    if (ehLocal(local) && !aberta(anexadoEm()) && !g::CaminhoBanco.trimmed().isEmpty()) {
+        // The main database is open but the local file is not on it yet (it was closed to be replaced).
+        const QString principal = nomeConexao(caminhos::local(g::CaminhoBanco));
+        if (principal != nomeConexao(local) && aberta(principal)) {
+            QSqlDatabase db = QSqlDatabase::database(principal, false);
+            anexaLocal(db);
+        }
+    }
     if (ehLocal(local) && aberta(anexadoEm())) {
         c->nome = anexadoEm();
         c->esquema = QStringLiteral("local");
@@ -540,7 +548,10 @@ void fecha(const QString& caminho)
     const QString arquivo = caminhos::local(caminho);
     if (ehLocal(arquivo) && aberta(anexadoEm())) {
         // The local file leaves the main connection; its cursors come back at their next use.
+        // Inside a transaction it cannot: the transaction holds it.
         const QString principal = anexadoEm();
+        sqlite3* h = interno::handle(principal);
+        if (h && !sqlite3_get_autocommit(h)) return;
         avisaFechamento(principal);
         QSqlQuery q(QSqlDatabase::database(principal, false));
         if (q.exec(QStringLiteral("DETACH DATABASE local"))) anexadoEm().clear();

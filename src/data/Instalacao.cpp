@@ -2,6 +2,7 @@
 #include "Banco.h"
 #include "Criptografia.h"
 #include "Esquema.h"
+#include "Transacao.h"
 #include "platform/Caminhos.h"
 #include "platform/CodePage.h"
 #include "platform/TextoBR.h"
@@ -12,7 +13,6 @@
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QSettings>
-#include <QSqlDatabase>
 
 #include <vector>
 
@@ -124,13 +124,18 @@ bool criaBanco(const QString& caminhoLinux, const QStringList& sql, QString* err
         if (!f.open(QIODevice::WriteOnly | QIODevice::NewOnly))
             return falha(QStringLiteral("Não foi possível criar ") + caminhoLinux + QStringLiteral(": ") + f.errorString());
     }
-    QSqlDatabase db;
     Erro e;
-    bool ok = banco::abre(caminhoLinux, &db, &e);
-    if (ok) ok = banco::executa(db, QStringLiteral("BEGIN"), {}, &e);
-    for (int i = 0; ok && i < sql.size(); ++i) ok = banco::executa(db, sql[i], {}, &e);
-    if (ok) ok = banco::executa(db, QStringLiteral("COMMIT"), {}, &e);
-    db = QSqlDatabase();
+    bool ok = false;
+    {
+        banco::Transacao t(caminhoLinux);
+        ok = t.ativa();
+        if (!ok) e = t.erro();
+        for (int i = 0; ok && i < sql.size(); ++i) ok = banco::executa(caminhoLinux, sql[i], {}, &e);
+        if (ok && !t.confirma()) {
+            ok = false;
+            e = t.erro();
+        }
+    }
     banco::fecha(caminhoLinux);
     if (!ok) {
         QFile::remove(caminhoLinux);
