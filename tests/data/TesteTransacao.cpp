@@ -25,6 +25,9 @@
 #include <sys/types.h>
 #include <signal.h>
 
+// Readable failures.
+static void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+
 namespace {
 
 const QString Principal = QString::fromLatin1(banco::CaminhoPrincipal);
