@@ -19,6 +19,12 @@ void pronto()
     std::fflush(stdout);
 }
 
+int falha(const Erro& e)
+{
+    std::fprintf(stderr, "%d %s\n", e.numero, qUtf8Printable(e.descricao));
+    return 3;
+}
+
 bool escreve(const QString& caminho, const QString& sql, const QVariantList& v)
 {
     Erro e;
@@ -46,7 +52,7 @@ int main(int argc, char** argv)
             if (!escreve(principal, QStringLiteral("PRAGMA cache_size = 4"), {})) return 3;
         }
         banco::Transacao t(principal);
-        if (!t.ativa()) return 3;
+        if (!t.ativa()) return falha(t.erro());
         const int linhas = caso == QLatin1String("muitas") ? 3000 : 1;
         for (int i = 1; i <= linhas; ++i)
             if (!escreve(principal, QStringLiteral("INSERT INTO MovCaixa (NumVenda, tipo, Documento) VALUES (?, 'V', ?)"),
@@ -60,22 +66,25 @@ int main(int argc, char** argv)
         const int n = a[3].toInt();
         for (int i = 0; i < n; ++i) {
             banco::Transacao t(principal);
-            if (!t.ativa()) return 3;
+            if (!t.ativa()) return falha(t.erro());
             Erro e;
             const QVariant v = banco::valor(principal, QStringLiteral("SELECT coalesce(max(NumVenda), 0) + 1 FROM MovCaixa"), {}, &e);
-            if (e) return 3;
+            if (e) return falha(e);
             if (!escreve(principal, QStringLiteral("INSERT INTO MovCaixa (NumVenda, tipo) VALUES (?, 'V')"), {v})) return 3;
-            if (!t.confirma()) return 3;
+            if (!t.confirma()) return falha(t.erro());
+            // A till's sales are never microseconds apart; back to back, one process could take
+            // the lock again each time before the other's busy wait wakes up.
+            QThread::usleep(500);
         }
         return 0;
     }
     if (modo == QLatin1String("segura")) {
         banco::Transacao t(principal);
-        if (!t.ativa()) return 3;
+        if (!t.ativa()) return falha(t.erro());
         if (!escreve(principal, QStringLiteral("INSERT INTO MovCaixa (NumVenda, tipo) VALUES (1, 'V')"), {})) return 3;
         pronto();
         QThread::msleep(a[3].toULong());
-        return t.confirma() ? 0 : 3;
+        return t.confirma() ? 0 : falha(t.erro());
     }
     return 2;
 }
