@@ -288,7 +288,7 @@ TEST_F(Transacoes, DepuracaoParaNaCaixaDentroDeUmaTransacao)
             banco::Transacao t(Principal);
             msg::MsgBox("dentro");
         },
-        "transação aberta");
+        "durante uma espera");
 }
 #endif
 
