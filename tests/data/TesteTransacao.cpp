@@ -328,16 +328,20 @@ TEST_F(OutroProcesso, MortoNoMeioDaTransacaoNaoDeixaNada)
 {
     struct Caso {
         const char* nome;
-        bool diarioNoDisco;   // pages already written into the file: a hot journal to roll back
+        bool paginasNoArquivo;   // uncommitted pages already in the file itself: the journal puts it back
     };
     for (const Caso& c : {Caso{"uma", false}, Caso{"duas", false}, Caso{"muitas", true}}) {
         SCOPED_TRACE(c.nome);
         banco::fechaTodos();
+        const qint64 tamanho = QFileInfo(inst.bancoPrincipal()).size();
         QProcess p;
         inicia(p, {"para", inst.raiz(), c.nome});
         ASSERT_TRUE(aguardaPronto(p));
-        if (c.diarioNoDisco) {
-            EXPECT_TRUE(QFileInfo::exists(inst.bancoPrincipal() + "-journal"));
+        // A rollback journal beside the file, not a write-ahead log.
+        EXPECT_TRUE(QFileInfo::exists(inst.bancoPrincipal() + "-journal"));
+        EXPECT_FALSE(QFileInfo::exists(inst.bancoPrincipal() + "-wal"));
+        if (c.paginasNoArquivo) {
+            EXPECT_GT(QFileInfo(inst.bancoPrincipal()).size(), tamanho);
         }
         ::kill(pid_t(p.processId()), SIGKILL);
         ASSERT_TRUE(p.waitForFinished(10000));
@@ -347,6 +351,7 @@ TEST_F(OutroProcesso, MortoNoMeioDaTransacaoNaoDeixaNada)
         EXPECT_EQ(conta(Local, "venda"), 0);
         EXPECT_EQ(banco::valor(Principal, "PRAGMA main.integrity_check").toString(), "ok");
         EXPECT_EQ(banco::valor(Local, "PRAGMA local.integrity_check").toString(), "ok");
+        EXPECT_EQ(QFileInfo(inst.bancoPrincipal()).size(), tamanho);
         // The next write goes on as usual.
         EXPECT_TRUE(banco::executa(Principal, "INSERT INTO MovCaixa (NumVenda) VALUES (1)"));
         EXPECT_TRUE(banco::executa(Principal, "DELETE FROM MovCaixa"));
