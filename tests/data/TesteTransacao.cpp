@@ -18,6 +18,7 @@
 #include <QProcess>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QThread>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -355,6 +356,30 @@ TEST_F(OutroProcesso, MortoNoMeioDaTransacaoNaoDeixaNada)
         // The next write goes on as usual.
         EXPECT_TRUE(banco::executa(Principal, "INSERT INTO MovCaixa (NumVenda) VALUES (1)"));
         EXPECT_TRUE(banco::executa(Principal, "DELETE FROM MovCaixa"));
+    }
+}
+
+TEST_F(OutroProcesso, MortoAQualquerMomentoAsDuasBasesConcordam)
+{
+    // Killed at several moments of a run of sales over both files: each sale is in both or in neither.
+    for (int espera : {0, 7, 23, 61, 150}) {
+        SCOPED_TRACE(espera);
+        banco::fechaTodos();
+        QProcess p;
+        inicia(p, {"pares", inst.raiz(), "0"});
+        ASSERT_TRUE(aguardaPronto(p));
+        QThread::msleep(ulong(espera));
+        ::kill(pid_t(p.processId()), SIGKILL);
+        ASSERT_TRUE(p.waitForFinished(10000));
+        const QString vendas = banco::valor(Principal, "SELECT count(*) || ':' || max(NumVenda) FROM MovCaixa").toString();
+        const QString itens =
+            banco::valor(Local, "SELECT count(*) || ':' || max(CAST(Codigo AS INTEGER)) FROM venda").toString();
+        EXPECT_EQ(vendas, itens);
+        EXPECT_GE(vendas.section(u':', 0, 0).toInt(), 20);
+        EXPECT_EQ(banco::valor(Principal, "PRAGMA main.integrity_check").toString(), "ok");
+        EXPECT_EQ(banco::valor(Local, "PRAGMA local.integrity_check").toString(), "ok");
+        EXPECT_TRUE(banco::executa(Principal, "DELETE FROM MovCaixa"));
+        EXPECT_TRUE(banco::executa(Local, "DELETE FROM venda"));
     }
 }
 

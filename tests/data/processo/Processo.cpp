@@ -2,6 +2,7 @@
 //   para <raiz> <caso>     begins a transaction, writes, says "pronto" and waits to be killed
 //   numeros <raiz> <n>     takes n sale numbers (highest + 1), each in its own transaction
 //   segura <raiz> <ms>     holds the write lock for ms after saying "pronto", then confirms
+//   pares <raiz> 0         writes sale i to both files in one transaction, i = 1, 2, … until killed
 // Exit 0 when done, 2 on a bad call, 3 when the database failed.
 #include "data/Banco.h"
 #include "data/Globais.h"
@@ -77,6 +78,17 @@ int main(int argc, char** argv)
             QThread::usleep(500);
         }
         return 0;
+    }
+    if (modo == QLatin1String("pares")) {
+        for (int i = 1;; ++i) {
+            banco::Transacao t(principal);
+            if (!t.ativa()) return falha(t.erro());
+            if (!escreve(principal, QStringLiteral("INSERT INTO MovCaixa (NumVenda, tipo) VALUES (?, 'V')"), {i})) return 3;
+            if (!escreve(local, QStringLiteral("INSERT INTO venda (Codigo, Produto) VALUES (?, 'ARROZ')"), {QString::number(i)}))
+                return 3;
+            if (!t.confirma()) return falha(t.erro());
+            if (i == 20) pronto();
+        }
     }
     if (modo == QLatin1String("segura")) {
         banco::Transacao t(principal);
