@@ -365,7 +365,8 @@ bool conecta(const QString& caminho, Conexao* c, Erro* erro)
     if (!fi.exists() || !fi.isFile())
         return falha(ErroArquivoInexistente, QStringLiteral("Arquivo não encontrado: ") + caminho);
 
-    if (ehLocal(local) && !aberta(anexadoEm()) && !g::CaminhoBanco.trimmed().isEmpty()) {
+    const bool doLocal = ehLocal(local);
+    if (doLocal && !aberta(anexadoEm()) && !g::CaminhoBanco.trimmed().isEmpty()) {
         // The main database is open but the local file is not on it yet (it was closed to be replaced).
         const QString principal = nomeConexao(caminhos::local(g::CaminhoBanco));
         if (principal != nomeConexao(local) && aberta(principal)) {
@@ -373,7 +374,7 @@ bool conecta(const QString& caminho, Conexao* c, Erro* erro)
             anexaLocal(db);
         }
     }
-    if (ehLocal(local) && aberta(anexadoEm())) {
+    if (doLocal && aberta(anexadoEm())) {
         c->nome = anexadoEm();
         c->esquema = QStringLiteral("local");
         return true;
@@ -381,11 +382,11 @@ bool conecta(const QString& caminho, Conexao* c, Erro* erro)
     const QString nome = nomeConexao(local);
     c->nome = nome;
     c->esquema = QStringLiteral("main");
-    c->localSozinho = ehLocal(local);
+    c->localSozinho = doLocal;
     if (QSqlDatabase::contains(nome)) {
         QSqlDatabase existente = QSqlDatabase::database(nome, false);
         if (existente.isOpen()) {
-            if (ehPrincipal(local)) anexaLocal(existente);
+            if (!doLocal && ehPrincipal(local)) anexaLocal(existente);
             return true;
         }
         existente = QSqlDatabase();
@@ -424,7 +425,7 @@ bool conecta(const QString& caminho, Conexao* c, Erro* erro)
     // A rollback journal: SQLite commits across attached files atomically only in this mode.
     q.exec(QStringLiteral("PRAGMA journal_mode = DELETE"));
     q = QSqlQuery();
-    if (ehPrincipal(local)) anexaLocal(nova);
+    if (!doLocal && ehPrincipal(local)) anexaLocal(nova);
     return true;
 }
 } // namespace interno
