@@ -1,12 +1,14 @@
 #include "Banco.h"
 #include "BancoInterno.h"
 #include "platform/Caminhos.h"
+#include "Globais.h"
 #include "platform/Currency.h"
 
 #include <QCoreApplication>
 #include <QDate>
 #include <QDateTime>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -21,6 +23,8 @@
 namespace {
 
 const QString Prefixo = QStringLiteral("talvo:");
+// How long a writer waits for another workstation's lock, in ms.
+constexpr int EsperaBloqueio = 5000;
 
 // NOCASE for every letter, not only ASCII: "joão" equals "JOÃO". Plain ASCII texts
 // order exactly as the engine's own NOCASE, so files written by other tools stay sound.
@@ -259,7 +263,94 @@ static void regrasDeTexto(sqlite3* h)
     sqlite3_create_function_v2(h, "like", 3, f, nullptr, semelhante, nullptr, nullptr, nullptr);
 }
 
-bool abre(const QString& caminho, QSqlDatabase* db, Erro* erro)
+namespace {
+
+// The main connection the local file is attached to (empty: none; the local file is then
+// reached on its own connection, if at all).
+QString& anexadoEm()
+{
+    static QString n;
+    return n;
+}
+
+QString arquivoLocal() { return caminhos::local(QString::fromLatin1(CaminhoLocal)); }
+
+bool mesmoArquivo(const QString& a, const QString& b) { return interno::nomeConexao(a) == interno::nomeConexao(b); }
+
+bool ehLocal(const QString& caminhoLinux) { return mesmoArquivo(caminhoLinux, arquivoLocal()); }
+
+bool ehPrincipal(const QString& caminhoLinux)
+{
+    return !g::CaminhoBanco.trimmed().isEmpty() && !ehLocal(caminhoLinux)
+           && mesmoArquivo(caminhoLinux, caminhos::local(g::CaminhoBanco));
+}
+
+bool aberta(const QString& nome)
+{
+    return !nome.isEmpty() && QSqlDatabase::contains(nome) && QSqlDatabase::database(nome, false).isOpen();
+}
+
+void fechaConexao(const QString& nome)
+{
+    if (!QSqlDatabase::contains(nome)) return;
+    avisaFechamento(nome);
+    if (anexadoEm() == nome) anexadoEm().clear();
+    {
+        QSqlDatabase db = QSqlDatabase::database(nome, false);
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(nome);
+}
+
+QString uriDe(const QString& caminhoLinux, const char* modo)
+{
+    return QStringLiteral("file:") + QString::fromLatin1(QUrl::toPercentEncoding(QFileInfo(caminhoLinux).canonicalFilePath(), "/"))
+           + QStringLiteral("?mode=") + QLatin1String(modo);
+}
+
+// The local file joins the main connection: one transaction then covers both files.
+void anexaLocal(QSqlDatabase& principal)
+{
+    if (aberta(anexadoEm())) return;
+    anexadoEm().clear();
+    const QString local = arquivoLocal();
+    if (!QFileInfo(local).isFile()) return;
+    sqlite3* h = interno::handle(principal.connectionName());
+    if (!h || !sqlite3_get_autocommit(h)) return;  // ATTACH cannot run inside a transaction
+    const QString nomeLocal = interno::nomeConexao(local);
+    if (aberta(nomeLocal)) {
+        // Work in progress on the local file alone is never cut short: it stays on its own.
+        sqlite3* hl = interno::handle(nomeLocal);
+        if (hl && !sqlite3_get_autocommit(hl)) return;
+    }
+    // Its cursors let go of their statements and come back through the main connection.
+    fechaConexao(nomeLocal);
+    QSqlQuery q(principal);
+    if (!q.prepare(QStringLiteral("ATTACH DATABASE ? AS local"))) return;
+    q.addBindValue(uriDe(local, "rw"));
+    if (!q.exec()) return;
+    q.exec(QStringLiteral("PRAGMA local.journal_mode = DELETE"));
+    anexadoEm() = principal.connectionName();
+}
+
+// "CREATE TABLE x" sent to the local file through the main connection goes to schema local.
+QString paraEsquemaLocal(const QString& sql)
+{
+    static const QRegularExpression criacao(
+        QStringLiteral("^(\\s*CREATE\\s+(?:UNIQUE\\s+)?(?:TABLE|INDEX|VIEW|TRIGGER)\\s+(?:IF\\s+NOT\\s+EXISTS\\s+)?)"
+                       "(\"(?:[^\"]|\"\")+\"|\\[[^\\]]+\\]|`[^`]+`|[A-Za-z_][A-Za-z0-9_]*)(\\s*\\.)?"),
+        QRegularExpression::CaseInsensitiveOption);
+    const auto m = criacao.match(sql);
+    if (!m.hasMatch() || !m.captured(3).isEmpty()) return sql;
+    QString r = sql;
+    r.insert(m.capturedStart(2), QStringLiteral("local."));
+    return r;
+}
+
+} // namespace
+
+namespace interno {
+bool conecta(const QString& caminho, Conexao* c, Erro* erro)
 {
     auto falha = [&](int n, const QString& d) {
         if (erro) *erro = erroDe(n, d);
@@ -274,11 +365,28 @@ bool abre(const QString& caminho, QSqlDatabase* db, Erro* erro)
     if (!fi.exists() || !fi.isFile())
         return falha(ErroArquivoInexistente, QStringLiteral("Arquivo não encontrado: ") + caminho);
 
-    const QString nome = interno::nomeConexao(local);
+    const bool doLocal = ehLocal(local);
+    if (doLocal && !aberta(anexadoEm()) && !g::CaminhoBanco.trimmed().isEmpty()) {
+        // The main database is open but the local file is not on it yet (it was closed to be replaced).
+        const QString principal = nomeConexao(caminhos::local(g::CaminhoBanco));
+        if (principal != nomeConexao(local) && aberta(principal)) {
+            QSqlDatabase db = QSqlDatabase::database(principal, false);
+            anexaLocal(db);
+        }
+    }
+    if (doLocal && aberta(anexadoEm())) {
+        c->nome = anexadoEm();
+        c->esquema = QStringLiteral("local");
+        return true;
+    }
+    const QString nome = nomeConexao(local);
+    c->nome = nome;
+    c->esquema = QStringLiteral("main");
+    c->localSozinho = doLocal;
     if (QSqlDatabase::contains(nome)) {
         QSqlDatabase existente = QSqlDatabase::database(nome, false);
         if (existente.isOpen()) {
-            if (db) *db = existente;
+            if (!doLocal && ehPrincipal(local)) anexaLocal(existente);
             return true;
         }
         existente = QSqlDatabase();
@@ -289,10 +397,8 @@ bool abre(const QString& caminho, QSqlDatabase* db, Erro* erro)
 
     QSqlDatabase nova = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), nome);
     // mode=rw: the engine opens an existing file only, even if it vanished since the check.
-    const QString uri = QStringLiteral("file:")
-        + QString::fromLatin1(QUrl::toPercentEncoding(fi.canonicalFilePath(), "/")) + QStringLiteral("?mode=rw");
-    nova.setDatabaseName(uri);
-    nova.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=5000"));
+    nova.setDatabaseName(uriDe(local, "rw"));
+    nova.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=%1").arg(EsperaBloqueio));
     if (!nova.open()) {
         const Erro e = traduz(nova.lastError());
         nova = QSqlDatabase();
@@ -300,7 +406,10 @@ bool abre(const QString& caminho, QSqlDatabase* db, Erro* erro)
         if (erro) *erro = e.numero ? e : erroDe(ErroGenerico, QStringLiteral("Não foi possível abrir ") + caminho);
         return false;
     }
-    regrasDeTexto(interno::handle(nome));
+    sqlite3* h = handle(nome);
+    regrasDeTexto(h);
+    // Set on the very handle the cursors step: a second writer waits instead of failing at once.
+    if (h) sqlite3_busy_timeout(h, EsperaBloqueio);
     QSqlQuery q(nova);
     q.exec(QStringLiteral("PRAGMA foreign_keys = OFF"));
     // A file that is not a database fails here rather than at the first window.
@@ -313,8 +422,48 @@ bool abre(const QString& caminho, QSqlDatabase* db, Erro* erro)
         if (erro) *erro = e.numero ? e : erroDe(ErroGenerico, QStringLiteral("Arquivo inválido: ") + caminho);
         return false;
     }
-    if (db) *db = nova;
+    // A rollback journal: SQLite commits across attached files atomically only in this mode.
+    q.exec(QStringLiteral("PRAGMA journal_mode = DELETE"));
+    q = QSqlQuery();
+    if (!doLocal && ehPrincipal(local)) anexaLocal(nova);
     return true;
+}
+} // namespace interno
+
+bool abre(const QString& caminho, QSqlDatabase* db, Erro* erro)
+{
+    interno::Conexao c;
+    if (!interno::conecta(caminho, &c, erro)) return false;
+    if (db) *db = QSqlDatabase::database(c.nome, false);
+    return true;
+}
+
+QStringList colunas(const QString& caminho, const QString& tabela, Erro* erro)
+{
+    interno::Conexao c;
+    if (!interno::conecta(caminho, &c, erro)) return {};
+    QSqlQuery q(QSqlDatabase::database(c.nome, false));
+    q.setForwardOnly(true);
+    QStringList r;
+    if (!q.prepare(QStringLiteral("SELECT name FROM pragma_table_info(?, ?) ORDER BY cid"))) {
+        if (erro) *erro = traduz(q.lastError());
+        return r;
+    }
+    q.addBindValue(tabela);
+    q.addBindValue(c.esquema);
+    if (!q.exec()) {
+        if (erro) *erro = traduz(q.lastError());
+        return r;
+    }
+    while (q.next()) r << q.value(0).toString();
+    return r;
+}
+
+QString esquema(const QString& caminho)
+{
+    interno::Conexao c;
+    if (!interno::conecta(caminho, &c, nullptr)) return QString();
+    return c.esquema;
 }
 
 bool executa(QSqlDatabase& db, const QString& sql, const QVariantList& valores, Erro* erro)
@@ -335,9 +484,28 @@ bool executa(QSqlDatabase& db, const QString& sql, const QVariantList& valores, 
 
 bool executa(const QString& caminho, const QString& sql, const QVariantList& valores, Erro* erro)
 {
-    QSqlDatabase db;
-    if (!abre(caminho, &db, erro)) return false;
-    return executa(db, sql, valores, erro);
+    interno::Conexao c;
+    if (!interno::conecta(caminho, &c, erro)) return false;
+    QSqlDatabase db = QSqlDatabase::database(c.nome, false);
+    return executa(db, c.esquema == QLatin1String("local") ? paraEsquemaLocal(sql) : sql, valores, erro);
+}
+
+QVariant valor(const QString& caminho, const QString& sql, const QVariantList& valores, Erro* erro)
+{
+    interno::Conexao c;
+    if (!interno::conecta(caminho, &c, erro)) return QVariant();
+    QSqlQuery q(QSqlDatabase::database(c.nome, false));
+    q.setForwardOnly(true);
+    if (!q.prepare(sql)) {
+        if (erro) *erro = traduz(q.lastError());
+        return QVariant();
+    }
+    for (const QVariant& v : valores) q.addBindValue(paraBanco(v));
+    if (!q.exec()) {
+        if (erro) *erro = traduz(q.lastError());
+        return QVariant();
+    }
+    return q.next() ? q.value(0) : QVariant();
 }
 
 bool copiaConsistente(const QString& origem, const QString& destino, Erro* erro)
@@ -378,27 +546,25 @@ bool copiaConsistente(const QString& origem, const QString& destino, Erro* erro)
 
 void fecha(const QString& caminho)
 {
-    const QString nome = interno::nomeConexao(caminhos::local(caminho));
-    if (!QSqlDatabase::contains(nome)) return;
-    avisaFechamento(nome);
-    {
-        QSqlDatabase db = QSqlDatabase::database(nome, false);
-        db.close();
+    const QString arquivo = caminhos::local(caminho);
+    if (ehLocal(arquivo) && aberta(anexadoEm())) {
+        // The local file leaves the main connection; its cursors come back at their next use.
+        // Inside a transaction it cannot: the transaction holds it.
+        const QString principal = anexadoEm();
+        sqlite3* h = interno::handle(principal);
+        if (h && !sqlite3_get_autocommit(h)) return;
+        avisaFechamento(principal);
+        QSqlQuery q(QSqlDatabase::database(principal, false));
+        if (q.exec(QStringLiteral("DETACH DATABASE local"))) anexadoEm().clear();
     }
-    QSqlDatabase::removeDatabase(nome);
+    fechaConexao(interno::nomeConexao(arquivo));
 }
 
 void fechaTodos()
 {
-    for (const QString& nome : QSqlDatabase::connectionNames()) {
-        if (!nome.startsWith(Prefixo)) continue;
-        avisaFechamento(nome);
-        {
-            QSqlDatabase db = QSqlDatabase::database(nome, false);
-            db.close();
-        }
-        QSqlDatabase::removeDatabase(nome);
-    }
+    for (const QString& nome : QSqlDatabase::connectionNames())
+        if (nome.startsWith(Prefixo)) fechaConexao(nome);
+    anexadoEm().clear();
 }
 
 } // namespace banco

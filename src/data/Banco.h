@@ -1,11 +1,14 @@
 #pragma once
 // The two databases of an installation (SQLite files still named .mdb).
-#include <QSqlDatabase>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <QVariantList>
 
 // Error numbers the windows act on, as the old engine numbered them.
+class QSqlDatabase;
+class QSqlError;
+
 enum ErroBanco : int {
     SemErro = 0,
     ErroChaveDuplicada = 3022,
@@ -30,12 +33,30 @@ struct Erro {
 };
 
 namespace banco {
+// The databases of every workstation, as the installer writes them: the main one is what
+// ConfBase.ini names on a new installation (and always the home of Temas); the local one is fixed.
+inline constexpr const char* CaminhoPrincipal = "C:\\Talvo-Plus\\Base de dados.mdb";
+inline constexpr const char* CaminhoLocal = "C:\\Talvo-Plus\\BaseLocal.mdb";
+
+// One connection per file. Once the main database (CaminhoBanco) opens, the local file is
+// attached to it as schema "local" and reached only through it, so one transaction covers both;
+// before that the local file may be opened alone. Both files keep a rollback journal, which
+// makes a commit across the two atomic. Writers wait for another workstation's lock (5 s).
+//
 // Opens (or reuses) the connection to the file named by a Windows or Linux path.
 // Fails with ErroArquivoInexistente when the file does not exist: never creates it.
+// For the local file once attached this is the main connection (its tables in schema "local").
 bool abre(const QString& caminho, QSqlDatabase* db, Erro* erro = nullptr);
 // Runs one statement with bound values; returns false with the engine error mapped.
+// On the attached local file a CREATE names schema "local" by itself; other names resolve there.
 bool executa(const QString& caminho, const QString& sql, const QVariantList& valores = {}, Erro* erro = nullptr);
 bool executa(QSqlDatabase& db, const QString& sql, const QVariantList& valores = {}, Erro* erro = nullptr);
+// The first column of the first row (a null QVariant when there is none or it failed).
+QVariant valor(const QString& caminho, const QString& sql, const QVariantList& valores = {}, Erro* erro = nullptr);
+// The column names of a table of that file, in order (empty when it or the file is missing).
+QStringList colunas(const QString& caminho, const QString& tabela, Erro* erro = nullptr);
+// The schema a file's tables are in on its connection: "local" for the attached local file, else "main".
+QString esquema(const QString& caminho);
 // A consistent snapshot of a live database into a new file (VACUUM INTO), with its indexes
 // ordered by the same text rules as every connection of ours. The target must not exist.
 bool copiaConsistente(const QString& origem, const QString& destino, Erro* erro = nullptr);
@@ -43,13 +64,10 @@ bool copiaConsistente(const QString& origem, const QString& destino, Erro* erro 
 void fecha(const QString& caminho);
 void fechaTodos();
 // Maps a QSqlError/SQLite message to our numbers.
-Erro traduz(const class QSqlError& e);
+Erro traduz(const QSqlError& e);
 // A value in the form the files keep: QDate "YYYY-MM-DD", QTime "HH:MM:SS",
 // QDateTime "YYYY-MM-DD HH:MM:SS", bool 0/1, a Currency (QVariant::fromValue) as its double.
 QVariant paraBanco(const QVariant& v);
 // Text criteria ignore case for every letter (accented ones too): the files' NOCASE, LIKE,
 // upper() and lower() are replaced on each connection; sem_caixa(x) is upper(x).
-
-// The local database path of every workstation.
-inline const char* CaminhoLocal = "C:\\Talvo-Plus\\BaseLocal.mdb";
 }

@@ -4,10 +4,19 @@
 #include <functional>
 
 struct sqlite3;
+struct Erro;
 
 namespace banco::interno {
 // The connection name of a mapped file path (one connection per file).
 QString nomeConexao(const QString& caminhoLinux);
+// The connection a file is reached through and the schema its tables are in there
+// ("local" for the local file attached to the main connection, otherwise "main").
+struct Conexao {
+    QString nome;
+    QString esquema;
+    bool localSozinho = false;   // the local file on its own connection (the main one not open yet)
+};
+bool conecta(const QString& caminho, Conexao* c, Erro* erro);
 // The engine handle of an open connection (nullptr when not open).
 sqlite3* handle(const QString& nomeConexao);
 // Called before a connection closes, so prepared statements are finalized first.

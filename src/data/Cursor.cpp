@@ -53,6 +53,9 @@ QString aspas(const QString& nome)
     return u'"' + n + u'"';
 }
 
+// A name quoted, bracketed or plain.
+const QString Identificador = QStringLiteral("\"(?:[^\"]|\"\")+\"|\\[[^\\]]+\\]|`[^`]+`|[A-Za-z_][A-Za-z0-9_]*");
+
 // A table name as a record source may come bracketed or quoted.
 QString semAspas(QString n)
 {
@@ -67,6 +70,21 @@ QString semAspas(QString n)
         }
     }
     return n;
+}
+
+// "local.venda" names the schema of an attached file; a name without one is left whole.
+void separaEsquema(const QString& fonte, QString* esquema, QString* tabela)
+{
+    static const QRegularExpression qualificado(
+        QStringLiteral("^\\s*(%1)\\s*\\.\\s*(%1)\\s*$").arg(Identificador));
+    const auto m = qualificado.match(fonte);
+    if (m.hasMatch()) {
+        *esquema = semAspas(m.captured(1));
+        *tabela = semAspas(m.captured(2));
+    } else {
+        esquema->clear();
+        *tabela = semAspas(fonte);
+    }
 }
 
 QVariant valorColuna(sqlite3_stmt* st, int i, Tipo tipo)
@@ -195,7 +213,7 @@ struct Comando {
 bool selectSimples(const QString& sql, QString* tabela, QStringList* colunas, QString* cauda, QString* filtro)
 {
     static const QRegularExpression re(
-        QStringLiteral("^\\s*SELECT\\s+(.+?)\\s+FROM\\s+(\"(?:[^\"]|\"\")+\"|\\[[^\\]]+\\]|`[^`]+`|[A-Za-z_][A-Za-z0-9_]*)(.*)$"),
+        QStringLiteral("^\\s*SELECT\\s+(.+?)\\s+FROM\\s+((?:%1)(?:\\s*\\.\\s*(?:%1))?)(.*)$").arg(Identificador),
         QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
     const auto m = re.match(sql);
     if (!m.hasMatch()) return false;
@@ -254,7 +272,7 @@ bool selectSimples(const QString& sql, QString* tabela, QStringList* colunas, QS
             cols << semAspas(c);
         }
     }
-    *tabela = semAspas(m.captured(2));
+    *tabela = m.captured(2);
     *colunas = cols;
     *cauda = resto;
     *filtro = onde;
@@ -287,6 +305,8 @@ struct Cursor::Impl {
     // The set of the last refresh.
     QString banco;                  // DatabaseName as of the refresh
     QString conexao;
+    QString esquemaConexao;         // where DatabaseName's tables are on that connection
+    bool localSozinho = false;      // the local file on its own connection
     sqlite3* h = nullptr;
     int ouvinte = 0;
     bool porTabela = false;         // rows addressed by rowid (updatable)
@@ -294,6 +314,7 @@ struct Cursor::Impl {
     QString filtro;                 // the set's WHERE (table cursors), empty when none
     int valoresFiltro = 0;          // how many of the set's values it binds
     QVariantList parametros;        // the set's values as of the refresh
+    QString esquemaFonte;           // a schema the record source names ("local.venda")
     QString listaSql;               // column list of the row read
     QVector<Coluna> colunas;
     QHash<QString, int> porNome;    // lower-case name -> index
@@ -365,15 +386,27 @@ struct Cursor::Impl {
     {
         if (h) return true;
         Erro e;
-        QSqlDatabase db;
-        if (!banco::abre(banco, &db, &e)) {
+        banco::interno::Conexao c;
+        if (!banco::interno::conecta(banco, &c, &e)) {
             erro = e;
             return false;
         }
-        conexao = db.connectionName();
+        conexao = c.nome;
+        esquemaConexao = c.esquema;
+        localSozinho = c.localSozinho;
         h = banco::interno::handle(conexao);
         if (!h) return falha(ErroGenerico, QStringLiteral("Banco de dados indisponível"));
         return true;
+    }
+
+    // The table as the statements name it: with its schema when it is not the connection's own file.
+    QString nomeTabela() const
+    {
+        QString e = esquemaFonte.isEmpty() ? esquemaConexao : esquemaFonte;
+        // Before the main database opens, "local.venda" is the local file's own table.
+        if (localSozinho && e.compare(QLatin1String("local"), Qt::CaseInsensitive) == 0) e.clear();
+        if (e.isEmpty() || e.compare(QLatin1String("main"), Qt::CaseInsensitive) == 0) return aspas(tabela);
+        return aspas(e) + u'.' + aspas(tabela);
     }
 
     bool prepara(const QString& sql, Comando& c)
@@ -436,7 +469,7 @@ struct Cursor::Impl {
         linhaExiste = false;
         if (!conecta()) return linha;
         if (!stLinha) {
-            const QByteArray u = (QStringLiteral("SELECT ") + listaSql + QStringLiteral(" FROM ") + aspas(tabela)
+            const QByteArray u = (QStringLiteral("SELECT ") + listaSql + QStringLiteral(" FROM ") + nomeTabela()
                                   + QStringLiteral(" WHERE rowid = ?")).toUtf8();
             if (sqlite3_prepare_v2(h, u.constData(), int(u.size()), &stLinha, nullptr) != SQLITE_OK) {
                 if (stLinha) sqlite3_finalize(stLinha);
@@ -556,7 +589,7 @@ struct Cursor::Impl {
     {
         if (porTabela) {
             Comando c;
-            if (!prepara(QStringLiteral("SELECT rowid FROM ") + aspas(tabela) + ondeBusca(b.criterio), c)) return false;
+            if (!prepara(QStringLiteral("SELECT rowid FROM ") + nomeTabela() + ondeBusca(b.criterio), c)) return false;
             if (!ligaBusca(c.st, b.valores)) return false;
             int rc;
             while ((rc = sqlite3_step(c.st)) == SQLITE_ROW) {
@@ -613,7 +646,7 @@ struct Cursor::Impl {
     int aindaAtende(Busca& b, int p)
     {
         if (!b.confere) {
-            const QByteArray u = (QStringLiteral("SELECT 1 FROM ") + aspas(tabela) + ondeBusca(b.criterio)
+            const QByteArray u = (QStringLiteral("SELECT 1 FROM ") + nomeTabela() + ondeBusca(b.criterio)
                                   + QStringLiteral(" AND rowid = ?")).toUtf8();
             if (sqlite3_prepare_v2(h, u.constData(), int(u.size()), &b.confere, nullptr) != SQLITE_OK) {
                 b.solta();
@@ -810,6 +843,7 @@ bool Cursor::Refresh()
     d->filtro.clear();
     d->valoresFiltro = 0;
     d->parametros = Parametros;
+    d->esquemaFonte.clear();
     if (!d->conecta()) return false;
 
     const QString fonte = RecordSource.trimmed();
@@ -819,7 +853,7 @@ bool Cursor::Refresh()
     QStringList cols;
     bool porTabela = false;
     if (!ehSelect.match(fonte).hasMatch()) {
-        tabela = semAspas(fonte);
+        tabela = fonte;
         cauda = QStringLiteral(" ORDER BY rowid");
         porTabela = true;
     } else {
@@ -827,21 +861,23 @@ bool Cursor::Refresh()
     }
 
     if (porTabela) {
+        separaEsquema(tabela, &d->esquemaFonte, &tabela);
+        d->tabela = tabela;
         QString lista;
         if (cols.isEmpty()) lista = QStringLiteral("*");
         for (const QString& c : cols) lista += (lista.isEmpty() ? QString() : QStringLiteral(", ")) + aspas(c);
         Comando forma;
-        if (!d->prepara(QStringLiteral("SELECT ") + lista + QStringLiteral(" FROM ") + aspas(tabela)
+        if (!d->prepara(QStringLiteral("SELECT ") + lista + QStringLiteral(" FROM ") + d->nomeTabela()
                             + QStringLiteral(" WHERE rowid = ?"), forma)) return false;
         d->colunasDe(forma.st);
         if (!filtro.isEmpty()) {
             Comando f;
-            if (!d->prepara(QStringLiteral("SELECT rowid FROM ") + aspas(tabela) + QStringLiteral(" WHERE (") + filtro
+            if (!d->prepara(QStringLiteral("SELECT rowid FROM ") + d->nomeTabela() + QStringLiteral(" WHERE (") + filtro
                                 + u')', f)) return false;
             d->valoresFiltro = sqlite3_bind_parameter_count(f.st);
         }
         Comando c;
-        if (!d->prepara(QStringLiteral("SELECT rowid FROM ") + aspas(tabela) + cauda, c)) return false;
+        if (!d->prepara(QStringLiteral("SELECT rowid FROM ") + d->nomeTabela() + cauda, c)) return false;
         if (!d->liga(c, Parametros)) return false;
         int rc;
         while ((rc = sqlite3_step(c.st)) == SQLITE_ROW) d->chaves.push_back(sqlite3_column_int64(c.st, 0));
@@ -1090,7 +1126,7 @@ bool Cursor::Update()
         }
     Comando c;
     if (d->pendente == Impl::Pendente::Novo) {
-        QString sql = QStringLiteral("INSERT INTO ") + aspas(d->tabela);
+        QString sql = QStringLiteral("INSERT INTO ") + d->nomeTabela();
         if (nomes.isEmpty()) sql += QStringLiteral(" DEFAULT VALUES");
         else sql += QStringLiteral(" (") + nomes.join(QStringLiteral(", ")) + QStringLiteral(") VALUES (")
                     + QStringList(nomes.size(), QStringLiteral("?")).join(QStringLiteral(", ")) + u')';
@@ -1100,7 +1136,7 @@ bool Cursor::Update()
         d->pos = d->total() - 1;
     } else {
         if (!nomes.isEmpty()) {
-            QString sql = QStringLiteral("UPDATE ") + aspas(d->tabela) + QStringLiteral(" SET ");
+            QString sql = QStringLiteral("UPDATE ") + d->nomeTabela() + QStringLiteral(" SET ");
             for (int i = 0; i < nomes.size(); ++i) sql += (i ? QStringLiteral(", ") : QString()) + nomes[i] + QStringLiteral(" = ?");
             sql += QStringLiteral(" WHERE rowid = ?");
             valores << d->rowidEdicao;
@@ -1132,7 +1168,7 @@ bool Cursor::Delete()
     if (!d->temAtual()) return d->falha(ErroSemRegistroAtual, QStringLiteral("Nenhum registro atual"));
     if (!d->conecta()) return false;
     Comando c;
-    if (!d->prepara(QStringLiteral("DELETE FROM ") + aspas(d->tabela) + QStringLiteral(" WHERE rowid = ?"), c)) return false;
+    if (!d->prepara(QStringLiteral("DELETE FROM ") + d->nomeTabela() + QStringLiteral(" WHERE rowid = ?"), c)) return false;
     sqlite3_bind_int64(c.st, 1, d->chaves[size_t(d->pos)]);
     if (sqlite3_step(c.st) != SQLITE_DONE) return d->falhaMotor();
     d->removeChave(d->pos);
@@ -1144,7 +1180,11 @@ bool Cursor::Delete()
 
 bool Cursor::editando() const { return d->pendente != Impl::Pendente::Nada; }
 Erro Cursor::erro() const { return d->erro; }
-QString Cursor::tabela() const { return d->porTabela ? d->tabela : QString(); }
+QString Cursor::tabela() const
+{
+    if (!d->porTabela) return QString();
+    return d->esquemaFonte.isEmpty() ? d->tabela : d->esquemaFonte + u'.' + d->tabela;
+}
 
 qint64 Cursor::rowid() const
 {
@@ -1166,7 +1206,7 @@ QVector<QVariantList> Cursor::linhasEm(int desde, int quantas) const
     if (!d->conecta()) return r;
     // A statement of its own: the current row's read stays as it is.
     Comando c;
-    if (!d->prepara(QStringLiteral("SELECT ") + d->listaSql + QStringLiteral(" FROM ") + aspas(d->tabela)
+    if (!d->prepara(QStringLiteral("SELECT ") + d->listaSql + QStringLiteral(" FROM ") + d->nomeTabela()
                         + QStringLiteral(" WHERE rowid = ?"), c)) return r;
     const int n = d->colunas.size();
     for (int p = desde; p < ate; ++p) {
@@ -1193,9 +1233,7 @@ QVariant Cursor::valorEm(int posicao, const QString& nome) const
 
 void Cursor::reinicia()
 {
-    d->pendente = Impl::Pendente::Nada;
-    d->buffer.clear();
-    d->alterado.clear();
+    d->terminaEdicao();
     d->rowidEdicao = -1;
     d->soltaComandos();
     d->limpaConjunto();
@@ -1208,6 +1246,10 @@ void Cursor::reinicia()
     d->conexao.clear();
     d->porTabela = false;
     d->tabela.clear();
+    d->filtro.clear();
+    d->valoresFiltro = 0;
+    d->parametros.clear();
+    d->esquemaFonte.clear();
     DatabaseName.clear();
     RecordSource.clear();
     Parametros.clear();

@@ -1,6 +1,8 @@
 #include "Instalacao.h"
 #include "Banco.h"
 #include "Criptografia.h"
+#include "Esquema.h"
+#include "Transacao.h"
 #include "platform/Caminhos.h"
 #include "platform/CodePage.h"
 #include "platform/TextoBR.h"
@@ -11,42 +13,14 @@
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QSettings>
-#include <QSqlDatabase>
 
 #include <vector>
 
 namespace instalacao {
 namespace {
 
-const QString CaminhoPrincipal = QStringLiteral("C:\\Talvo-Plus\\Base de dados.mdb");
+const QString CaminhoPrincipal = esquema::caminho(esquema::Base::Principal);
 const QString CaminhoConfBase = QStringLiteral("C:\\Talvo-Plus\\ConfBase.ini");
-
-// Column lists: name and declared type; text columns compare without regard to case.
-struct Col { const char* nome; const char* tipo; };
-const char* const T = "TEXT COLLATE NOCASE";
-
-QString tabela(const QString& nome, const std::vector<Col>& cols)
-{
-    QString s = QStringLiteral("CREATE TABLE \"") + nome + QStringLiteral("\" (");
-    for (size_t i = 0; i < cols.size(); ++i) {
-        if (i) s += QStringLiteral(", ");
-        s += u'"' + QString::fromLatin1(cols[i].nome) + QStringLiteral("\" ") + QString::fromLatin1(cols[i].tipo);
-    }
-    return s + u')';
-}
-
-std::vector<Col> colunasVenda()
-{
-    return {{"Codigo", T}, {"Produto", T}, {"qde", "REAL"}, {"pv", "CURRENCY"}, {"pc", "CURRENCY"},
-            {"Valor", "CURRENCY"}, {"desconto", "REAL"}, {"ICMS", T}};
-}
-
-std::vector<Col> colunasCliente()
-{
-    return {{"Codigo", T}, {"Nome", T}, {"Nascimento", T}, {"RG", T}, {"CPF", T}, {"Endereco", T},
-            {"Bairro", T}, {"CEP", T}, {"Estado", T}, {"Telefone", T}, {"Celular", T}, {"Email", T},
-            {"Observacao", T}};
-}
 
 std::vector<std::pair<QString, Passo>>& passos()
 {
@@ -92,62 +66,23 @@ bool escreveConfBase(const QString& arquivo, QString* erro)
     return f.error() == QFile::NoError;
 }
 
+// The installer's tables and indexes of one database, from the schema list.
+QStringList sqlBanco(esquema::Base base)
+{
+    QStringList s;
+    for (const esquema::Tabela& t : esquema::tabelas())
+        if (t.base == base) s << esquema::sqlCria(t);
+    for (const esquema::Indice& i : esquema::indices()) {
+        const esquema::Tabela* t = esquema::tabela(i.tabela);
+        if (t && t->base == base) s << esquema::sqlIndice(i);
+    }
+    return s;
+}
 } // namespace
 
 QStringList sqlBancoPrincipal()
 {
-    QStringList s;
-    s << tabela(QStringLiteral("CadProdutos"),
-                {{"Codigo", T}, {"Produto", T}, {"CM", "CURRENCY"}, {"MARGEM", "REAL"}, {"PV", "CURRENCY"},
-                 {"ICMS", T}, {"EM", "REAL"}, {"EMax", "INTEGER"}, {"QE", "REAL"}, {"validade", "DATE"},
-                 {"UnidMedida", T}, {"Balanca", "BIT"}, {"dtUltVenda", "DATE"}, {"dtAltPreco", "DATE"}});
-    auto cli = colunasCliente();
-    s << tabela(QStringLiteral("CadFornecedor"), cli);
-    cli.push_back({"CIDADE", T});
-    cli.push_back({"Foto", T});
-    s << tabela(QStringLiteral("CadClientes"), cli);
-    s << tabela(QStringLiteral("EntraProd"),
-                {{"codigo", T}, {"descricao", T}, {"custo", "CURRENCY"}, {"Venda", "CURRENCY"}, {"Margem", "REAL"},
-                 {"Qde", "REAL"}, {"validade", "DATE"}});
-    s << tabela(QStringLiteral("MovProd"),
-                {{"NumVenda", "INTEGER"}, {"hora", "TIME"}, {"DT_BASE", "DATE"}, {"Produto", T}, {"PV", "CURRENCY"},
-                 {"Quantid", "REAL"}, {"Valor", "CURRENCY"}, {"Codigo", T}, {"PC", "CURRENCY"}, {"Tipo", T},
-                 {"desconto", "REAL"}, {"TP_VENDA", T}, {"TP_PAGAM", T}, {"CD_OPER", T}, {"CodCli", T}});
-    s << tabela(QStringLiteral("MovCaixa"),
-                {{"NumVenda", "INTEGER"}, {"Data", "DATE"}, {"hora", "TIME"}, {"tipo", T}, {"tipVenda", T},
-                 {"tipPagam", T}, {"Valor", "CURRENCY"}, {"CD_OPER", T}, {"CodCli", T}, {"Situacao", T},
-                 {"Documento", T}, {"Verifica", T}});
-    s << tabela(QStringLiteral("OpeCaixa"), {{"CD_OPER", T}, {"NOME", T}});
-    s << tabela(QStringLiteral("CadSenhas"), {{"usuario", T}, {"Senha", T}, {"tipo", T}});
-    s << tabela(QStringLiteral("Usuario"),
-                {{"nome", T}, {"filial", T}, {"cnpj", T}, {"inscriEstad", T}, {"RazSocial", T}, {"endereco", T},
-                 {"Bairro", T}, {"cidade", T}, {"cep", T}, {"estado", T}, {"ddd", T}, {"tel", T}, {"fax", T},
-                 {"mens1", T}, {"mens2", T}, {"mens3", T}, {"Data", "DATE"}});
-    s << tabela(QStringLiteral("Configuracao"), {{"TipoBalanca", "INTEGER"}});
-    s << tabela(QStringLiteral("Duplicatas"),
-                {{"Codigo", "INTEGER PRIMARY KEY"}, {"Descricao", T}, {"Documento", T}, {"Emissao", "DATE"},
-                 {"Vencimento", "DATE"}, {"Pagamento", "DATE"}, {"Juros", "CURRENCY"}, {"Desconto", "CURRENCY"},
-                 {"Valor", "CURRENCY"}, {"Situacao", T}});
-    s << tabela(QStringLiteral("RelVendas"),
-                {{"NumVenda", "INTEGER"}, {"Codigo", T}, {"Qde", "REAL"}, {"Valor", "CURRENCY"}, {"Produto", T},
-                 {"Tipo", T}});
-    s << tabela(QStringLiteral("Temas"), {{"Arquivo", T}});
-    auto mesa = colunasVenda();
-    for (const char* c : {"grupo", "labor", "TP_PROD", "Situacao"}) mesa.push_back({c, T});
-    for (int i = 1; i <= 150; ++i) s << tabela(QStringLiteral("%1").arg(i, 3, 10, QLatin1Char('0')), mesa);
-
-    s << QStringLiteral("CREATE UNIQUE INDEX \"CadProdutos_Codigo\" ON \"CadProdutos\" (\"Codigo\")")
-      << QStringLiteral("CREATE INDEX \"CadProdutos_Produto\" ON \"CadProdutos\" (\"Produto\")")
-      << QStringLiteral("CREATE INDEX \"MovCaixa_NumVenda\" ON \"MovCaixa\" (\"NumVenda\")")
-      << QStringLiteral("CREATE INDEX \"MovCaixa_Data\" ON \"MovCaixa\" (\"Data\")")
-      << QStringLiteral("CREATE INDEX \"MovCaixa_CodCli\" ON \"MovCaixa\" (\"CodCli\")")
-      << QStringLiteral("CREATE INDEX \"MovProd_NumVenda\" ON \"MovProd\" (\"NumVenda\")")
-      << QStringLiteral("CREATE INDEX \"MovProd_DT_BASE\" ON \"MovProd\" (\"DT_BASE\")")
-      << QStringLiteral("CREATE INDEX \"MovProd_Codigo\" ON \"MovProd\" (\"Codigo\")")
-      << QStringLiteral("CREATE INDEX \"CadClientes_Codigo\" ON \"CadClientes\" (\"Codigo\")")
-      << QStringLiteral("CREATE INDEX \"CadClientes_Nome\" ON \"CadClientes\" (\"Nome\")")
-      << QStringLiteral("CREATE INDEX \"Duplicatas_Vencimento\" ON \"Duplicatas\" (\"Vencimento\")");
-
+    QStringList s = sqlBanco(esquema::Base::Principal);
     // The single rows: store data left blank (the first login's backup sees an empty Data),
     // price labels on the scale, and the skin row as the skin chooser creates it.
     s << QStringLiteral("INSERT INTO \"Usuario\" (nome, filial, cnpj, inscriEstad, RazSocial, endereco, Bairro, cidade, "
@@ -160,12 +95,7 @@ QStringList sqlBancoPrincipal()
 
 QStringList sqlBancoLocal()
 {
-    QStringList s;
-    s << tabela(QStringLiteral("ParamLocal"),
-                {{"LOCALCUPOM", T}, {"TamanhoFonte", T}, {"TotEspacoCupom", T}, {"NomeFiscal", T}, {"Fiscal", T},
-                 {"GavetaDin", T}, {"LocalGaveta", T}, {"UtilizarBalanca", "BIT"}, {"Porta", T}, {"Velocidade", T},
-                 {"DataBits", T}, {"StopBits", T}, {"LogoMarca", T}});
-    s << tabela(QStringLiteral("venda"), colunasVenda());
+    QStringList s = sqlBanco(esquema::Base::Local);
     // No printing, no fiscal printer, no drawer, no scale until the settings window says otherwise.
     s << QString::fromUtf8("INSERT INTO \"ParamLocal\" (LOCALCUPOM, TamanhoFonte, TotEspacoCupom, NomeFiscal, Fiscal, "
                            "GavetaDin, LocalGaveta, UtilizarBalanca, Porta, Velocidade, DataBits, StopBits, LogoMarca) "
@@ -175,11 +105,8 @@ QStringList sqlBancoLocal()
 
 QString sqlTabela(const QString& nome)
 {
-    const QString inicio = QStringLiteral("CREATE TABLE \"") + nome + QStringLiteral("\" (");
-    for (const QStringList& l : {sqlBancoPrincipal(), sqlBancoLocal()})
-        for (const QString& s : l)
-            if (s.startsWith(inicio, Qt::CaseInsensitive)) return s;
-    return QString();
+    const esquema::Tabela* t = esquema::tabela(nome);
+    return t ? esquema::sqlCria(*t) : QString();
 }
 
 bool criaBanco(const QString& caminhoLinux, const QStringList& sql, QString* erro)
@@ -197,13 +124,18 @@ bool criaBanco(const QString& caminhoLinux, const QStringList& sql, QString* err
         if (!f.open(QIODevice::WriteOnly | QIODevice::NewOnly))
             return falha(QStringLiteral("Não foi possível criar ") + caminhoLinux + QStringLiteral(": ") + f.errorString());
     }
-    QSqlDatabase db;
     Erro e;
-    bool ok = banco::abre(caminhoLinux, &db, &e);
-    if (ok) ok = banco::executa(db, QStringLiteral("BEGIN"), {}, &e);
-    for (int i = 0; ok && i < sql.size(); ++i) ok = banco::executa(db, sql[i], {}, &e);
-    if (ok) ok = banco::executa(db, QStringLiteral("COMMIT"), {}, &e);
-    db = QSqlDatabase();
+    bool ok = false;
+    {
+        banco::Transacao t(caminhoLinux);
+        ok = t.ativa();
+        if (!ok) e = t.erro();
+        for (int i = 0; ok && i < sql.size(); ++i) ok = banco::executa(caminhoLinux, sql[i], {}, &e);
+        if (ok && !t.confirma()) {
+            ok = false;
+            e = t.erro();
+        }
+    }
     banco::fecha(caminhoLinux);
     if (!ok) {
         QFile::remove(caminhoLinux);
@@ -231,7 +163,7 @@ Resultado cria(const Opcoes& o)
     const QString pastaRaiz = caminhos::raiz();
     const QString confBase = caminhos::local(CaminhoConfBase);
     const QString principal = caminhos::local(CaminhoPrincipal);
-    const QString local = caminhos::local(QString::fromLatin1(banco::CaminhoLocal));
+    const QString local = caminhos::local(esquema::caminho(esquema::Base::Local));
     const QString ini = arquivoConfiguracoes();
 
     QStringList existentes;

@@ -1,4 +1,5 @@
 #include "Espera.h"
+#include "Interacao.h"
 #include "Relogio.h"
 
 #include <QCoreApplication>
@@ -10,6 +11,7 @@ void segundos(int segundos, QEventLoop::ProcessEventsFlags flags)
 {
     if (segundos <= 0)
         return;
+    interacao::antesDeEsperar("espera::segundos");
     // This wait's own start: a wait begun from an event handled here measures from its
     // own start and leaves ours alone.
     int inicio = relogio::horaAtual().msecsSinceStartOfDay() / 1000;

@@ -1,4 +1,5 @@
 #include "Mensagens.h"
+#include "Interacao.h"
 #include "Modal.h"
 
 #include <QApplication>
@@ -126,6 +127,7 @@ Servico*& atual()
 
 int MsgBox(const QString& texto, int estilo, const QString& t)
 {
+    interacao::antesDeEsperar("MsgBox");
     Caixa c;
     c.texto = texto;
     c.estilo = estilo;
@@ -135,6 +137,7 @@ int MsgBox(const QString& texto, int estilo, const QString& t)
 
 QString InputBox(const QString& prompt, const QString& t, const QString& padrao, bool* ok)
 {
+    interacao::antesDeEsperar("InputBox");
     bool aceito = false;
     const QString r = servico()->entrada(prompt, t.isEmpty() ? tituloAplicacao() : t, padrao, &aceito);
     if (ok) *ok = aceito;

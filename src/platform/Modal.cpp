@@ -1,4 +1,5 @@
 #include "Modal.h"
+#include "Interacao.h"
 
 #include <QDialog>
 #include <QEvent>
@@ -96,6 +97,7 @@ int mostra(QWidget* janela)
 {
     if (!janela)
         return 0;
+    interacao::antesDeEsperar("modal::mostra");
     QPointer<QWidget> p(janela);
     auto* dialogo = qobject_cast<QDialog*>(janela);
     const Qt::WindowModality antes = janela->windowModality();

@@ -4,6 +4,7 @@
 #include "Sessao.h"
 #include "data/Banco.h"
 #include "data/CursoresCompartilhados.h"
+#include "data/Esquema.h"
 #include "data/Globais.h"
 #include "platform/Mensagens.h"
 #include "platform/Modal.h"
@@ -51,8 +52,11 @@ int indiceModelo(const QString& chave)
 namespace {
 
 // The columns the upgrade adds: a row read without one of them cannot fill the window.
-const char* const ColunasNovas[] = {"UtilizarBalanca", "Porta", "Velocidade", "DataBits",
-                                    "StopBits", "TamanhoFonte", "TotEspacoCupom", "LocalGaveta"};
+const QStringList& colunasNovas()
+{
+    static const QStringList c = esquema::tabela(QStringLiteral("ParamLocal"))->atualizacao;
+    return c;
+}
 
 bool vazio(const QVariant& v) { return v.isNull() || v.toString().isEmpty(); }
 
@@ -76,8 +80,8 @@ Carga carrega(Cursor& local, Cursor& geral, Estado* estado)
     const bool lidoLocal = local.Refresh();
     const bool lidoGeral = geral.Refresh();
     if (lidoLocal) {
-        for (const char* c : ColunasNovas)
-            if (!local.temCampo(QString::fromLatin1(c))) {
+        for (const QString& c : colunasNovas())
+            if (!local.temCampo(c)) {
                 AtualizaEstrutura();
                 return fim(Carga::Atualizada);
             }
@@ -189,26 +193,29 @@ bool grava(Cursor& local, Cursor& geral, const Gravacao& g)
 
 void AtualizaEstrutura()
 {
-    static const char* const Local[] = {
-        "ALTER TABLE ParamLocal ADD UtilizarBalanca BIT",
-        "ALTER TABLE ParamLocal ADD Porta TEXT (5) COLLATE NOCASE",
-        "ALTER TABLE ParamLocal ADD Velocidade TEXT (5) COLLATE NOCASE",
-        "ALTER TABLE ParamLocal ADD DataBits TEXT (5) COLLATE NOCASE",
-        "ALTER TABLE ParamLocal ADD StopBits TEXT (5) COLLATE NOCASE",
-        "ALTER TABLE ParamLocal ADD TamanhoFonte TEXT (5) COLLATE NOCASE",
-        "ALTER TABLE ParamLocal ADD TotEspacoCupom TEXT (5) COLLATE NOCASE",
-        "ALTER TABLE ParamLocal ADD LocalGaveta TEXT (30) COLLATE NOCASE",
-    };
-    static const char* const Principal[] = {
-        "ALTER TABLE CadProdutos ADD COLUMN UnidMedida TEXT (2) COLLATE NOCASE",
-        "ALTER TABLE CadProdutos ADD COLUMN EMax INTEGER",
-        "ALTER TABLE CadProdutos ADD COLUMN Balanca BIT",
-    };
     // The window unloads itself first; the next use of its cursors loads it over the new columns.
     descarrega();
-    const QString caminhoLocal = QString::fromLatin1("C:\\TALVO-PLUS\\BaseLocal.mdb");
-    for (const char* s : Local) banco::executa(caminhoLocal, QString::fromLatin1(s));
-    for (const char* s : Principal) banco::executa(g::CaminhoBanco, QString::fromLatin1(s));
+    struct Alvo {
+        QString banco;
+        const char* tabela;
+    };
+    QStringList falhas;
+    for (const Alvo& a : {Alvo{QString::fromLatin1(banco::CaminhoLocal), "ParamLocal"}, Alvo{g::CaminhoBanco, "CadProdutos"}}) {
+        const esquema::Tabela* t = esquema::tabela(QString::fromLatin1(a.tabela));
+        // One statement at a time, each failure ignored: a column that is already there fails too.
+        for (const QString& c : t->atualizacao) banco::executa(a.banco, esquema::sqlAdiciona(*t, *t->coluna(c)));
+        // What is still missing afterwards is what could not be done.
+        const QStringList tem = banco::colunas(a.banco, t->nome);
+        QStringList faltam;
+        for (const QString& c : t->atualizacao)
+            if (!tem.contains(c, Qt::CaseInsensitive)) faltam << c;
+        if (!faltam.isEmpty())
+            falhas << QStringLiteral("Não foi possível atualizar a estrutura da tabela %1 (%2 %3).")
+                          .arg(t->nome, faltam.size() == 1 ? QStringLiteral("coluna") : QStringLiteral("colunas"),
+                               faltam.join(QStringLiteral(", ")));
+    }
+    if (!falhas.isEmpty())
+        msg::MsgBox(falhas.join(u'\n'), msg::Critical, QStringLiteral("Configurações do Sistema"));
 }
 
 } // namespace configura

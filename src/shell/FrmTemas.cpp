@@ -3,6 +3,7 @@
 #include "Aparencia.h"
 #include "Sessao.h"
 #include "data/Banco.h"
+#include "data/Esquema.h"
 #include "ui/CargaOculta.h"
 #include "platform/Caminhos.h"
 #include "platform/Encerrar.h"
@@ -22,8 +23,9 @@ QString g_arquivo;   // what the last load read
 
 void criaTabelaTemas()
 {
-    banco::executa(QString::fromLatin1("C:\\TALVO-PLUS\\Base de Dados.mdb"),
-                   QStringLiteral("CREATE TABLE Temas (Arquivo TEXT (50) COLLATE NOCASE)"));
+    const esquema::Tabela* t = esquema::tabela(QStringLiteral("Temas"));
+    if (!banco::executa(QString::fromLatin1(BancoTemas), esquema::sqlCriaComLarguras(*t)))
+        msg::MsgBox(QStringLiteral("Não foi possível criar a tabela Temas."), msg::Critical);
 }
 } // namespace
 

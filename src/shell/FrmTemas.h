@@ -1,6 +1,7 @@
 #pragma once
 // Skin chooser: lists the "*.skn" files beside the program, previews a clicked one and stores
 // the choice in table Temas.
+#include "data/Banco.h"
 #include "data/CursoresCompartilhados.h"
 #include <QDialog>
 #include <QString>
@@ -11,7 +12,7 @@ class QPushButton;
 
 namespace temas {
 // Table Temas lives in this file whatever ConfBase.ini names as the main database.
-inline constexpr const char* BancoTemas = "C:\\Talvo-Plus\\Base de dados.mdb";
+inline constexpr const char* BancoTemas = banco::CaminhoPrincipal;
 
 QString pastaSkins();                 // the program's folder + "/skins"
 QString caminhoSkin(const QString& arquivo); // pastaSkins() + "/" + arquivo

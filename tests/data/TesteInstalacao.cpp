@@ -31,7 +31,8 @@ std::map<QString, QString> colunas(const QString& banco, const QString& tabela)
     QSqlDatabase db;
     if (!banco::abre(banco, &db)) return r;
     QSqlQuery q(db);
-    q.exec(QStringLiteral("PRAGMA table_info(\"%1\")").arg(tabela));
+    // The local file may be reached through the main connection: ask its own schema.
+    q.exec(QStringLiteral("PRAGMA \"%1\".table_info(\"%2\")").arg(banco::esquema(banco), tabela));
     while (q.next()) r[q.value(1).toString().toLower()] = q.value(2).toString().toUpper();
     return r;
 }

@@ -23,25 +23,27 @@ leitura::Resultado retrato(const QString& banco, const QString& tabela)
     return r;
 }
 
+void tabelasAntigas(teste::Instalacao& inst)
+{
+    configura::descarrega();
+    shell::registraCursoresConfig();
+    // The tables as an older installation has them.
+    banco::fechaTodos();
+    inst.sql(inst.bancoLocal(), "DROP TABLE ParamLocal");
+    inst.sql(inst.bancoLocal(),
+             "CREATE TABLE ParamLocal (LOCALCUPOM TEXT, NomeFiscal TEXT, Fiscal TEXT, GavetaDin TEXT, LogoMarca TEXT)");
+    inst.sql(inst.bancoLocal(), "INSERT INTO ParamLocal VALUES ('LPT1', 'BEMATECH', 'SIM', 'SIM', '')");
+    inst.sql(inst.bancoPrincipal(), "DROP TABLE CadProdutos");
+    inst.sql(inst.bancoPrincipal(),
+             "CREATE TABLE CadProdutos (Codigo TEXT, Produto TEXT, CM CURRENCY, MARGEM REAL, PV CURRENCY, "
+             "ICMS TEXT, EM REAL, QE REAL, validade DATE, dtUltVenda DATE, dtAltPreco DATE)");
+    inst.sql(inst.bancoPrincipal(),
+             "INSERT INTO CadProdutos VALUES ('000123', 'ARROZ 5KG', 10.5, 30, 13.65, 'FF', 2, 40, NULL, NULL, NULL)");
+}
+
 struct Atualiza : ::testing::Test {
     teste::Instalacao inst;
-    void SetUp() override
-    {
-        configura::descarrega();
-        shell::registraCursoresConfig();
-        // The tables as an older installation has them.
-        banco::fechaTodos();
-        inst.sql(inst.bancoLocal(), "DROP TABLE ParamLocal");
-        inst.sql(inst.bancoLocal(),
-                 "CREATE TABLE ParamLocal (LOCALCUPOM TEXT, NomeFiscal TEXT, Fiscal TEXT, GavetaDin TEXT, LogoMarca TEXT)");
-        inst.sql(inst.bancoLocal(), "INSERT INTO ParamLocal VALUES ('LPT1', 'BEMATECH', 'SIM', 'SIM', '')");
-        inst.sql(inst.bancoPrincipal(), "DROP TABLE CadProdutos");
-        inst.sql(inst.bancoPrincipal(),
-                 "CREATE TABLE CadProdutos (Codigo TEXT, Produto TEXT, CM CURRENCY, MARGEM REAL, PV CURRENCY, "
-                 "ICMS TEXT, EM REAL, QE REAL, validade DATE, dtUltVenda DATE, dtAltPreco DATE)");
-        inst.sql(inst.bancoPrincipal(),
-                 "INSERT INTO CadProdutos VALUES ('000123', 'ARROZ 5KG', 10.5, 30, 13.65, 'FF', 2, 40, NULL, NULL, NULL)");
-    }
+    void SetUp() override { tabelasAntigas(inst); }
     void TearDown() override { configura::descarrega(); }
 };
 
@@ -147,4 +149,67 @@ TEST_F(Atualiza, BaseIntermediariaGanhaSoAsColunasQueFaltam)
     EXPECT_EQ(c.campo("Porta").toString(), "COM2");
     EXPECT_EQ(c.campo("StopBits").toString(), "2");
     EXPECT_TRUE(c.campo("LocalGaveta").isNull());
+}
+
+TEST(AtualizaSemSucesso, OQueNaoPodeSerAcrescentadoEDitoNumaMensagem)
+{
+    // A view named like the table takes no column; the other table is upgraded as usual.
+    const QString velhosProdutos =
+        "CREATE TABLE ProdutosAntigos (Codigo TEXT, Produto TEXT, CM CURRENCY, MARGEM REAL, PV CURRENCY, "
+        "ICMS TEXT, EM REAL, QE REAL, validade DATE, dtUltVenda DATE, dtAltPreco DATE)";
+    const QString velhoParam =
+        "CREATE TABLE ParamAntigo (LOCALCUPOM TEXT, NomeFiscal TEXT, Fiscal TEXT, GavetaDin TEXT, LogoMarca TEXT)";
+    const QString erroProdutos = QString::fromUtf8(
+        "Não foi possível atualizar a estrutura da tabela CadProdutos (colunas UnidMedida, EMax, Balanca).");
+    const QString erroParam = QString::fromUtf8(
+        "Não foi possível atualizar a estrutura da tabela ParamLocal (colunas UtilizarBalanca, Porta, Velocidade, "
+        "DataBits, StopBits, TamanhoFonte, TotEspacoCupom, LocalGaveta).");
+    struct Caso {
+        const char* nome;
+        QString visaoProdutos;   // empty: the old table stays
+        bool visaoParam;
+        QString mensagem;
+    };
+    const Caso casos[] = {
+        {"produtos numa visão", "SELECT * FROM ProdutosAntigos", false, erroProdutos},
+        {"só falta uma coluna", "SELECT *, '' AS UnidMedida, 0 AS EMax FROM ProdutosAntigos", false,
+         QString::fromUtf8("Não foi possível atualizar a estrutura da tabela CadProdutos (coluna Balanca).")},
+        {"parâmetros numa visão", "", true, erroParam},
+        {"as duas", "SELECT * FROM ProdutosAntigos", true, erroParam + "\n" + erroProdutos},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        teste::Instalacao inst;
+        tabelasAntigas(inst);
+        if (!c.visaoProdutos.isEmpty()) {
+            inst.sql(inst.bancoPrincipal(), "DROP TABLE CadProdutos");
+            inst.sql(inst.bancoPrincipal(), "DROP TABLE IF EXISTS ProdutosAntigos");
+            inst.sql(inst.bancoPrincipal(), velhosProdutos);
+            inst.sql(inst.bancoPrincipal(), "CREATE VIEW CadProdutos AS " + c.visaoProdutos);
+        }
+        if (c.visaoParam) {
+            inst.sql(inst.bancoLocal(), "DROP TABLE ParamLocal");
+            inst.sql(inst.bancoLocal(), "DROP TABLE IF EXISTS ParamAntigo");
+            inst.sql(inst.bancoLocal(), velhoParam);
+            inst.sql(inst.bancoLocal(), "INSERT INTO ParamAntigo VALUES ('LPT1', 'BEMATECH', 'SIM', 'SIM', '')");
+            inst.sql(inst.bancoLocal(), "CREATE VIEW ParamLocal AS SELECT * FROM ParamAntigo");
+        }
+        {
+            teste::Mensagens m;
+            m.espera(c.mensagem);
+            EXPECT_FALSE(shell::carregaConfigura());
+            ASSERT_FALSE(m.mostradas().empty());
+            EXPECT_EQ(m.mostradas().back().icone(), msg::Critical);
+            EXPECT_EQ(m.mostradas().back().titulo, QString::fromUtf8("Configurações do Sistema"));
+        }
+        EXPECT_FALSE(configura::carregado());
+        // What could be done was done.
+        if (!c.visaoParam) {
+            EXPECT_TRUE(temTodas(retrato(inst.bancoLocal(), "ParamLocal"), NovasLocais));
+        }
+        if (c.visaoProdutos.isEmpty()) {
+            EXPECT_TRUE(temTodas(retrato(inst.bancoPrincipal(), "CadProdutos"), NovasProdutos));
+        }
+        configura::descarrega();
+    }
 }

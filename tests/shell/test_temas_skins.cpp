@@ -97,6 +97,21 @@ TEST_F(Temas, TabelaAusenteCriadaEProgramaEncerrado)
     EXPECT_TRUE(shell::skinAtual().isEmpty());
 }
 
+TEST_F(Temas, TabelaQueNaoPodeSerCriadaEDita)
+{
+    // A broken view holds the name: reading fails as a missing table, and so does creating it.
+    inst.sql(inst.bancoPrincipal(), "DROP TABLE Temas");
+    inst.sql(inst.bancoPrincipal(), "CREATE VIEW Temas AS SELECT Arquivo FROM TemasAntigos");
+    banco::fechaTodos();
+    teste::SemEncerrar sem;
+    teste::Mensagens m;
+    m.espera(QString::fromUtf8("Não foi possível criar a tabela Temas."))
+        .espera("A base de dados precisou ser atualizada, de OK e entre no sistema novamente");
+    EXPECT_THROW(shell::carregaTemasOculto(), teste::ProgramaEncerrado);
+    ASSERT_EQ(m.mostradas().size(), 2u);
+    EXPECT_EQ(m.mostradas().front().icone(), msg::Critical);
+}
+
 TEST_F(Temas, TabelaFicaNoArquivoFixoMesmoComOutraBasePrincipal)
 {
     // ConfBase.ini names another file: Temas is still read from "C:\Talvo-Plus\Base de dados.mdb".

@@ -1,6 +1,7 @@
 #pragma once
 // What every test stands on: a temporary installation, scripted message boxes,
 // modal windows handled by name, the settable clock, the ending hook.
+#include "data/Banco.h"
 #include "platform/Mensagens.h"
 #include <QApplication>
 #include <QDateTime>
@@ -30,7 +31,7 @@ public:
     QString raiz() const;
     QString bancoPrincipal() const;   // Linux path of "C:\Talvo-Plus\Base de dados.mdb"
     QString bancoLocal() const;       // Linux path of "C:\Talvo-Plus\BaseLocal.mdb"
-    QString caminhoWindowsPrincipal() const { return "C:\\Talvo-Plus\\Base de dados.mdb"; }
+    QString caminhoWindowsPrincipal() const { return QString::fromLatin1(banco::CaminhoPrincipal); }
     static QString senhaAdmin() { return "SENHA123"; }
     static QString chave() { return "123"; }
     // Runs SQL on a database (test fixtures); ADD_FAILURE on error.

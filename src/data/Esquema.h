@@ -1,0 +1,46 @@
+#pragma once
+// Every table of an installation in one list: the installer creates them from it, the
+// in-place upgrades take from it the columns older files lack, the test fixtures build on it.
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+namespace esquema {
+
+enum class Base { Principal, Local };
+
+struct Coluna {
+    QString nome;
+    QString tipo;        // declared type: TEXT, INTEGER, BIT, CURRENCY, REAL, DATE, TIME, INTEGER PRIMARY KEY
+    int largura = 0;     // the width the boxes and statements use (0: none); the engine does not enforce it
+};
+
+struct Tabela {
+    Base base = Base::Principal;
+    QString nome;
+    std::vector<Coluna> colunas;
+    QStringList atualizacao;    // columns the settings upgrade adds to older files, in its order
+    const Coluna* coluna(const QString& nome) const;   // without regard to case
+};
+
+struct Indice {
+    QString nome;
+    QString tabela;
+    QString coluna;
+    bool unico = false;
+};
+
+// In the order the installer creates them; "001" … "150" are the restaurant tables.
+const std::vector<Tabela>& tabelas();
+const std::vector<Indice>& indices();
+const Tabela* tabela(const QString& nome);           // without regard to case; nullptr when unknown
+
+// The Windows path of each database as the installer writes it (the main one is what ConfBase.ini
+// names on a new installation, and always the home of Temas).
+QString caminho(Base b);
+
+QString sqlCria(const Tabela& t);                    // as the installer creates it
+QString sqlCriaComLarguras(const Tabela& t);         // as the system creates a missing table: "TEXT (50)"
+QString sqlAdiciona(const Tabela& t, const Coluna& c); // ALTER TABLE … ADD COLUMN, with its width
+QString sqlIndice(const Indice& i);
+}

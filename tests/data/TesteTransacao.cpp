@@ -1,0 +1,440 @@
+// Transactions over the two databases: all or nothing, one connection per file, the local file
+// inside the main one's transaction, and the promises about another workstation and a kill.
+#include "support/Harness.h"
+#include "data/Banco.h"
+#include "data/Cursor.h"
+#include "data/Globais.h"
+#include "data/Instalacao.h"
+#include "data/Transacao.h"
+#include "platform/Espera.h"
+#include "platform/Interacao.h"
+#include "platform/Mensagens.h"
+#include "platform/Modal.h"
+
+#include <QDialog>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QThread>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <sys/types.h>
+#include <signal.h>
+
+// Readable failures.
+static void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+
+namespace {
+
+const QString Principal = QString::fromLatin1(banco::CaminhoPrincipal);
+const QString Local = QString::fromLatin1(banco::CaminhoLocal);
+
+// Counts straight from the file, on a connection of its own that writes nothing.
+QString direto(const QString& arquivo, const QString& sql)
+{
+    QString r = QStringLiteral("<erro>");
+    const QString nome = QStringLiteral("transacao_leitura");
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), nome);
+        db.setDatabaseName(arquivo);
+        if (db.open()) {
+            QSqlQuery q(db);
+            if (q.exec(sql) && q.next()) r = q.value(0).toString();
+        }
+    }
+    QSqlDatabase::removeDatabase(nome);
+    return r;
+}
+
+int conta(const QString& caminho, const QString& tabela)
+{
+    return banco::valor(caminho, QStringLiteral("SELECT count(*) FROM ") + tabela).toInt();
+}
+
+struct Transacoes : ::testing::Test {
+    teste::Instalacao inst;
+    int vendas() { return conta(Principal, "MovCaixa"); }
+    int itens() { return conta(Local, "venda"); }
+    void vende(int n)
+    {
+        ASSERT_TRUE(banco::executa(Principal, "INSERT INTO MovCaixa (NumVenda, tipo) VALUES (?, 'V')", {n}));
+    }
+    void item(const QString& codigo)
+    {
+        ASSERT_TRUE(banco::executa(Local, "INSERT INTO venda (Codigo, Produto) VALUES (?, 'ARROZ')", {codigo}));
+    }
+};
+
+TEST_F(Transacoes, ConfirmaGuardaEFimDoEscopoDesfaz)
+{
+    {
+        banco::Transacao t(Principal);
+        ASSERT_TRUE(t.ativa()) << t.erro().descricao.toStdString();
+        vende(1);
+        item("1");
+        EXPECT_TRUE(banco::emTransacao());
+    }
+    EXPECT_FALSE(banco::emTransacao());
+    EXPECT_EQ(vendas(), 0);
+    EXPECT_EQ(itens(), 0);
+    {
+        banco::Transacao t(Principal);
+        vende(2);
+        item("2");
+        EXPECT_TRUE(t.confirma());
+        EXPECT_FALSE(t.ativa());
+        EXPECT_FALSE(t.confirma()) << "confirmed once only";
+    }
+    EXPECT_EQ(vendas(), 1);
+    EXPECT_EQ(itens(), 1);
+    {
+        banco::Transacao t(Local);  // the local file's transaction is the main connection's
+        vende(3);
+        item("3");
+        t.desfaz();
+        EXPECT_FALSE(banco::emTransacao());
+    }
+    EXPECT_EQ(vendas(), 1);
+    EXPECT_EQ(itens(), 1);
+    // The other files of the process saw it too: straight from both files.
+    EXPECT_EQ(direto(inst.bancoPrincipal(), "SELECT count(*) FROM MovCaixa"), "1");
+    EXPECT_EQ(direto(inst.bancoLocal(), "SELECT count(*) FROM venda"), "1");
+}
+
+TEST_F(Transacoes, EscoposAninhados)
+{
+    struct Caso {
+        const char* nome;
+        bool confirmaInterno;
+        bool confirmaExterno;
+        bool externoConsegue;
+        int vendas;
+    };
+    const Caso casos[] = {
+        {"ambos confirmam", true, true, true, 2},
+        {"interno desiste", false, true, false, 0},
+        {"externo desiste", true, false, false, 0},
+        {"ambos desistem", false, false, false, 0},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        banco::executa(Principal, "DELETE FROM MovCaixa");
+        {
+            banco::Transacao externo(Principal);
+            vende(1);
+            {
+                banco::Transacao interno(Local);
+                ASSERT_TRUE(interno.ativa());
+                vende(2);
+                item("2");
+                if (c.confirmaInterno) {
+                    EXPECT_TRUE(interno.confirma());
+                }
+            }
+            if (c.confirmaExterno) {
+                EXPECT_EQ(externo.confirma(), c.externoConsegue);
+            }
+        }
+        EXPECT_FALSE(banco::emTransacao());
+        EXPECT_EQ(vendas(), c.vendas);
+        EXPECT_EQ(itens(), c.vendas ? 1 : 0);
+        banco::executa(Local, "DELETE FROM venda");
+    }
+}
+
+TEST_F(Transacoes, UmaConexaoPorArquivoEOLocalDentroDaPrincipal)
+{
+    // Before the main database opens the local file stands alone; a cursor reads it.
+    banco::fechaTodos();
+    Cursor param;
+    param.DatabaseName = Local;
+    param.RecordSource = "ParamLocal";
+    ASSERT_TRUE(param.Refresh());
+    EXPECT_EQ(banco::esquema(Local), "main");
+    EXPECT_EQ(QSqlDatabase::connectionNames().size(), 1);
+
+    // The main database opens: the local file joins it, the stand-alone connection goes.
+    Cursor venda;
+    venda.DatabaseName = Principal;
+    venda.RecordSource = "local.venda";
+    ASSERT_TRUE(venda.Refresh()) << venda.erro().descricao.toStdString();
+    EXPECT_EQ(banco::esquema(Local), "local");
+    EXPECT_EQ(banco::esquema(Principal), "main");
+    EXPECT_EQ(QSqlDatabase::connectionNames().size(), 1);
+    EXPECT_EQ(venda.tabela(), "local.venda");
+
+    // The cursor from before comes back through the main connection.
+    EXPECT_EQ(param.campo("LOCALCUPOM").toString(), "SEM");
+    ASSERT_TRUE(param.Edit());
+    ASSERT_TRUE(param.define("LOCALCUPOM", "LPT1"));
+    ASSERT_TRUE(param.Update()) << param.erro().descricao.toStdString();
+    EXPECT_EQ(direto(inst.bancoLocal(), "SELECT LOCALCUPOM FROM ParamLocal"), "LPT1");
+    EXPECT_EQ(direto(inst.bancoPrincipal(), "SELECT count(*) FROM sqlite_master WHERE name = 'ParamLocal'"), "0");
+
+    // A table of the attached file is updatable by rowid, as a name and in a SELECT text.
+    ASSERT_TRUE(venda.AddNew());
+    EXPECT_TRUE(venda.define("Codigo", "7"));
+    EXPECT_TRUE(venda.define("Produto", "CAFE"));
+    ASSERT_TRUE(venda.Update()) << venda.erro().descricao.toStdString();
+    Cursor sel;
+    sel.DatabaseName = Principal;
+    sel.RecordSource = "SELECT * FROM \"local\".\"venda\" WHERE Codigo = ?";
+    sel.Parametros = {"7"};
+    ASSERT_TRUE(sel.Refresh()) << sel.erro().descricao.toStdString();
+    ASSERT_EQ(sel.RecordCount(), 1);
+    EXPECT_EQ(sel.tabela(), "local.venda");
+    ASSERT_TRUE(sel.Edit());
+    EXPECT_TRUE(sel.define("Produto", "CAFE MOIDO"));
+    ASSERT_TRUE(sel.Update()) << sel.erro().descricao.toStdString();
+    EXPECT_EQ(direto(inst.bancoLocal(), "SELECT Produto FROM venda WHERE rowid = " + QString::number(sel.rowid())),
+              "CAFE MOIDO");
+    ASSERT_TRUE(sel.Delete());
+    EXPECT_EQ(direto(inst.bancoLocal(), "SELECT count(*) FROM venda"), "0");
+    // A CREATE sent to the local file lands in it.
+    ASSERT_TRUE(banco::executa(Local, "CREATE TABLE Rascunho (x TEXT)"));
+    EXPECT_EQ(direto(inst.bancoLocal(), "SELECT count(*) FROM sqlite_master WHERE name = 'Rascunho'"), "1");
+    EXPECT_EQ(direto(inst.bancoPrincipal(), "SELECT count(*) FROM sqlite_master WHERE name = 'Rascunho'"), "0");
+
+    // Closing the local file takes it off the main connection: it can be replaced, and the
+    // cursors read the new file through the main connection at their next use.
+    banco::fecha(Local);
+    ASSERT_TRUE(QFile::rename(inst.bancoLocal(), inst.bancoLocal() + ".velho"));
+    ASSERT_TRUE(instalacao::criaBanco(inst.bancoLocal(), {instalacao::sqlTabela("ParamLocal"),
+                                                          "INSERT INTO ParamLocal (LOCALCUPOM) VALUES ('COM1')"}));
+    EXPECT_TRUE(param.Refresh());
+    EXPECT_EQ(param.campo("LOCALCUPOM").toString(), "COM1");
+    EXPECT_EQ(banco::esquema(Local), "local");
+    EXPECT_EQ(QSqlDatabase::connectionNames().size(), 1);
+}
+
+TEST_F(Transacoes, LocalSozinhoAceitaONomeComEsquema)
+{
+    banco::fechaTodos();
+    g::CaminhoBanco.clear();  // no main database in this run
+    Cursor venda;
+    venda.DatabaseName = Local;
+    venda.RecordSource = "local.venda";
+    ASSERT_TRUE(venda.Refresh()) << venda.erro().descricao.toStdString();
+    ASSERT_TRUE(venda.AddNew());
+    EXPECT_TRUE(venda.define("Codigo", "1"));
+    ASSERT_TRUE(venda.Update()) << venda.erro().descricao.toStdString();
+    EXPECT_EQ(direto(inst.bancoLocal(), "SELECT count(*) FROM venda"), "1");
+}
+
+TEST_F(Transacoes, DiarioDeReversaoEmAmbosOsArquivos)
+{
+    // Files left in WAL by another tool go back to a rollback journal at each open.
+    banco::fechaTodos();
+    EXPECT_EQ(direto(inst.bancoPrincipal(), "PRAGMA journal_mode = WAL"), "wal");
+    EXPECT_EQ(direto(inst.bancoLocal(), "PRAGMA journal_mode = WAL"), "wal");
+    EXPECT_EQ(banco::valor(Principal, "PRAGMA main.journal_mode").toString(), "delete");
+    EXPECT_EQ(banco::esquema(Local), "local");
+    EXPECT_EQ(banco::valor(Local, "PRAGMA local.journal_mode").toString(), "delete");
+    banco::fechaTodos();
+    EXPECT_EQ(direto(inst.bancoLocal(), "PRAGMA journal_mode"), "delete");
+    EXPECT_EQ(direto(inst.bancoPrincipal(), "PRAGMA journal_mode"), "delete");
+}
+
+// What the wait checks saw.
+struct Observador {
+    QStringList vistos;
+    Observador()
+    {
+        interacao::defineAoFalhar([this](const char* onde, const QString&) { vistos << QString::fromLatin1(onde); });
+    }
+    ~Observador() { interacao::defineAoFalhar({}); }
+};
+
+TEST_F(Transacoes, NenhumaTransacaoAtravessaUmaEsperaPeloUsuario)
+{
+    Observador obs;
+    teste::Mensagens msgs;
+    msgs.espera("sem transação").espera("com transação").esperaEntrada("valor", "1").espera("sem transação");
+    teste::Modais modais;
+    modais.quando("janela", [](QWidget* w) { w->close(); });
+    QDialog janela;
+    janela.setObjectName("janela");
+
+    msg::MsgBox("sem transação");
+    modal::mostra(&janela);
+    EXPECT_TRUE(obs.vistos.isEmpty());
+    {
+        banco::Transacao t(Principal);
+        vende(1);
+        msg::MsgBox("com transação");
+        msg::InputBox("valor");
+        modal::mostra(&janela);
+        espera::segundos(1);
+        EXPECT_TRUE(t.confirma());
+    }
+    EXPECT_EQ(obs.vistos, (QStringList{"MsgBox", "InputBox", "modal::mostra", "espera::segundos"}));
+    obs.vistos.clear();
+    msg::MsgBox("sem transação");
+    EXPECT_TRUE(obs.vistos.isEmpty());
+}
+
+#ifndef QT_NO_DEBUG
+TEST_F(Transacoes, DepuracaoParaNaCaixaDentroDeUmaTransacao)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_DEATH(
+        {
+            teste::Mensagens msgs;
+            msgs.tolerarInesperadas();
+            banco::Transacao t(Principal);
+            msg::MsgBox("dentro");
+        },
+        "durante uma espera");
+}
+#endif
+
+// ---- Another workstation, a real process ----
+
+class OutroProcesso : public ::testing::Test {
+protected:
+    teste::Instalacao inst;
+
+    QString programa() const { return QStringLiteral(TALVO_BIN_DIR) + "/talvo-teste-banco"; }
+
+    void inicia(QProcess& p, const QStringList& args)
+    {
+        p.setProgram(programa());
+        p.setArguments(args);
+        p.start();
+        ASSERT_TRUE(p.waitForStarted()) << p.errorString().toStdString();
+    }
+
+    // Waits for the child's "pronto".
+    bool aguardaPronto(QProcess& p)
+    {
+        QElapsedTimer t;
+        t.start();
+        QByteArray lido;
+        while (t.elapsed() < 30000) {
+            if (p.waitForReadyRead(100)) lido += p.readAllStandardOutput();
+            if (lido.contains("pronto")) return true;
+            if (p.state() == QProcess::NotRunning) break;
+        }
+        ADD_FAILURE() << "processo não ficou pronto: " << p.readAllStandardError().toStdString();
+        return false;
+    }
+};
+
+TEST_F(OutroProcesso, MortoNoMeioDaTransacaoNaoDeixaNada)
+{
+    struct Caso {
+        const char* nome;
+        bool paginasNoArquivo;   // uncommitted pages already in the file itself: the journal puts it back
+    };
+    for (const Caso& c : {Caso{"uma", false}, Caso{"duas", false}, Caso{"muitas", true}}) {
+        SCOPED_TRACE(c.nome);
+        banco::fechaTodos();
+        const qint64 tamanho = QFileInfo(inst.bancoPrincipal()).size();
+        QProcess p;
+        inicia(p, {"para", inst.raiz(), c.nome});
+        ASSERT_TRUE(aguardaPronto(p));
+        // A rollback journal beside the file, not a write-ahead log.
+        EXPECT_TRUE(QFileInfo::exists(inst.bancoPrincipal() + "-journal"));
+        EXPECT_FALSE(QFileInfo::exists(inst.bancoPrincipal() + "-wal"));
+        if (c.paginasNoArquivo) {
+            EXPECT_GT(QFileInfo(inst.bancoPrincipal()).size(), tamanho);
+        }
+        ::kill(pid_t(p.processId()), SIGKILL);
+        ASSERT_TRUE(p.waitForFinished(10000));
+        EXPECT_EQ(p.exitStatus(), QProcess::CrashExit);
+
+        EXPECT_EQ(conta(Principal, "MovCaixa"), 0);
+        EXPECT_EQ(conta(Local, "venda"), 0);
+        EXPECT_EQ(banco::valor(Principal, "PRAGMA main.integrity_check").toString(), "ok");
+        EXPECT_EQ(banco::valor(Local, "PRAGMA local.integrity_check").toString(), "ok");
+        EXPECT_EQ(QFileInfo(inst.bancoPrincipal()).size(), tamanho);
+        // The next write goes on as usual.
+        EXPECT_TRUE(banco::executa(Principal, "INSERT INTO MovCaixa (NumVenda) VALUES (1)"));
+        EXPECT_TRUE(banco::executa(Principal, "DELETE FROM MovCaixa"));
+    }
+}
+
+TEST_F(OutroProcesso, MortoAQualquerMomentoAsDuasBasesConcordam)
+{
+    // Killed at several moments of a run of sales over both files: each sale is in both or in neither.
+    for (int espera : {0, 7, 23, 61, 150}) {
+        SCOPED_TRACE(espera);
+        banco::fechaTodos();
+        QProcess p;
+        inicia(p, {"pares", inst.raiz(), "0"});
+        ASSERT_TRUE(aguardaPronto(p));
+        QThread::msleep(ulong(espera));
+        ::kill(pid_t(p.processId()), SIGKILL);
+        ASSERT_TRUE(p.waitForFinished(10000));
+        const QString vendas = banco::valor(Principal, "SELECT count(*) || ':' || max(NumVenda) FROM MovCaixa").toString();
+        const QString itens =
+            banco::valor(Local, "SELECT count(*) || ':' || max(CAST(Codigo AS INTEGER)) FROM venda").toString();
+        EXPECT_EQ(vendas, itens);
+        EXPECT_GE(vendas.section(u':', 0, 0).toInt(), 20);
+        EXPECT_EQ(banco::valor(Principal, "PRAGMA main.integrity_check").toString(), "ok");
+        EXPECT_EQ(banco::valor(Local, "PRAGMA local.integrity_check").toString(), "ok");
+        EXPECT_TRUE(banco::executa(Principal, "DELETE FROM MovCaixa"));
+        EXPECT_TRUE(banco::executa(Local, "DELETE FROM venda"));
+    }
+}
+
+TEST_F(OutroProcesso, DoisCaixasNuncaTomamOMesmoNumero)
+{
+    banco::fechaTodos();
+    const int n = 200;
+    QProcess a, b;
+    inicia(a, {"numeros", inst.raiz(), QString::number(n)});
+    inicia(b, {"numeros", inst.raiz(), QString::number(n)});
+    ASSERT_TRUE(a.waitForFinished(120000));
+    ASSERT_TRUE(b.waitForFinished(120000));
+    EXPECT_EQ(a.exitCode(), 0) << a.readAllStandardError().toStdString();
+    EXPECT_EQ(b.exitCode(), 0) << b.readAllStandardError().toStdString();
+    EXPECT_EQ(banco::valor(Principal, "SELECT count(*) || ':' || count(DISTINCT NumVenda) || ':' || min(NumVenda) || ':' "
+                                      "|| max(NumVenda) FROM MovCaixa").toString(),
+              QStringLiteral("%1:%1:1:%1").arg(2 * n));
+}
+
+TEST_F(OutroProcesso, EscritaEsperaPeloOutroEmVezDeFalhar)
+{
+    // Each way of writing waits for the other workstation's lock on the handle it uses.
+    enum Forma { PorCursor, PorExecuta, PorTransacao };
+    for (Forma f : {PorCursor, PorExecuta, PorTransacao}) {
+        SCOPED_TRACE(int(f));
+        banco::fechaTodos();
+        Cursor c;
+        c.DatabaseName = Principal;
+        c.RecordSource = "MovCaixa";
+        ASSERT_TRUE(c.Refresh());
+        QProcess p;
+        inicia(p, {"segura", inst.raiz(), "1500"});
+        ASSERT_TRUE(aguardaPronto(p));
+        QElapsedTimer t;
+        t.start();
+        bool ok = false;
+        if (f == PorCursor) {
+            ASSERT_TRUE(c.AddNew());
+            EXPECT_TRUE(c.define("NumVenda", 2));
+            ok = c.Update();
+            EXPECT_TRUE(ok) << c.erro().descricao.toStdString();
+        } else if (f == PorExecuta) {
+            ok = banco::executa(Principal, "INSERT INTO MovCaixa (NumVenda) VALUES (2)");
+        } else {
+            banco::Transacao tr(Principal);
+            ok = tr.ativa() && banco::executa(Principal, "INSERT INTO MovCaixa (NumVenda) VALUES (2)") && tr.confirma();
+        }
+        EXPECT_TRUE(ok);
+        EXPECT_GE(t.elapsed(), 800);
+        ASSERT_TRUE(p.waitForFinished(10000));
+        EXPECT_EQ(p.exitCode(), 0);
+        EXPECT_EQ(banco::valor(Principal, "SELECT group_concat(NumVenda) FROM (SELECT NumVenda FROM MovCaixa ORDER BY rowid)")
+                      .toString(), "1,2");
+        EXPECT_TRUE(banco::executa(Principal, "DELETE FROM MovCaixa"));
+    }
+}
+
+} // namespace

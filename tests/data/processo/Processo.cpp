@@ -1,0 +1,102 @@
+// A second workstation for the data tests, on the installation at <raiz>:
+//   para <raiz> <caso>     begins a transaction, writes, says "pronto" and waits to be killed
+//   numeros <raiz> <n>     takes n sale numbers (highest + 1), each in its own transaction
+//   segura <raiz> <ms>     holds the write lock for ms after saying "pronto", then confirms
+//   pares <raiz> 0         writes sale i to both files in one transaction, i = 1, 2, … until killed
+// Exit 0 when done, 2 on a bad call, 3 when the database failed.
+#include "data/Banco.h"
+#include "data/Globais.h"
+#include "data/Transacao.h"
+#include "platform/Caminhos.h"
+
+#include <QCoreApplication>
+#include <QThread>
+#include <cstdio>
+
+namespace {
+void pronto()
+{
+    std::fputs("pronto\n", stdout);
+    std::fflush(stdout);
+}
+
+int falha(const Erro& e)
+{
+    std::fprintf(stderr, "%d %s\n", e.numero, qUtf8Printable(e.descricao));
+    return 3;
+}
+
+bool escreve(const QString& caminho, const QString& sql, const QVariantList& v)
+{
+    Erro e;
+    if (banco::executa(caminho, sql, v, &e)) return true;
+    std::fprintf(stderr, "%s\n", qUtf8Printable(e.descricao));
+    return false;
+}
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    const QStringList a = app.arguments();
+    if (a.size() < 4) return 2;
+    caminhos::defineRaiz(a[2]);
+    g::CaminhoBanco = QString::fromLatin1(banco::CaminhoPrincipal);
+    const QString principal = g::CaminhoBanco;
+    const QString local = QString::fromLatin1(banco::CaminhoLocal);
+    const QString modo = a[1];
+
+    if (modo == QLatin1String("para")) {
+        const QString caso = a[3];
+        if (caso == QLatin1String("muitas")) {
+            // A small cache: the rows spill into the file itself before the commit.
+            if (!escreve(principal, QStringLiteral("PRAGMA cache_size = 4"), {})) return 3;
+        }
+        banco::Transacao t(principal);
+        if (!t.ativa()) return falha(t.erro());
+        const int linhas = caso == QLatin1String("muitas") ? 3000 : 1;
+        for (int i = 1; i <= linhas; ++i)
+            if (!escreve(principal, QStringLiteral("INSERT INTO MovCaixa (NumVenda, tipo, Documento) VALUES (?, 'V', ?)"),
+                         {i, QString(200, QLatin1Char('x'))})) return 3;
+        if (caso == QLatin1String("duas") &&
+            !escreve(local, QStringLiteral("INSERT INTO venda (Codigo, Produto) VALUES ('1', 'ARROZ')"), {})) return 3;
+        pronto();
+        for (;;) QThread::msleep(100);
+    }
+    if (modo == QLatin1String("numeros")) {
+        const int n = a[3].toInt();
+        for (int i = 0; i < n; ++i) {
+            banco::Transacao t(principal);
+            if (!t.ativa()) return falha(t.erro());
+            Erro e;
+            const QVariant v = banco::valor(principal, QStringLiteral("SELECT coalesce(max(NumVenda), 0) + 1 FROM MovCaixa"), {}, &e);
+            if (e) return falha(e);
+            if (!escreve(principal, QStringLiteral("INSERT INTO MovCaixa (NumVenda, tipo) VALUES (?, 'V')"), {v})) return 3;
+            if (!t.confirma()) return falha(t.erro());
+            // A till's sales are never microseconds apart; back to back, one process could take
+            // the lock again each time before the other's busy wait wakes up.
+            QThread::usleep(500);
+        }
+        return 0;
+    }
+    if (modo == QLatin1String("pares")) {
+        for (int i = 1;; ++i) {
+            banco::Transacao t(principal);
+            if (!t.ativa()) return falha(t.erro());
+            if (!escreve(principal, QStringLiteral("INSERT INTO MovCaixa (NumVenda, tipo) VALUES (?, 'V')"), {i})) return 3;
+            if (!escreve(local, QStringLiteral("INSERT INTO venda (Codigo, Produto) VALUES (?, 'ARROZ')"), {QString::number(i)}))
+                return 3;
+            if (!t.confirma()) return falha(t.erro());
+            if (i == 20) pronto();
+        }
+    }
+    if (modo == QLatin1String("segura")) {
+        banco::Transacao t(principal);
+        if (!t.ativa()) return falha(t.erro());
+        if (!escreve(principal, QStringLiteral("INSERT INTO MovCaixa (NumVenda, tipo) VALUES (1, 'V')"), {})) return 3;
+        pronto();
+        QThread::msleep(a[3].toULong());
+        return t.confirma() ? 0 : falha(t.erro());
+    }
+    return 2;
+}
