@@ -1,6 +1,6 @@
 // The DataRegis driver as the user meets it outside a sale: the fiscal operations window, one
 // item chosen with the keys, and what reaches DLLG2.dll.
-#include "AberturaFiscal.h"
+#include "apoio_abertura_fiscal.h"
 #include "support/Diario.h"
 
 #include "data/Globais.h"

@@ -1,6 +1,6 @@
 // The Sweda drivers as the user meets them outside a sale: the fiscal operations window, one
 // item chosen with the keys, and what reaches SWECF.DLL.
-#include "AberturaFiscal.h"
+#include "apoio_abertura_fiscal.h"
 #include "support/Diario.h"
 
 #include "data/Globais.h"

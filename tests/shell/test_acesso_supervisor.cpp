@@ -1,5 +1,5 @@
 // The two access checks and the supervisor dialog as an ordinary user meets them.
-#include "test_principal_apoio.h"
+#include "apoio_principal.h"
 #include "support/Janelas.h"
 #include "shell/FrmSenhaTemp.h"
 

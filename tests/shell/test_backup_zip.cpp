@@ -1,6 +1,6 @@
 // ZIP backups of the main database: names, contents, the daily run and reported failures.
 #include "support/Harness.h"
-#include "test_config_apoio.h"
+#include "apoio_config.h"
 #include "shell/FrmUsuario.h"
 #include "data/Globais.h"
 #include "platform/Caminhos.h"

@@ -1,6 +1,6 @@
 // The in-place upgrade of an older local database and product table.
 #include "support/Harness.h"
-#include "test_config_apoio.h"
+#include "apoio_config.h"
 #include "data/Banco.h"
 #include "data/CursoresCompartilhados.h"
 #include "data/Globais.h"

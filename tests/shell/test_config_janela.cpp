@@ -1,6 +1,6 @@
 // The settings window and the settings records, driven as the administrator uses them.
 #include "support/Harness.h"
-#include "test_config_apoio.h"
+#include "apoio_config.h"
 #include "data/CursoresCompartilhados.h"
 #include "data/Globais.h"
 #include "shell/FrmConfigura.h"

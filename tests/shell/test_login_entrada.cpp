@@ -1,6 +1,6 @@
 // The login window as its user meets it: outcomes, routing by user type, keys, the date
 // probe, the contact links and the daily backup.
-#include "test_principal_apoio.h"
+#include "apoio_principal.h"
 #include "support/Janelas.h"
 #include "shell/FrmCadSenhas.h"
 #include "shell/FrmLogin.h"

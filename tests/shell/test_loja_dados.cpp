@@ -1,6 +1,6 @@
 // The store data window and its shared cursor, driven as the administrator uses them.
 #include "support/Harness.h"
-#include "test_usuarios_apoio.h"
+#include "apoio_usuarios.h"
 #include "data/CursoresCompartilhados.h"
 #include "data/Globais.h"
 #include "platform/Skin.h"

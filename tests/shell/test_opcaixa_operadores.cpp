@@ -1,6 +1,6 @@
 // Cash operators: the register, the choice of the active operator and the shared cursor.
-#include "test_principal_apoio.h"
-#include "test_usuarios_apoio.h"
+#include "apoio_principal.h"
+#include "apoio_usuarios.h"
 #include "data/CursoresCompartilhados.h"
 #include "data/Globais.h"
 #include "shell/FrmOpCaixa.h"

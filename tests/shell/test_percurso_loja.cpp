@@ -1,6 +1,6 @@
 // A shop's day from a fresh installation, as its people meet the program: the administrator
 // sets the shop up and leaves; an operator then meets the supervisor at every protected action.
-#include "test_percurso_apoio.h"
+#include "apoio_percurso.h"
 #include "platform/Caminhos.h"
 #include "platform/Zip.h"
 #include "shell/FrmCompactador.h"

@@ -1,5 +1,5 @@
 // The main window as its user meets it: menus, tool bar, status bar, leaving.
-#include "test_principal_apoio.h"
+#include "apoio_principal.h"
 #include "shell/FrmPrincipal.h"
 #include "support/Janelas.h"
 

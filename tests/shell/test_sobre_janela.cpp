@@ -1,5 +1,5 @@
 // The about box: installation texts, links, opened from the main window.
-#include "test_principal_apoio.h"
+#include "apoio_principal.h"
 #include "shell/FrmSobre.h"
 
 #include <QLabel>

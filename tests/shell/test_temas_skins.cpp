@@ -1,6 +1,6 @@
 // The skin chooser, the stored skin and the shipped skins.
 #include "support/Harness.h"
-#include "test_config_apoio.h"
+#include "apoio_config.h"
 #include "data/Banco.h"
 #include "data/CursoresCompartilhados.h"
 #include "data/Globais.h"

@@ -1,6 +1,6 @@
 // The user register as its user meets it: browsing, adding, deleting, and what the rows hold.
-#include "test_principal_apoio.h"
-#include "test_usuarios_apoio.h"
+#include "apoio_principal.h"
+#include "apoio_usuarios.h"
 #include "shell/FrmCadSenhas.h"
 #include "shell/FrmSenhaTemp.h"
 #include "shell/Acesso.h"

@@ -1,4 +1,4 @@
-#include "Apoio.h"
+#include "apoio_platform.h"
 #include "platform/Espera.h"
 #include "platform/Relogio.h"
 

@@ -1,4 +1,4 @@
-#include "Apoio.h"
+#include "apoio_platform.h"
 #include "platform/Destino.h"
 #include "platform/SaidaImpressora.h"
 #include "support/SaidaGravada.h"

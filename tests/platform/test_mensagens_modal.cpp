@@ -1,4 +1,4 @@
-#include "Apoio.h"
+#include "apoio_platform.h"
 #include "platform/Mensagens.h"
 #include "platform/Modal.h"
 

@@ -1,4 +1,4 @@
-#include "AberturaFiscal.h"
+#include "apoio_abertura_fiscal.h"
 #include "support/Diario.h"
 
 #include "data/Globais.h"

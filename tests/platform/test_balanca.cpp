@@ -1,4 +1,4 @@
-#include "Apoio.h"
+#include "apoio_platform.h"
 #include "platform/Balanca.h"
 #include "platform/Caminhos.h"
 #include "support/BalancaPty.h"

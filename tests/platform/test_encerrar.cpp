@@ -1,4 +1,4 @@
-#include "Apoio.h"
+#include "apoio_platform.h"
 #include "platform/Encerrar.h"
 #include "platform/Modal.h"
 

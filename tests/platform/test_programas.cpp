@@ -1,4 +1,4 @@
-#include "Apoio.h"
+#include "apoio_platform.h"
 #include "platform/Programas.h"
 
 #include <QDir>

@@ -1,9 +1,9 @@
 #pragma once
 // What the walkthroughs share: a run of the program from its start, the menus and the tool bar
 // as a user reaches them, the register windows filled in by keys, and the supervisor's answers.
-#include "test_config_apoio.h"
-#include "test_principal_apoio.h"
-#include "test_usuarios_apoio.h"
+#include "apoio_config.h"
+#include "apoio_principal.h"
+#include "apoio_usuarios.h"
 #include "data/Banco.h"
 #include "data/CursoresCompartilhados.h"
 #include "shell/FrmConfigura.h"
