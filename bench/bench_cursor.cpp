@@ -1,10 +1,8 @@
 // The product cursor at its largest: a million products, refreshed in name order, then
 // looked up by code as the sales screen does for every item.
-#include "data/Banco.h"
+#include "BaseProdutos.h"
 #include "data/Criterios.h"
 #include "data/Cursor.h"
-#include "data/Instalacao.h"
-#include "platform/Caminhos.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -21,58 +19,7 @@
 
 namespace {
 
-constexpr int Produtos = 1'000'000;
-
-QString codigoDe(int i) { return QString::number(7890000000000LL + i * 7LL); }
-
-long rssKb()
-{
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly)) return -1;
-    for (const QByteArray& l : f.readAll().split('\n'))
-        if (l.startsWith("VmRSS:")) return l.mid(6).trimmed().split(' ').first().toLong();
-    return -1;
-}
-
-struct Base {
-    QTemporaryDir dir;
-    QString caminho;
-    Base()
-    {
-        caminhos::defineRaiz(dir.path());
-        instalacao::Opcoes o;
-        o.somenteBancos = true;
-        const auto r = instalacao::cria(o);
-        if (!r.ok) {
-            std::fprintf(stderr, "%s\n", qPrintable(r.mensagem));
-            std::abort();
-        }
-        caminho = QStringLiteral("C:\\Talvo-Plus\\Base de dados.mdb");
-        QSqlDatabase db;
-        banco::abre(caminho, &db);
-        QSqlQuery q(db);
-        q.exec(QStringLiteral("BEGIN"));
-        q.prepare(QStringLiteral("INSERT INTO CadProdutos (Codigo, Produto, CM, MARGEM, PV, ICMS, QE) VALUES (?, ?, ?, ?, ?, 'FF', ?)"));
-        std::mt19937 rnd(42);
-        const char* nomes[] = {"ARROZ", "FEIJAO", "ACUCAR", "CAFE", "LEITE", "OLEO", "SABAO", "BISCOITO", "MACARRAO", "SAL"};
-        for (int i = 0; i < Produtos; ++i) {
-            q.addBindValue(codigoDe(i));
-            q.addBindValue(QStringLiteral("%1 %2").arg(QLatin1String(nomes[rnd() % 10])).arg(rnd() % 100000, 6, 10, QLatin1Char('0')));
-            q.addBindValue(1.5 + i % 100);
-            q.addBindValue(30.0);
-            q.addBindValue(2.0 + i % 100);
-            q.addBindValue(double(i % 50));
-            q.exec();
-        }
-        q.exec(QStringLiteral("COMMIT"));
-    }
-};
-
-Base& base()
-{
-    static Base b;
-    return b;
-}
+using namespace bancada;
 
 std::unique_ptr<Cursor> novoCursor()
 {
