@@ -21,14 +21,13 @@
 
 namespace {
 
-using leitura::valor;
+using teste::valor;
 
 struct Configura : ::testing::Test {
     teste::Instalacao inst;
     void SetUp() override
     {
         configura::descarrega();
-        shell::registraCursoresConfig();
         g::TipoUsuario = "ADMINISTRADOR";
     }
     void TearDown() override { configura::descarrega(); }

@@ -24,8 +24,8 @@ using Par = std::pair<QString, QString>;
 std::vector<Par> operadores(const teste::Instalacao& inst)
 {
     std::vector<Par> r;
-    for (const QStringList& l : apoio::consulta(inst.bancoPrincipal(), "SELECT CD_OPER, NOME FROM OpeCaixa ORDER BY rowid"))
-        r.emplace_back(l[0], l[1]);
+    for (const QVariantList& l : teste::linhas(inst.bancoPrincipal(), "SELECT CD_OPER, NOME FROM OpeCaixa ORDER BY rowid"))
+        r.emplace_back(l[0].toString(), l[1].toString());
     return r;
 }
 
@@ -58,7 +58,6 @@ struct OpCaixa : ::testing::Test {
     void SetUp() override
     {
         g::TipoUsuario = "ADMINISTRADOR";
-        shell::registraCursoresCadastros();
     }
     void insere(const QString& cod, const QString& nome)
     {

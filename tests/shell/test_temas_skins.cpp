@@ -21,11 +21,7 @@
 
 namespace {
 
-QStringList linhasTemas(const QString& banco)
-{
-    const leitura::Resultado r = leitura::consulta(banco, "SELECT Arquivo FROM Temas");
-    return r.ok ? r.linhas : QStringList{"<sem tabela>"};
-}
+QStringList linhasTemas(const QString& banco) { return teste::linhasTexto(banco, "SELECT Arquivo FROM Temas"); }
 
 QStringList skinsInstaladas()
 {
@@ -38,7 +34,6 @@ struct Temas : ::testing::Test {
     {
         temas::descarrega();
         temas::descarregaSkin();
-        shell::registraCursoresConfig();
     }
     void TearDown() override
     {

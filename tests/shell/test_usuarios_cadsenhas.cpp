@@ -23,8 +23,8 @@ struct Linha { QString usuario, senha, tipo; };
 std::vector<Linha> linhas(const teste::Instalacao& inst)
 {
     std::vector<Linha> r;
-    for (const QStringList& l : apoio::consulta(inst.bancoPrincipal(), "SELECT usuario, Senha, tipo FROM CadSenhas ORDER BY rowid"))
-        r.push_back({l[0], Criptografa(2, l[1]), Criptografa(2, l[2])});
+    for (const QVariantList& l : teste::linhas(inst.bancoPrincipal(), "SELECT usuario, Senha, tipo FROM CadSenhas ORDER BY rowid"))
+        r.push_back({l[0].toString(), Criptografa(2, l[1].toString()), Criptografa(2, l[2].toString())});
     return r;
 }
 
