@@ -13,6 +13,8 @@
 
 namespace {
 
+using teste::digita;
+
 struct NoHook {
     bool loginVisivel = false, principalVisivel = false, principalMinimizado = false;
     int vezes = 0;
@@ -63,12 +65,6 @@ struct Login : ::testing::Test {
         auto* f = janelaLogin();
         if (!f) throw std::runtime_error("login não apareceu");
         return f;
-    }
-    void digita(QWidget* f, const char* caixa, const QString& texto)
-    {
-        auto* e = teste::filho<QLineEdit>(f, caixa);
-        e->clear();
-        QTest::keyClicks(e, texto);
     }
     void entra(QWidget* f, const QString& usuario, const QString& senha)
     {

@@ -1,6 +1,7 @@
 // The store data window and its shared cursor, driven as the administrator uses them.
 #include "support/Harness.h"
-#include "apoio_usuarios.h"
+#include "support/Dados.h"
+#include "support/Janelas.h"
 #include "data/CursoresCompartilhados.h"
 #include "data/Globais.h"
 #include "platform/Skin.h"
@@ -48,14 +49,8 @@ int contaLinhas(const teste::Instalacao& inst)
 
 QLineEdit* caixa(QWidget* w, const char* nome) { return teste::filho<QLineEdit>(w, nome); }
 QPushButton* botao(QWidget* w, const char* nome) { return teste::filho<QPushButton>(w, nome); }
-void clica(QWidget* w, const char* nome) { QTest::mouseClick(botao(w, nome), Qt::LeftButton); }
-void digita(QWidget* w, const char* nome, const QString& t)
-{
-    auto* e = caixa(w, nome);
-    e->selectAll();
-    QTest::keyClick(e, Qt::Key_Delete);
-    QTest::keyClicks(e, t);
-}
+using teste::clica;
+using teste::digita;
 
 struct Loja : ::testing::Test {
     teste::Instalacao inst;

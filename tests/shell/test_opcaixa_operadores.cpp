@@ -1,6 +1,7 @@
 // Cash operators: the register, the choice of the active operator and the shared cursor.
 #include "apoio_principal.h"
-#include "apoio_usuarios.h"
+#include "support/Dados.h"
+#include "support/Janelas.h"
 #include "data/CursoresCompartilhados.h"
 #include "data/Globais.h"
 #include "shell/FrmOpCaixa.h"
@@ -39,14 +40,8 @@ std::vector<Par> grade(QWidget* w)
 }
 
 QPushButton* botao(QWidget* w, const char* n) { return teste::filho<QPushButton>(w, n); }
-void clica(QWidget* w, const char* n) { QTest::mouseClick(botao(w, n), Qt::LeftButton); }
-void digita(QWidget* w, const char* n, const QString& t)
-{
-    auto* e = teste::filho<QLineEdit>(w, n);
-    e->selectAll();
-    QTest::keyClick(e, Qt::Key_Delete);
-    apoio::teclas(e, t);
-}
+using teste::clica;
+using teste::digita;
 void selecionaLinha(QWidget* w, int linha)
 {
     auto* g = teste::filho<QTableView>(w, "GridOpCaixa");
