@@ -13,10 +13,6 @@
 
 namespace shell {
 
-// The owners declare their cursors (frmUsuario::DtaUsuario, frmOpCaixa::dtaOpCaixa) with their
-// set-up: nothing is left to register; kept for the callers at start-up.
-void registraCursoresCadastros() {}
-
 void abreCadSenhas()
 {
     auto w = std::make_unique<FrmCadSenhas>(mdiPrincipal());

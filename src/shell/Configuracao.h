@@ -1,13 +1,8 @@
 #pragma once
-// The settings read at start-up and the shared cursors of the shell's windows.
+// The settings read at start-up. The shell's shared cursors (configura::dtaConfLocal,
+// temas::dtaTemas, frmUsuario's and frmOpCaixa's) are declared by their owners with their
+// set-up, so nothing registers them.
 namespace shell {
-// Registers the shared cursors "frmConfigura.dtaConfLocal", "frmConfigura.dtaConfGeral" and
-// "frmTemas.dtaTemas" (safe to repeat; called at start-up/login and by tests).
-void registraCursoresConfig();
-// Registers the shared cursors "frmUsuario.DtaUsuario" and "frmOpCaixa.dtaOpCaixa"
-// (safe to repeat; called at start-up/login and by tests).
-void registraCursoresCadastros();
-
 // Settings: the settings window loaded hidden (opens ParamLocal/Configuracao, upgrades,
 // copies NomeFiscal into ModeloFiscal). False when the settings could not be read.
 bool carregaConfigura();

@@ -84,10 +84,6 @@ void descarrega() { janela().descarrega(); }
 
 namespace shell {
 
-// The owners declare their cursors (configura::dtaConfLocal, temas::dtaTemas…) with their set-up:
-// nothing is left to register; kept for the callers at start-up.
-void registraCursoresConfig() {}
-
 bool carregaConfigura()
 {
     configura::janela().carrega();
@@ -115,7 +111,6 @@ void abreCompactador()
 
 void abreTemas()
 {
-    registraCursoresConfig();
     FrmTemas janela(mdiPrincipal());
     modal::mostra(&janela);
 }

@@ -144,8 +144,6 @@ FrmLogin::~FrmLogin() = default;
 void FrmLogin::carrega()
 {
     // Skin, settings and logo: a failure leaves the window without them.
-    registraCursoresConfig();
-    registraCursoresCadastros();
     carregaSkin(carregaTemasOculto());
     aplicaSkin(this);
     Image2->setPixmap(FrmPrincipal::imagemLogo(FrmPrincipal::arquivoLogo()));

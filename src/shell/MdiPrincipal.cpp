@@ -53,11 +53,7 @@ Abridor abridor(const QString& janela)
     return it == abridores().end() ? nullptr : it->second;
 }
 
-void registra()
-{
-    registraCursoresConfig();
-    registraCursoresCadastros();
-}
+void registra() {}
 
 static void abreExterna(const QString& janela)
 {
@@ -104,7 +100,6 @@ MdiPrincipal::MdiPrincipal(QWidget* pai) : QMainWindow(pai)
     if (QScreen* tela = QGuiApplication::primaryScreen()) resize(tela->availableGeometry().size());
 
     // Load: the stored skin, the background kept over the whole window, the login state.
-    registraCursoresConfig();
     carregaSkin(carregaTemasOculto());
     aplicaSkin(this);
     frmPrincipal_ = new FrmPrincipal(this);

@@ -13,7 +13,6 @@ void aplicaSkin(QWidget* janela) { skin::aplica(janela); }
 
 QString carregaTemasOculto()
 {
-    registraCursoresConfig();
     return temas::carregaOculto();
 }
 

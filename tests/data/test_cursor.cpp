@@ -1,3 +1,4 @@
+#include "support/Dados.h"
 #include "support/Harness.h"
 #include "data/Banco.h"
 #include "data/Cursor.h"
@@ -6,8 +7,6 @@
 
 #include <QDate>
 #include <QFileInfo>
-#include <QSqlDatabase>
-#include <QSqlQuery>
 #include <QTime>
 #include <gtest/gtest.h>
 
@@ -57,13 +56,8 @@ protected:
 
     int contaNoBanco(const QString& sql, const QVariantList& v = {})
     {
-        QSqlDatabase db;
-        banco::abre(inst.bancoPrincipal(), &db);
-        QSqlQuery q(db);
-        q.prepare(sql);
-        for (const auto& x : v) q.addBindValue(x);
-        q.exec();
-        return q.next() ? q.value(0).toInt() : -1;
+        const QVariant n = teste::valor(inst.bancoPrincipal(), sql, v);
+        return n.isValid() ? n.toInt() : -1;
     }
 };
 

@@ -1,4 +1,5 @@
 // Money and numbers out of the cursor, edits that refuse what does not fit, and finds kept per criterion.
+#include "support/Dados.h"
 #include "support/Harness.h"
 #include "data/Banco.h"
 #include "data/Criterios.h"
@@ -60,13 +61,8 @@ protected:
 
     int conta(const QString& sql, const QVariantList& v = {})
     {
-        QSqlDatabase db;
-        EXPECT_TRUE(banco::abre(inst.bancoPrincipal(), &db));
-        QSqlQuery q(db);
-        q.prepare(sql);
-        for (const auto& x : v) q.addBindValue(x);
-        q.exec();
-        return q.next() ? q.value(0).toInt() : -1;
+        const QVariant n = teste::valor(inst.bancoPrincipal(), sql, v);
+        return n.isValid() ? n.toInt() : -1;
     }
 };
 

@@ -1,5 +1,6 @@
 // Transactions over the two databases: all or nothing, one connection per file, the local file
 // inside the main one's transaction, and the promises about another workstation and a kill.
+#include "support/Dados.h"
 #include "support/Harness.h"
 #include "data/Banco.h"
 #include "data/Cursor.h"
@@ -37,14 +38,21 @@ const QString Local = QString::fromLatin1(banco::CaminhoLocal);
 // Counts straight from the file, on a connection of its own that writes nothing.
 QString direto(const QString& arquivo, const QString& sql)
 {
+    const QVariant v = teste::valor(arquivo, sql);
+    return v.isValid() ? v.toString() : QStringLiteral("<nada>");
+}
+
+// Puts a file in WAL as another tool would, on a connection of its own; the mode it reports.
+QString poeEmWal(const QString& arquivo)
+{
     QString r = QStringLiteral("<erro>");
-    const QString nome = QStringLiteral("transacao_leitura");
+    const QString nome = QStringLiteral("transacao_wal");
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), nome);
         db.setDatabaseName(arquivo);
         if (db.open()) {
             QSqlQuery q(db);
-            if (q.exec(sql) && q.next()) r = q.value(0).toString();
+            if (q.exec(QStringLiteral("PRAGMA journal_mode = WAL")) && q.next()) r = q.value(0).toString();
         }
     }
     QSqlDatabase::removeDatabase(nome);
@@ -230,8 +238,8 @@ TEST_F(Transacoes, DiarioDeReversaoEmAmbosOsArquivos)
 {
     // Files left in WAL by another tool go back to a rollback journal at each open.
     banco::fechaTodos();
-    EXPECT_EQ(direto(inst.bancoPrincipal(), "PRAGMA journal_mode = WAL"), "wal");
-    EXPECT_EQ(direto(inst.bancoLocal(), "PRAGMA journal_mode = WAL"), "wal");
+    EXPECT_EQ(poeEmWal(inst.bancoPrincipal()), "wal");
+    EXPECT_EQ(poeEmWal(inst.bancoLocal()), "wal");
     EXPECT_EQ(banco::valor(Principal, "PRAGMA main.journal_mode").toString(), "delete");
     EXPECT_EQ(banco::esquema(Local), "local");
     EXPECT_EQ(banco::valor(Local, "PRAGMA local.journal_mode").toString(), "delete");

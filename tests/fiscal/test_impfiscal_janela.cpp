@@ -319,7 +319,6 @@ TEST(FrmImpFiscal, LeituraXNaInstalacaoDeCadaModelo)
         diario::limpaTudo();
         inst.sql(inst.bancoLocal(), "UPDATE ParamLocal SET NomeFiscal = ?", {QString::fromUtf8(c.chave)});
         configura::descarrega();
-        shell::registraCursoresConfig();
         ASSERT_TRUE(shell::carregaConfigura());
         ASSERT_EQ(g::ModeloFiscal, c.chave);
         Abertura a(0);

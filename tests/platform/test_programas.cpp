@@ -1,5 +1,6 @@
 #include "apoio_platform.h"
 #include "platform/Programas.h"
+#include "support/ProgramasGravados.h"
 
 #include <QDir>
 #include <QFile>
@@ -72,15 +73,13 @@ TEST(Programas, IniciaDeVerdade)
 TEST(Programas, ManipuladorRegistraEmVezDeRodar)
 {
     Limpa l;
-    QStringList visto;
-    programas::defineManipulador([&](const QString& p, const QStringList& a) {
-        visto << p + "|" + a.join(',');
-        return p != "falha";
-    });
+    teste::ProgramasGravados gravados;
+    gravados.falham({"falha"});
     EXPECT_TRUE(programas::inicia("calc.exe", {"x"}));
     EXPECT_TRUE(programas::abreLink("mailto:loja@exemplo.com.br"));
     EXPECT_FALSE(programas::inicia("falha"));
-    EXPECT_EQ(visto, QStringList({"calc.exe|x", "mailto:loja@exemplo.com.br|", "falha|"}));
+    using T = teste::ProgramasGravados::Tentativa;
+    EXPECT_EQ(gravados.tentativas(), (std::vector<T>{{"calc.exe", {"x"}}, {"mailto:loja@exemplo.com.br", {}}, {"falha", {}}}));
 }
 
 } // namespace

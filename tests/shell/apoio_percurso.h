@@ -3,7 +3,8 @@
 // as a user reaches them, the register windows filled in by keys, and the supervisor's answers.
 #include "apoio_config.h"
 #include "apoio_principal.h"
-#include "apoio_usuarios.h"
+#include "support/Dados.h"
+#include "support/Janelas.h"
 #include "data/Banco.h"
 #include "data/CursoresCompartilhados.h"
 #include "shell/FrmConfigura.h"
@@ -103,37 +104,12 @@ inline void clicaBarra(QMainWindow* m, const char* botao)
     QTest::mouseClick(b, Qt::LeftButton);
 }
 
-inline void clica(QWidget* w, const char* botao) { QTest::mouseClick(teste::filho<QPushButton>(w, botao), Qt::LeftButton); }
-
-// Replaces what a box holds by typing.
-inline void digita(QWidget* w, const char* caixa, const QString& texto)
-{
-    auto* e = teste::filho<QLineEdit>(w, caixa);
-    e->setFocus();
-    e->selectAll();
-    QTest::keyClick(e, Qt::Key_Delete);
-    apoio::teclas(e, texto);
-}
-
-// Replaces the text of an editable combo by typing.
-inline void digitaCombo(QComboBox* c, const QString& texto)
-{
-    c->lineEdit()->setFocus();
-    c->lineEdit()->selectAll();
-    QTest::keyClick(c->lineEdit(), Qt::Key_Delete);
-    QTest::keyClicks(c->lineEdit(), texto);
-}
-
-// Check boxes and options react on their mark, near the left edge.
-inline void clicaMarca(QAbstractButton* b) { QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(6, b->height() / 2)); }
-
-// Clicks an entry of a list by its text.
-inline void clicaItem(QListWidget* lista, const QString& texto)
-{
-    const auto itens = lista->findItems(texto, Qt::MatchExactly);
-    ASSERT_EQ(itens.size(), 1) << texto.toStdString();
-    QTest::mouseClick(lista->viewport(), Qt::LeftButton, {}, lista->visualItemRect(itens.first()).center());
-}
+// Typing and clicking as every window test does.
+using teste::clica;
+using teste::clicaItem;
+using teste::clicaMarca;
+using teste::digita;
+using teste::digitaCombo;
 
 // In the user register: a new user stored by "Incluir" ... "Gravar".
 inline void cadastraUsuario(QWidget* cadSenhas, const QString& nome, const QString& senha, const QString& tipo)

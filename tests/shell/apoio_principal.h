@@ -5,7 +5,6 @@
 #include "data/Criptografia.h"
 #include "data/Globais.h"
 #include "data/Instalacao.h"
-#include "platform/Programas.h"
 #include "platform/Relogio.h"
 #include "platform/TextoBR.h"
 #include "shell/MdiPrincipal.h"
@@ -81,7 +80,6 @@ inline void fechaJanelas()
     for (QWidget* w : QApplication::topLevelWidgets()) {
         if (w->objectName() == "frmLogin") delete w;
     }
-    programas::defineManipulador({});
 }
 
 } // namespace apoio

@@ -39,7 +39,6 @@ struct Backup : ::testing::Test {
     QString pastaAntes = QDir::currentPath();
     void SetUp() override
     {
-        shell::registraCursoresCadastros();
         inst.sql(inst.bancoPrincipal(), "INSERT INTO CadProdutos (Codigo, Produto, PV, QE) VALUES ('000777', 'FEIJAO 1KG', 8.9, 12)");
         QDir(destino.path()).mkdir("copias");
         QDir::setCurrent(destino.path());

@@ -16,17 +16,19 @@
 namespace {
 
 // Column names and every row of a table, as text, to compare before and after.
-leitura::Resultado retrato(const QString& banco, const QString& tabela)
+struct Retrato {
+    QStringList colunas;
+    QStringList linhas;
+    bool operator==(const Retrato&) const = default;
+};
+Retrato retrato(const QString& banco, const QString& tabela)
 {
-    const leitura::Resultado r = leitura::consulta(banco, "SELECT * FROM " + tabela + " ORDER BY rowid");
-    EXPECT_TRUE(r.ok) << tabela.toStdString();
-    return r;
+    return {teste::colunas(banco, tabela), teste::linhasTexto(banco, "SELECT * FROM " + tabela + " ORDER BY rowid")};
 }
 
 void tabelasAntigas(teste::Instalacao& inst)
 {
     configura::descarrega();
-    shell::registraCursoresConfig();
     // The tables as an older installation has them.
     banco::fechaTodos();
     inst.sql(inst.bancoLocal(), "DROP TABLE ParamLocal");
@@ -51,7 +53,7 @@ const QStringList NovasLocais = {"UtilizarBalanca", "Porta", "Velocidade", "Data
                                  "StopBits", "TamanhoFonte", "TotEspacoCupom", "LocalGaveta"};
 const QStringList NovasProdutos = {"UnidMedida", "EMax", "Balanca"};
 
-bool temTodas(const leitura::Resultado& r, const QStringList& colunas)
+bool temTodas(const Retrato& r, const QStringList& colunas)
 {
     for (const QString& c : colunas)
         if (!r.colunas.contains(c, Qt::CaseInsensitive)) return false;
@@ -68,14 +70,14 @@ TEST_F(Atualiza, CargaSobreBaseAntigaAtualizaEDepoisCarrega)
     EXPECT_FALSE(shell::carregaConfigura());
     EXPECT_FALSE(configura::carregado());
 
-    const leitura::Resultado local = retrato(inst.bancoLocal(), "ParamLocal");
-    const leitura::Resultado produtos = retrato(inst.bancoPrincipal(), "CadProdutos");
+    const Retrato local = retrato(inst.bancoLocal(), "ParamLocal");
+    const Retrato produtos = retrato(inst.bancoPrincipal(), "CadProdutos");
     EXPECT_TRUE(temTodas(local, NovasLocais));
     EXPECT_TRUE(temTodas(produtos, NovasProdutos));
     ASSERT_EQ(produtos.linhas.size(), 1);
-    EXPECT_TRUE(produtos.linhas[0].startsWith("000123|ARROZ 5KG|10.5|30|13.65|FF|2|40")) << produtos.linhas[0].toStdString();
+    EXPECT_TRUE(produtos.linhas[0].startsWith("000123 | ARROZ 5KG | 10.5 | 30 | 13.65 | FF | 2 | 40")) << produtos.linhas[0].toStdString();
     ASSERT_EQ(local.linhas.size(), 1);
-    EXPECT_TRUE(local.linhas[0].startsWith("LPT1|BEMATECH|SIM|SIM|")) << local.linhas[0].toStdString();
+    EXPECT_TRUE(local.linhas[0].startsWith("LPT1 | BEMATECH | SIM | SIM | ")) << local.linhas[0].toStdString();
 
     // The next use loads the window over the new columns, with the printer defaults.
     EXPECT_TRUE(shell::carregaConfigura());
@@ -89,8 +91,8 @@ TEST_F(Atualiza, CargaSobreBaseAntigaAtualizaEDepoisCarrega)
 TEST_F(Atualiza, RepetirNaoMudaNada)
 {
     configura::AtualizaEstrutura();
-    const leitura::Resultado local = retrato(inst.bancoLocal(), "ParamLocal");
-    const leitura::Resultado produtos = retrato(inst.bancoPrincipal(), "CadProdutos");
+    const Retrato local = retrato(inst.bancoLocal(), "ParamLocal");
+    const Retrato produtos = retrato(inst.bancoPrincipal(), "CadProdutos");
     configura::AtualizaEstrutura();
     configura::AtualizaEstrutura();
     EXPECT_EQ(retrato(inst.bancoLocal(), "ParamLocal"), local);
@@ -136,7 +138,7 @@ TEST_F(Atualiza, BaseIntermediariaGanhaSoAsColunasQueFaltam)
     EXPECT_FALSE(shell::carregaConfigura()) << "the first load upgrades";
     EXPECT_TRUE(temTodas(retrato(inst.bancoLocal(), "ParamLocal"), NovasLocais));
     EXPECT_TRUE(temTodas(retrato(inst.bancoPrincipal(), "CadProdutos"), NovasProdutos));
-    EXPECT_EQ(leitura::valor(inst.bancoPrincipal(), "SELECT UnidMedida FROM CadProdutos").toString(), "KG");
+    EXPECT_EQ(teste::valor(inst.bancoPrincipal(), "SELECT UnidMedida FROM CadProdutos").toString(), "KG");
 
     ASSERT_TRUE(shell::carregaConfigura());
     EXPECT_EQ(g::ModeloFiscal, "Daruma");

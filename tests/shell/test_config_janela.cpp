@@ -1,6 +1,7 @@
 // The settings window and the settings records, driven as the administrator uses them.
 #include "support/Harness.h"
 #include "apoio_config.h"
+#include "support/Janelas.h"
 #include "data/CursoresCompartilhados.h"
 #include "data/Globais.h"
 #include "shell/FrmConfigura.h"
@@ -21,14 +22,13 @@
 
 namespace {
 
-using leitura::valor;
+using teste::valor;
 
 struct Configura : ::testing::Test {
     teste::Instalacao inst;
     void SetUp() override
     {
         configura::descarrega();
-        shell::registraCursoresConfig();
         g::TipoUsuario = "ADMINISTRADOR";
     }
     void TearDown() override { configura::descarrega(); }
@@ -60,13 +60,7 @@ void aba(FrmConfigura* j, int n)
     ASSERT_EQ(teste::filho<QTabWidget>(j, "SSTab1")->currentIndex(), n);
 }
 
-void digitaCombo(QComboBox* c, const QString& texto)
-{
-    c->lineEdit()->setFocus();
-    c->lineEdit()->selectAll();
-    QTest::keyClick(c->lineEdit(), Qt::Key_Delete);
-    QTest::keyClicks(c->lineEdit(), texto);
-}
+using teste::digitaCombo;
 
 void escolhe(QComboBox* c, const QString& texto)
 {

@@ -1,17 +1,19 @@
 // The login window as its user meets it: outcomes, routing by user type, keys, the date
 // probe, the contact links and the daily backup.
 #include "apoio_principal.h"
+#include "support/Dados.h"
 #include "support/Janelas.h"
+#include "support/ProgramasGravados.h"
 #include "shell/FrmCadSenhas.h"
 #include "shell/FrmLogin.h"
 #include "shell/FrmPrincipal.h"
 
 #include <QComboBox>
 #include <QLabel>
-#include <QSqlDatabase>
-#include <QSqlQuery>
 
 namespace {
+
+using teste::digita;
 
 struct NoHook {
     bool loginVisivel = false, principalVisivel = false, principalMinimizado = false;
@@ -40,7 +42,7 @@ void vendasDeTeste()
 struct Login : ::testing::Test {
     teste::Instalacao inst;
     teste::SemEncerrar semEncerrar;
-    QStringList iniciados;
+    teste::ProgramasGravados iniciados;
     void SetUp() override
     {
         apoio::dataBackup(inst, relogio::hoje());
@@ -51,7 +53,6 @@ struct Login : ::testing::Test {
         apoio::semJanelasExternas();
         shell::abreVendas = vendasDeTeste;
         g_hook = {};
-        programas::defineManipulador([this](const QString& p, const QStringList&) { iniciados << p; return true; });
     }
     void TearDown() override
     {
@@ -64,12 +65,6 @@ struct Login : ::testing::Test {
         auto* f = janelaLogin();
         if (!f) throw std::runtime_error("login não apareceu");
         return f;
-    }
-    void digita(QWidget* f, const char* caixa, const QString& texto)
-    {
-        auto* e = teste::filho<QLineEdit>(f, caixa);
-        e->clear();
-        QTest::keyClicks(e, texto);
     }
     void entra(QWidget* f, const QString& usuario, const QString& senha)
     {
@@ -187,7 +182,6 @@ TEST_F(Login, RoteamentoPorTipoDeUsuario)
         g::limpa();
         g::CaminhoBanco = inst.caminhoWindowsPrincipal();
         g::OperadorCaixa = "07 OPERADOR.: BELTRANO";
-        programas::defineManipulador([this](const QString& p, const QStringList&) { iniciados << p; return true; });
     }
 }
 
@@ -268,7 +262,7 @@ TEST_F(Login, LinksDeContatoDaInstalacao)
     EXPECT_EQ(site->text(), "www.exemplo.com.br");
     QTest::mouseClick(email, Qt::LeftButton);
     QTest::mouseClick(site, Qt::LeftButton);
-    EXPECT_EQ(iniciados, (QStringList{"mailto:suporte@exemplo.com.br", "http://www.exemplo.com.br"}));
+    EXPECT_EQ(iniciados.alvos(), (QStringList{"mailto:suporte@exemplo.com.br", "http://www.exemplo.com.br"}));
 }
 
 // ---- the date probe ----
@@ -300,22 +294,21 @@ TEST_F(LoginSondaLocale, PassaNoFormatoBrasileiroEmQualquerMaquina)
     teste::Mensagens m;
     EXPECT_NO_THROW(abre());
     QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
-    EXPECT_TRUE(iniciados.isEmpty());
+    EXPECT_TRUE(iniciados.alvos().isEmpty());
 }
 
 TEST_F(LoginSondaLocale, OutroFormatoIniciaOAjusteEEncerra)
 {
     teste::Relogio r(QDateTime(QDate(2026, 12, 5), QTime(10, 0)));
     for (QLocale l : {QLocale(QLocale::English, QLocale::UnitedStates), QLocale(QLocale::German, QLocale::Germany)}) {
-        iniciados.clear();
+        iniciados.esquece();
         shell::FrmLogin::localeSonda() = l;
         teste::Mensagens m;
         m.espera(QString::fromUtf8("O Formato de data foi auterado para  ('dd/mm/yyyy') abra novamente o sistema, obrigado."));
         EXPECT_THROW(shell::mostraLogin(), teste::ProgramaEncerrado) << l.name().toStdString();
-        EXPECT_EQ(iniciados, QStringList{"C:\\Talvo-Plus\\setupdata.exe"});
+        EXPECT_EQ(iniciados.alvos(), QStringList{"C:\\Talvo-Plus\\setupdata.exe"});
         EXPECT_EQ(janelaLogin(), nullptr);
         apoio::fechaJanelas();
-        programas::defineManipulador([this](const QString& p, const QStringList&) { iniciados << p; return true; });
     }
 }
 
@@ -340,19 +333,10 @@ TEST_F(Login, BackupNaPrimeiraEntradaDoDia)
         auto* f = abre();
         entra(f, "chefe", "chefe9");
         EXPECT_EQ(modais.abertas().count("frmCompactador"), c.backups) << c.backups;
-        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "login_backup");
-        db.setDatabaseName(inst.bancoPrincipal());
-        ASSERT_TRUE(db.open());
-        QSqlQuery q(db);
-        ASSERT_TRUE(q.exec("SELECT Data FROM Usuario"));
-        ASSERT_TRUE(q.next());
-        EXPECT_EQ(q.value(0).toString(), br::dataIso(relogio::hoje()));
-        q = QSqlQuery();
-        db.close();
-        db = QSqlDatabase();
-        QSqlDatabase::removeDatabase("login_backup");
+        const auto datas = teste::linhas(inst.bancoPrincipal(), "SELECT Data FROM Usuario");
+        ASSERT_FALSE(datas.empty());
+        EXPECT_EQ(datas[0][0].toString(), br::dataIso(relogio::hoje()));
         apoio::fechaJanelas();
-        programas::defineManipulador([this](const QString& p, const QStringList&) { iniciados << p; return true; });
     }
 }
 
@@ -384,7 +368,6 @@ TEST_F(Login, BackupDoDiaSoDepoisDaTelaDeVendas)
         // MODULOVENDAS: the main window is maximised by then; SOVENDAS: it stays hidden.
         EXPECT_EQ(principalVisivelNoBackup, !c.encerra) << c.usuario;
         apoio::fechaJanelas();
-        programas::defineManipulador([this](const QString& p, const QStringList&) { iniciados << p; return true; });
     }
 }
 

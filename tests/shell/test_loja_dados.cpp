@@ -1,6 +1,7 @@
 // The store data window and its shared cursor, driven as the administrator uses them.
 #include "support/Harness.h"
-#include "apoio_usuarios.h"
+#include "support/Dados.h"
+#include "support/Janelas.h"
 #include "data/CursoresCompartilhados.h"
 #include "data/Globais.h"
 #include "platform/Skin.h"
@@ -15,11 +16,9 @@
 #include <QFile>
 
 #include <QApplication>
+#include <algorithm>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSqlDatabase>
-#include <QSqlQuery>
-#include <QSqlRecord>
 #include <QTest>
 #include <gtest/gtest.h>
 #include <memory>
@@ -33,45 +32,31 @@ const char* const kCaixas[] = {"nome", "Filial", "CNPJ", "InscEstad", "RazSocial
 std::map<QString, QString> linha(const teste::Instalacao& inst)
 {
     std::map<QString, QString> r;
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "usuario_leitura");
-        db.setDatabaseName(inst.bancoPrincipal());
-        EXPECT_TRUE(db.open());
-        QSqlQuery q(db);
-        EXPECT_TRUE(q.exec("SELECT * FROM Usuario"));
-        if (q.next()) {
-            const QSqlRecord rec = q.record();
-            for (int i = 0; i < rec.count(); ++i)
-                r[rec.fieldName(i).toLower()] = q.value(i).isNull() ? QString("<nulo>") : q.value(i).toString();
-        }
-        EXPECT_FALSE(q.next()) << "one row only";
-    }
-    QSqlDatabase::removeDatabase("usuario_leitura");
+    const QStringList nomes = teste::colunas(inst.bancoPrincipal(), "Usuario");
+    const std::vector<QVariantList> linhas = teste::linhas(inst.bancoPrincipal(), "SELECT * FROM Usuario");
+    EXPECT_LE(linhas.size(), 1u) << "one row only";
+    if (linhas.empty()) return r;
+    EXPECT_EQ(linhas[0].size(), nomes.size());
+    for (int i = 0; i < std::min(int(nomes.size()), int(linhas[0].size())); ++i)
+        r[nomes[i].toLower()] = linhas[0][i].isNull() ? QString("<nulo>") : linhas[0][i].toString();
     return r;
 }
 
 int contaLinhas(const teste::Instalacao& inst)
 {
-    return int(apoio::consulta(inst.bancoPrincipal(), "SELECT rowid FROM Usuario").size());
+    return int(teste::linhas(inst.bancoPrincipal(), "SELECT rowid FROM Usuario").size());
 }
 
 QLineEdit* caixa(QWidget* w, const char* nome) { return teste::filho<QLineEdit>(w, nome); }
 QPushButton* botao(QWidget* w, const char* nome) { return teste::filho<QPushButton>(w, nome); }
-void clica(QWidget* w, const char* nome) { QTest::mouseClick(botao(w, nome), Qt::LeftButton); }
-void digita(QWidget* w, const char* nome, const QString& t)
-{
-    auto* e = caixa(w, nome);
-    e->selectAll();
-    QTest::keyClick(e, Qt::Key_Delete);
-    QTest::keyClicks(e, t);
-}
+using teste::clica;
+using teste::digita;
 
 struct Loja : ::testing::Test {
     teste::Instalacao inst;
     void SetUp() override
     {
         g::TipoUsuario = "ADMINISTRADOR";
-        shell::registraCursoresCadastros();
         inst.sql(inst.bancoPrincipal(),
                  "UPDATE Usuario SET nome = 'COMERCIO DE TESTE LTDA', RazSocial = 'MERCADINHO TESTE', "
                  "cnpj = '12.345.678/0001-90', tel = '5555-1234', estado = 'SP', mens1 = 'VOLTE SEMPRE', "

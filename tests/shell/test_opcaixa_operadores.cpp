@@ -1,6 +1,7 @@
 // Cash operators: the register, the choice of the active operator and the shared cursor.
 #include "apoio_principal.h"
-#include "apoio_usuarios.h"
+#include "support/Dados.h"
+#include "support/Janelas.h"
 #include "data/CursoresCompartilhados.h"
 #include "data/Globais.h"
 #include "shell/FrmOpCaixa.h"
@@ -24,8 +25,8 @@ using Par = std::pair<QString, QString>;
 std::vector<Par> operadores(const teste::Instalacao& inst)
 {
     std::vector<Par> r;
-    for (const QStringList& l : apoio::consulta(inst.bancoPrincipal(), "SELECT CD_OPER, NOME FROM OpeCaixa ORDER BY rowid"))
-        r.emplace_back(l[0], l[1]);
+    for (const QVariantList& l : teste::linhas(inst.bancoPrincipal(), "SELECT CD_OPER, NOME FROM OpeCaixa ORDER BY rowid"))
+        r.emplace_back(l[0].toString(), l[1].toString());
     return r;
 }
 
@@ -39,14 +40,8 @@ std::vector<Par> grade(QWidget* w)
 }
 
 QPushButton* botao(QWidget* w, const char* n) { return teste::filho<QPushButton>(w, n); }
-void clica(QWidget* w, const char* n) { QTest::mouseClick(botao(w, n), Qt::LeftButton); }
-void digita(QWidget* w, const char* n, const QString& t)
-{
-    auto* e = teste::filho<QLineEdit>(w, n);
-    e->selectAll();
-    QTest::keyClick(e, Qt::Key_Delete);
-    apoio::teclas(e, t);
-}
+using teste::clica;
+using teste::digita;
 void selecionaLinha(QWidget* w, int linha)
 {
     auto* g = teste::filho<QTableView>(w, "GridOpCaixa");
@@ -58,7 +53,6 @@ struct OpCaixa : ::testing::Test {
     void SetUp() override
     {
         g::TipoUsuario = "ADMINISTRADOR";
-        shell::registraCursoresCadastros();
     }
     void insere(const QString& cod, const QString& nome)
     {

@@ -73,7 +73,7 @@ struct Percurso : ::testing::Test {
         apoio::semJanelasExternas();
     }
 
-    QString usuarioData() const { return leitura::valor(inst.bancoPrincipal(), "SELECT Data FROM Usuario").toString(); }
+    QString usuarioData() const { return teste::valor(inst.bancoPrincipal(), "SELECT Data FROM Usuario").toString(); }
 
     // The administrator logs in; the first login of the day makes the automatic backup.
     shell::MdiPrincipal* entraAdministrador(int backupsEsperados)
@@ -143,12 +143,12 @@ TEST_F(Percurso, DiaDoAdministrador)
         }));
         clicaBarra(m, "Senhas");
         EXPECT_EQ(modais.abertas(), QStringList{"frmCadSenhas"});
-        const auto linhas = apoio::consulta(inst.bancoPrincipal(), "SELECT usuario, Senha, tipo FROM CadSenhas ORDER BY rowid");
+        const auto linhas = teste::linhas(inst.bancoPrincipal(), "SELECT usuario, Senha, tipo FROM CadSenhas ORDER BY rowid");
         ASSERT_EQ(linhas.size(), 2u);
-        EXPECT_EQ(linhas[1][0], "FULANO");
-        EXPECT_NE(linhas[1][1], "FULANO1") << "stored ciphered";
-        EXPECT_EQ(Criptografa(2, linhas[1][1]), "FULANO1");
-        EXPECT_EQ(Criptografa(2, linhas[1][2]), "Operador");
+        EXPECT_EQ(linhas[1][0].toString(), "FULANO");
+        EXPECT_NE(linhas[1][1].toString(), "FULANO1") << "stored ciphered";
+        EXPECT_EQ(Criptografa(2, linhas[1][1].toString()), "FULANO1");
+        EXPECT_EQ(Criptografa(2, linhas[1][2].toString()), "Operador");
     }
 
     // A cash operator, added and activated through the menu.
@@ -164,8 +164,7 @@ TEST_F(Percurso, DiaDoAdministrador)
         }));
         escolheMenu(m, "mnuCadastros", "mnuOpCaixa");
         EXPECT_EQ(modais.abertas(), QStringList{"frmOpCaixa"});
-        EXPECT_EQ(apoio::consulta(inst.bancoPrincipal(), "SELECT CD_OPER, NOME FROM OpeCaixa"),
-                  (std::vector<QStringList>{{"07", "BELTRANO"}}));
+        EXPECT_EQ(teste::linhasTexto(inst.bancoPrincipal(), "SELECT CD_OPER, NOME FROM OpeCaixa"), QStringList{"07 | BELTRANO"});
         EXPECT_EQ(g::OperadorCaixa, "07 OPERADOR.: BELTRANO");
         EXPECT_EQ(m->painel(7), "07 OPERADOR.: BELTRANO");
     }
@@ -188,8 +187,8 @@ TEST_F(Percurso, DiaDoAdministrador)
         }));
         escolheMenu(m, "mnuCadastros", "mnuCadLoja");
         EXPECT_EQ(modais.abertas(), QStringList{"frmUsuario"});
-        EXPECT_EQ(leitura::consulta(inst.bancoPrincipal(), "SELECT nome, RazSocial, cidade, estado, mens1, Data FROM Usuario").linhas,
-                  QStringList{"MERCADINHO BOA VISTA LTDA|MERCADINHO BOA VISTA|CAMPINAS|SP|VOLTE SEMPRE|2026-12-17"});
+        EXPECT_EQ(teste::linhasTexto(inst.bancoPrincipal(), "SELECT nome, RazSocial, cidade, estado, mens1, Data FROM Usuario"),
+                  QStringList{"MERCADINHO BOA VISTA LTDA | MERCADINHO BOA VISTA | CAMPINAS | SP | VOLTE SEMPRE | 2026-12-17"});
     }
 
     // The settings, through the tool bar's "Configura".
@@ -208,8 +207,8 @@ TEST_F(Percurso, DiaDoAdministrador)
         }));
         clicaBarra(m, "Configura");
         EXPECT_EQ(modais.abertas(), QStringList{"frmConfigura"});
-        EXPECT_EQ(leitura::consulta(inst.bancoLocal(), "SELECT LOCALCUPOM, TamanhoFonte, TotEspacoCupom FROM ParamLocal").linhas,
-                  QStringList{"Padrao|10|12"});
+        EXPECT_EQ(teste::linhasTexto(inst.bancoLocal(), "SELECT LOCALCUPOM, TamanhoFonte, TotEspacoCupom FROM ParamLocal"),
+                  QStringList{"Padrao | 10 | 12"});
     }
 
     // Another skin, chosen in the skin chooser.
@@ -229,7 +228,7 @@ TEST_F(Percurso, DiaDoAdministrador)
         }));
         escolheMenu(m, "mnuCadastros", "mnuTemas");
         EXPECT_EQ(modais.abertas(), QStringList{"frmTemas"});
-        EXPECT_EQ(leitura::consulta(inst.bancoPrincipal(), "SELECT Arquivo FROM Temas").linhas,
+        EXPECT_EQ(teste::linhasTexto(inst.bancoPrincipal(), "SELECT Arquivo FROM Temas"),
                   QStringList{temas::caminhoSkin(escolhida)});
         QFile folha(temas::caminhoSkin(escolhida));
         ASSERT_TRUE(folha.open(QIODevice::ReadOnly));
@@ -269,7 +268,7 @@ TEST_F(Percurso, DiaDoAdministrador)
     m = entraAdministrador(0);
     ASSERT_NE(m, nullptr);
     EXPECT_EQ(m->painel(7), "") << "the active cash operator belongs to one run";
-    EXPECT_EQ(shell::skinAtual(), leitura::valor(inst.bancoPrincipal(), "SELECT Arquivo FROM Temas").toString());
+    EXPECT_EQ(shell::skinAtual(), teste::valor(inst.bancoPrincipal(), "SELECT Arquivo FROM Temas").toString());
     EXPECT_EQ(sai(msg::No), 0);
 }
 
@@ -396,15 +395,15 @@ TEST_F(Percurso, DiaDoOperadorPassaPeloSupervisor)
             ASSERT_EQ(teste::filho<QLineEdit>(w, "Usuario")->text(), "ESTAGIARIO");
             clica(w, "Excluir");   // cancelled: nothing asked, nothing deleted
             EXPECT_TRUE(msgs.mostradas().empty());
-            EXPECT_EQ(apoio::consulta(inst.bancoPrincipal(), "SELECT usuario FROM CadSenhas").size(), 3u);
+            EXPECT_EQ(teste::linhas(inst.bancoPrincipal(), "SELECT usuario FROM CadSenhas").size(), 3u);
             msgs.espera("Confirma Exclusão ?", msg::Yes);
             clica(w, "Excluir");
             clica(w, "Sair");
         }));
         escolheMenu(m, "mnuCadastros", "mnuCadSenha");
         EXPECT_EQ(modais.abertas(), (QStringList{"frmSenhaTemp", "frmCadSenhas", "frmSenhaTemp", "frmSenhaTemp"}));
-        EXPECT_EQ(apoio::consulta(inst.bancoPrincipal(), "SELECT usuario FROM CadSenhas ORDER BY rowid"),
-                  (std::vector<QStringList>{{"ADMINISTRADOR"}, {"FULANO"}}));
+        EXPECT_EQ(teste::linhasTexto(inst.bancoPrincipal(), "SELECT usuario FROM CadSenhas ORDER BY rowid"),
+                  (QStringList{"ADMINISTRADOR", "FULANO"}));
     }
 
     // The cash-operator window: open to the operator, adding is for administrators only,
@@ -423,7 +422,7 @@ TEST_F(Percurso, DiaDoOperadorPassaPeloSupervisor)
             EXPECT_FALSE(teste::filho<QGroupBox>(w, "fraIncluir")->isVisible());
             percurso::clicaOperador(w, "CICLANO");
             clica(w, "Excluir");   // cancelled
-            EXPECT_EQ(apoio::consulta(inst.bancoPrincipal(), "SELECT NOME FROM OpeCaixa").size(), 2u);
+            EXPECT_EQ(teste::linhas(inst.bancoPrincipal(), "SELECT NOME FROM OpeCaixa").size(), 2u);
             msgs.espera("Confirma Exclusão -> CICLANO", msg::Yes);
             clica(w, "Excluir");
             percurso::clicaOperador(w, "BELTRANO");
@@ -431,8 +430,7 @@ TEST_F(Percurso, DiaDoOperadorPassaPeloSupervisor)
         }));
         escolheMenu(m, "mnuCadastros", "mnuOpCaixa");
         EXPECT_EQ(modais.abertas(), (QStringList{"frmOpCaixa", "frmSenhaTemp", "frmSenhaTemp"}));
-        EXPECT_EQ(apoio::consulta(inst.bancoPrincipal(), "SELECT CD_OPER, NOME FROM OpeCaixa"),
-                  (std::vector<QStringList>{{"07", "BELTRANO"}}));
+        EXPECT_EQ(teste::linhasTexto(inst.bancoPrincipal(), "SELECT CD_OPER, NOME FROM OpeCaixa"), QStringList{"07 | BELTRANO"});
         EXPECT_EQ(m->painel(7), "07 OPERADOR.: BELTRANO");
     }
 

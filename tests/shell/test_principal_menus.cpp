@@ -2,6 +2,7 @@
 #include "apoio_principal.h"
 #include "shell/FrmPrincipal.h"
 #include "support/Janelas.h"
+#include "support/ProgramasGravados.h"
 
 #include <QKeyEvent>
 #include <algorithm>
@@ -32,7 +33,7 @@ void vendasDeTeste() { ++g_vendas; }
 struct Principal : ::testing::Test {
     teste::Instalacao inst;
     teste::SemEncerrar semEncerrar;
-    QStringList programas;
+    teste::ProgramasGravados iniciados;
     void SetUp() override
     {
         apoio::insereUsuario(inst, "CHEFE", "chefe9", "Administrador");
@@ -42,7 +43,6 @@ struct Principal : ::testing::Test {
         apoio::semJanelasExternas();
         g_abertas.clear();
         g_vendas = 0;
-        programas::defineManipulador([this](const QString& p, const QStringList&) { programas << p; return true; });
     }
     void TearDown() override
     {
@@ -267,7 +267,7 @@ TEST_F(Principal, MatrizDeAcessoDeCadaItem)
             for (int via = 0; via < (l.botao ? 2 : 1); ++via) {
                 const QString contexto = QString("%1 / %2 / %3").arg(u.quem, l.item, via ? "botão" : "menu");
                 g_abertas.clear();
-                programas.clear();
+                iniciados.esquece();
                 teste::Mensagens msgs;
                 msgs.tolerarInesperadas();   // a shell window may speak on its own load
                 teste::Modais modais;
@@ -286,7 +286,7 @@ TEST_F(Principal, MatrizDeAcessoDeCadaItem)
                 if (abre && !ehExterna(j) && !j.endsWith(".exe")) esperadasModais << j;
                 EXPECT_EQ(modais.abertas(), esperadasModais) << contexto.toStdString();
                 EXPECT_EQ(g_abertas, (abre && ehExterna(j)) ? QStringList{j} : QStringList{}) << contexto.toStdString();
-                EXPECT_EQ(programas, (abre && j.endsWith(".exe")) ? QStringList{j} : QStringList{}) << contexto.toStdString();
+                EXPECT_EQ(iniciados.alvos(), (abre && j.endsWith(".exe")) ? QStringList{j} : QStringList{}) << contexto.toStdString();
                 if (!abre) {
                     EXPECT_TRUE(msgs.mostradas().empty()) << "a refusal is silent: " << contexto.toStdString();
                 }
@@ -343,7 +343,7 @@ TEST_F(Principal, ItensComJanelaRegistradaFicamHabilitados)
 TEST_F(Principal, ProgramaAusenteEIgnorado)
 {
     auto* m = principal();
-    programas::defineManipulador([](const QString&, const QStringList&) { return false; });
+    iniciados.falham();
     teste::Mensagens msgs;
     item(m, "mnuCalc")->trigger();
     item(m, "mnuBlNotas")->trigger();

@@ -1,6 +1,7 @@
 // The about box: installation texts, links, opened from the main window.
 #include "apoio_principal.h"
 #include "shell/FrmSobre.h"
+#include "support/ProgramasGravados.h"
 
 #include <QLabel>
 
@@ -8,7 +9,7 @@ namespace {
 
 struct Sobre : ::testing::Test {
     teste::Instalacao inst;
-    QStringList links;
+    teste::ProgramasGravados links;
     void SetUp() override
     {
         QSettings s(instalacao::arquivoConfiguracoes(), QSettings::IniFormat);
@@ -17,7 +18,6 @@ struct Sobre : ::testing::Test {
         s.setValue("AvisoPropriedade", "Todos os direitos reservados.");
         s.sync();
         apoio::contatos("ajuda@oficina.example", "https://oficina.example");
-        programas::defineManipulador([this](const QString& p, const QStringList&) { links << p; return true; });
         g::TipoUsuario = "OPERADOR";
     }
     void TearDown() override { apoio::fechaJanelas(); }
@@ -43,12 +43,12 @@ TEST_F(Sobre, TextosDaInstalacaoELinks)
     EXPECT_TRUE(email->font().bold());
     QTest::mouseClick(site, Qt::LeftButton);
     QTest::mouseClick(email, Qt::LeftButton);
-    EXPECT_EQ(links, (QStringList{"https://oficina.example", "mailto:ajuda@oficina.example"}));
+    EXPECT_EQ(links.alvos(), (QStringList{"https://oficina.example", "mailto:ajuda@oficina.example"}));
 }
 
 TEST_F(Sobre, LinkQueNaoAbreNaoEAvisado)
 {
-    programas::defineManipulador([](const QString&, const QStringList&) { return false; });
+    links.falham();
     teste::Mensagens m;
     shell::FrmSobre w;
     w.show();

@@ -1,6 +1,7 @@
 // The skin chooser, the stored skin and the shipped skins.
 #include "support/Harness.h"
 #include "apoio_config.h"
+#include "support/Janelas.h"
 #include "data/Banco.h"
 #include "data/CursoresCompartilhados.h"
 #include "data/Globais.h"
@@ -21,11 +22,7 @@
 
 namespace {
 
-QStringList linhasTemas(const QString& banco)
-{
-    const leitura::Resultado r = leitura::consulta(banco, "SELECT Arquivo FROM Temas");
-    return r.ok ? r.linhas : QStringList{"<sem tabela>"};
-}
+QStringList linhasTemas(const QString& banco) { return teste::linhasTexto(banco, "SELECT Arquivo FROM Temas"); }
 
 QStringList skinsInstaladas()
 {
@@ -38,7 +35,6 @@ struct Temas : ::testing::Test {
     {
         temas::descarrega();
         temas::descarregaSkin();
-        shell::registraCursoresConfig();
     }
     void TearDown() override
     {
@@ -67,13 +63,7 @@ struct Temas : ::testing::Test {
     }
 };
 
-void clicaItem(QListWidget* lista, const QString& texto)
-{
-    auto itens = lista->findItems(texto, Qt::MatchExactly);
-    ASSERT_EQ(itens.size(), 1) << texto.toStdString();
-    const QRect r = lista->visualItemRect(itens.first());
-    QTest::mouseClick(lista->viewport(), Qt::LeftButton, {}, r.center());
-}
+using teste::clicaItem;
 
 } // namespace
 

@@ -1,6 +1,7 @@
 // The user register as its user meets it: browsing, adding, deleting, and what the rows hold.
 #include "apoio_principal.h"
-#include "apoio_usuarios.h"
+#include "support/Dados.h"
+#include "support/Janelas.h"
 #include "shell/FrmCadSenhas.h"
 #include "shell/FrmSenhaTemp.h"
 #include "shell/Acesso.h"
@@ -23,21 +24,15 @@ struct Linha { QString usuario, senha, tipo; };
 std::vector<Linha> linhas(const teste::Instalacao& inst)
 {
     std::vector<Linha> r;
-    for (const QStringList& l : apoio::consulta(inst.bancoPrincipal(), "SELECT usuario, Senha, tipo FROM CadSenhas ORDER BY rowid"))
-        r.push_back({l[0], Criptografa(2, l[1]), Criptografa(2, l[2])});
+    for (const QVariantList& l : teste::linhas(inst.bancoPrincipal(), "SELECT usuario, Senha, tipo FROM CadSenhas ORDER BY rowid"))
+        r.push_back({l[0].toString(), Criptografa(2, l[1].toString()), Criptografa(2, l[2].toString())});
     return r;
 }
 
 template <class T> T* c(QWidget* w, const char* nome) { return teste::filho<T>(w, nome); }
 
-void clica(QWidget* w, const char* nome) { QTest::mouseClick(c<QPushButton>(w, nome), Qt::LeftButton); }
-
-void digita(QWidget* w, const char* nome, const QString& texto)
-{
-    auto* e = c<QLineEdit>(w, nome);
-    e->selectAll();
-    apoio::teclas(e, texto);
-}
+using teste::clica;
+using teste::digita;
 
 void digitaTipo(QWidget* w, const QString& texto)
 {

@@ -55,6 +55,17 @@ QStringList linhasTexto(const QString& caminhoLinux, const QString& sql, const Q
     return r;
 }
 
+QVariant valor(const QString& caminhoLinux, const QString& sql, const QVariantList& valores)
+{
+    const std::vector<QVariantList> r = linhas(caminhoLinux, sql, valores);
+    return r.empty() || r.front().isEmpty() ? QVariant() : r.front().front();
+}
+
+QStringList colunas(const QString& caminhoLinux, const QString& tabela)
+{
+    return linhasTexto(caminhoLinux, QStringLiteral("SELECT name FROM pragma_table_info(?) ORDER BY cid"), {tabela});
+}
+
 // ---- fixtures ----
 
 void insere(const Instalacao& inst, const Produto& p)

@@ -16,6 +16,10 @@ class Instalacao;
 std::vector<QVariantList> linhas(const QString& caminhoLinux, const QString& sql, const QVariantList& valores = {});
 // The same rows as text, fields joined by " | " (a null field reads "<nulo>").
 QStringList linhasTexto(const QString& caminhoLinux, const QString& sql, const QVariantList& valores = {});
+// The first field of the first row (an invalid QVariant when there is no row).
+QVariant valor(const QString& caminhoLinux, const QString& sql, const QVariantList& valores = {});
+// The column names of a table, in order (empty when there is no such table).
+QStringList colunas(const QString& caminhoLinux, const QString& tabela);
 
 // A product of CadProdutos (main database); money as the caller wants it stored.
 struct Produto {

@@ -5,7 +5,9 @@
 #include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
@@ -17,13 +19,43 @@
 
 namespace teste {
 
+void teclas(QWidget* w, const QString& texto)
+{
+    for (QChar ch : texto) {
+        if (ch.unicode() < 128)
+            QTest::keyClick(w, ch.toLatin1());
+        else
+            QTest::sendKeyEvent(QTest::Click, w, Qt::Key_unknown, QString(ch), Qt::NoModifier);
+    }
+}
+
 void digita(QWidget* janela, const QString& nome, const QString& texto)
 {
     auto* caixa = filho<QLineEdit>(janela, nome);
     caixa->setFocus();
     caixa->selectAll();
     QTest::keyClick(caixa, Qt::Key_Delete);
-    QTest::keyClicks(caixa, texto);
+    teclas(caixa, texto);
+}
+
+void digitaCombo(QComboBox* c, const QString& texto)
+{
+    c->lineEdit()->setFocus();
+    c->lineEdit()->selectAll();
+    QTest::keyClick(c->lineEdit(), Qt::Key_Delete);
+    teclas(c->lineEdit(), texto);
+}
+
+void clicaMarca(QAbstractButton* b) { QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(6, b->height() / 2)); }
+
+void clicaItem(QListWidget* lista, const QString& texto)
+{
+    const auto itens = lista->findItems(texto, Qt::MatchExactly);
+    if (itens.size() != 1) {
+        ADD_FAILURE() << itens.size() << " itens " << texto.toStdString();
+        return;
+    }
+    QTest::mouseClick(lista->viewport(), Qt::LeftButton, {}, lista->visualItemRect(itens.first()).center());
 }
 
 void clica(QWidget* janela, const QString& nome)

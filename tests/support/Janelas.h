@@ -5,15 +5,26 @@
 #include <QStringList>
 #include <functional>
 
+class QAbstractButton;
 class QAbstractItemView;
+class QComboBox;
+class QListWidget;
 class QWidget;
 
 namespace teste {
 
+// Types 'texto' into 'w' as a keyboard does, accented letters included (QTest::keyClicks takes ASCII only).
+void teclas(QWidget* w, const QString& texto);
 // Clears the box named 'nome' inside 'janela' and types 'texto' into it, key by key.
 void digita(QWidget* janela, const QString& nome, const QString& texto);
+// Replaces the text of an editable combo by typing.
+void digitaCombo(QComboBox* c, const QString& texto);
 // Clicks the button named 'nome' inside 'janela' (fails the test when it is missing, hidden or disabled).
 void clica(QWidget* janela, const QString& nome);
+// Check boxes and options react on their mark, near the left edge.
+void clicaMarca(QAbstractButton* b);
+// Clicks the entry of a list whose text is 'texto' (fails the test unless there is exactly one).
+void clicaItem(QListWidget* lista, const QString& texto);
 // Chooses the menu item (QAction) named 'nome' of a main window through its menu bar: the
 // menu is opened and the item clicked, so a disabled or hidden item does nothing. False when
 // the item could not be reached.
