@@ -20,7 +20,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <iostream>
 #include <map>
 
 #include <grp.h>
@@ -559,6 +558,7 @@ TEST_F(ProgramaInstalar, MortoEmQualquerPontoDeixaNadaOuTudo)
             p.waitForFinished(10000);
             ++mortos;
         }
+        if (QFileInfo::exists(raiz + "/" + instalacao::PastaPendente)) ++vistos["sobra"];
         const QString antes = estado(raiz);
         ++vistos[antes.startsWith("meia") ? "meia" : antes];
         EXPECT_TRUE(antes == "nada" || antes == "completa") << antes.toStdString();
@@ -571,8 +571,8 @@ TEST_F(ProgramaInstalar, MortoEmQualquerPontoDeixaNadaOuTudo)
     }
     EXPECT_GT(vistos["nada"], 0);
     EXPECT_GT(vistos["completa"], 0);
+    EXPECT_GT(vistos["sobra"], 0) << "some kills fell while it was making the installation";
     EXPECT_GT(mortos, pontos / 2);
-    std::cout << "nada " << vistos["nada"] << ", completa " << vistos["completa"] << ", mortos " << mortos << "\n";
 }
 
 } // namespace
