@@ -15,7 +15,18 @@ if [ "$atual" -eq 0 ]; then
   cmake --build build -j"$(nproc)"
 fi
 raiz="${TALVO_ROOT:-$HOME/.local/share/talvo-plus}"
-if [ ! -e "$raiz/dosdevices/c:/Talvo-Plus/ConfBase.ini" ]; then
-  build/bin/talvo-instalar
+# An installation exists once its key file does (the installer writes it last).
+if [ ! -e "$raiz/talvo.ini" ]; then
+  # Also finishes after an installer that was stopped: it removes what that one left.
+  status=0
+  build/bin/talvo-instalar || status=$?
+  if [ "$status" -eq 1 ]; then
+    echo "A instalação em $raiz está incompleta: há arquivos dela, mas falta $raiz/talvo.ini" \
+         "(a chave de cifra das senhas). Se esses arquivos vieram de outra instalação, copie o talvo.ini" \
+         "dela para $raiz; se não há dados a guardar, apague-os e rode ./run.sh de novo." >&2
+    exit 1
+  elif [ "$status" -ne 0 ]; then
+    exit "$status"
+  fi
 fi
 exec "$programa"

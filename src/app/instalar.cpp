@@ -1,8 +1,9 @@
 // talvo-instalar: creates a new installation (ConfBase.ini, both databases, the settings
 // file and the first administrator). It never replaces an existing installation.
 //
-//   talvo-instalar [--raiz DIR] [--senha-stdin] [--chave NNN] [--somente-bancos]
+//   talvo-instalar [--raiz DIR] [--senha-stdin] [--chave NNN] [--grupo NOME] [--somente-bancos]
 //
+// Everything it creates is owner-only; --grupo gives a group read and write on the main database.
 // Exit codes: 0 created; 1 an installation already exists (nothing changed); 2 error.
 #include "data/Instalacao.h"
 #include "platform/Caminhos.h"
@@ -17,10 +18,12 @@
 namespace {
 void ajuda(QTextStream& out)
 {
-    out << "Uso: talvo-instalar [--raiz PASTA] [--senha-stdin] [--chave NNN] [--somente-bancos]\n"
+    out << "Uso: talvo-instalar [--raiz PASTA] [--senha-stdin] [--chave NNN] [--grupo NOME] [--somente-bancos]\n"
            "  --raiz PASTA      pasta da instalação (padrão: $TALVO_ROOT ou ~/.local/share/talvo-plus)\n"
            "  --senha-stdin     lê a senha do ADMINISTRADOR da entrada padrão (uma linha)\n"
            "  --chave NNN       chave de cifra de 3 dígitos (padrão: sorteada)\n"
+           "  --grupo NOME      dá ao grupo NOME leitura e escrita no banco de dados principal\n"
+           "                    (para várias contas usarem o mesmo banco; o resto fica só do dono)\n"
            "  --somente-bancos  cria apenas os dois bancos de dados\n";
 }
 }
@@ -38,6 +41,7 @@ int main(int argc, char** argv)
         const QString& a = args[i];
         if (a == QLatin1String("--raiz") && i + 1 < args.size()) o.raiz = args[++i];
         else if (a == QLatin1String("--chave") && i + 1 < args.size()) o.chaveCifra = args[++i];
+        else if (a == QLatin1String("--grupo") && i + 1 < args.size()) o.grupo = args[++i];
         else if (a == QLatin1String("--senha-stdin")) senhaStdin = true;
         else if (a == QLatin1String("--somente-bancos")) o.somenteBancos = true;
         else if (a == QLatin1String("--ajuda") || a == QLatin1String("-h") || a == QLatin1String("--help")) {

@@ -55,3 +55,8 @@ bool cifraAceita(const QString& texto)
     }
     return true;
 }
+
+bool senhaAceita(const QString& senha)
+{
+    return !senha.isEmpty() && senha.size() <= TamanhoMaximoSenha && cifraAceita(senha);
+}

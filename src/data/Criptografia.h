@@ -15,6 +15,11 @@ QString Criptografa(float modo, const QString& texto);
 // 32 to 254): a password that is not would never match at the login.
 bool cifraAceita(const QString& texto);
 
+// A password as the user register takes it, the installer's first one included: 1 to
+// TamanhoMaximoSenha characters (what the register's box takes), all of them cifraAceita.
+inline constexpr int TamanhoMaximoSenha = 13;
+bool senhaAceita(const QString& senha);
+
 // The installation key (settings file); start-up refuses to go on without a valid one.
 QString chaveCifra();
 bool chaveCifraValida();

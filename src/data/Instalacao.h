@@ -1,5 +1,7 @@
 #pragma once
-// Creates an installation: root folder, ConfBase.ini, both databases with every table.
+// Creates an installation: root folder, ConfBase.ini, both databases with every table, the skins.
+// Folders are created 0700 and files 0600 whatever the umask: the cipher of the stored passwords
+// is no encryption, so the files' modes are what keeps other accounts out.
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -11,6 +13,8 @@ struct Opcoes {
     QString chaveCifra;        // empty: generated 3-digit key
     bool somenteBancos = false; // only the two databases with their single rows: no ConfBase.ini,
                                 // settings file or administrator
+    QString grupo;             // a group given read and write on the main database (folder 2770, file 0660)
+    QString origemSkins;       // empty: the program's folder + "/skins"; a missing folder installs none
 };
 struct Resultado {
     bool ok = false;
@@ -19,12 +23,18 @@ struct Resultado {
     QString senhaAdmin;        // the first administrator's password (shown once)
 };
 // Never replaces anything: when any of its files exists it says so and changes nothing.
+// Everything is built in a folder inside the root (PastaPendente) and moved into place, the key
+// file last: an installation exists once its key file does, and a run killed at any point leaves
+// no key file and only what the next run removes (it also removes a leftover of that folder).
 // On a failure half-way it removes what it had made.
 Resultado cria(const Opcoes& o);
+inline constexpr const char* PastaPendente = ".instalacao-pendente";
 
-// Further steps of an installation (skins, emulated vendor libraries…), run in order after the
-// databases and settings are in place; a failing step undoes the installation. Register them
-// before calling cria (from the installer's main: a static library drops unreferenced registrars).
+// Further steps of an installation (emulated vendor libraries…), run in order after the
+// databases and settings are made; a failing step undoes the installation. A step works in the
+// staging root it is given: only its dosdevices/c:/Talvo-Plus and talvo.ini are moved into place.
+// Register them before calling cria (from the installer's main: a static library drops
+// unreferenced registrars).
 using Passo = std::function<bool(const QString& raiz, QString* erro)>;
 void registraPasso(const QString& nome, Passo p);
 

@@ -36,7 +36,7 @@ FrmCadSenhas::FrmCadSenhas(QWidget* parent) : ui::JanelaCadastro(dtaSenhas_, par
     auto* lSenha = new QLabel("Senha", quadro);
     auto* lTipo = new QLabel("Tipo", quadro);
     Usuario_ = caixa("Usuario", quadro, 20);
-    Senha_ = caixa("Senha", quadro, 13);
+    Senha_ = caixa("Senha", quadro, TamanhoMaximoSenha);
     modulo1::caixaDeSenha(Senha_);
     Tipo_ = new QComboBox(quadro);
     Tipo_->setObjectName("Tipo");
@@ -131,7 +131,7 @@ void FrmCadSenhas::Gravar()
         (void)c.AddNew();   // a failed store may have dropped the new record; define tells a refusal
     const QString usuario = br::maiusculas(Usuario_->text());
     const QString senha = br::maiusculas(Senha_->text());
-    if (!cifraAceita(senha) || !cifraAceita(tipo)) {
+    if (!senhaAceita(senha) || !cifraAceita(tipo)) {
         // Stored, it could never be typed back at the login.
         msg::MsgBox(QString::fromUtf8("A senha ou o tipo contém caracteres que não podem ser usados, Verifique!!!"),
                     msg::Exclamation);

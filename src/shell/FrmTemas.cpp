@@ -10,10 +10,13 @@
 #include "platform/Mensagens.h"
 
 #include <QDir>
+#include <QFileInfo>
+#include <QSignalBlocker>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QVBoxLayout>
 
 namespace temas {
@@ -29,9 +32,24 @@ void criaTabelaTemas()
 }
 } // namespace
 
-QString pastaSkins() { return caminhos::pastaPrograma() + QStringLiteral("/skins"); }
+namespace {
+const QString PastaInstalada = QStringLiteral("C:\\Talvo-Plus\\skins");
+// An installation made before the installer copied the skins has no such folder: the chooser
+// then offers, and stores, the ones beside the program, as it did before.
+bool instalada() { return QFileInfo(caminhos::local(PastaInstalada)).isDir(); }
+} // namespace
 
-QString caminhoSkin(const QString& arquivo) { return pastaSkins() + QLatin1Char('/') + arquivo; }
+QString pastaSkins()
+{
+    return instalada() ? caminhos::local(PastaInstalada) : caminhos::pastaPrograma() + QStringLiteral("/skins");
+}
+
+QString caminhoSkin(const QString& arquivo)
+{
+    // The installation's skins are stored by their drive path: it survives moving or
+    // rebuilding the program, and fits the field's 50 characters.
+    return instalada() ? PastaInstalada + QLatin1Char('\\') + arquivo : pastaSkins() + QLatin1Char('/') + arquivo;
+}
 
 void prepara(Cursor& c)
 {
@@ -121,6 +139,14 @@ FrmTemas::FrmTemas(QWidget* pai) : QDialog(pai)
     const QStringList arquivos = QDir(temas::pastaSkins())
                                      .entryList({QStringLiteral("*.skn")}, QDir::Files, QDir::Name | QDir::IgnoreCase);
     File1->addItems(arquivos);
+    // The current skin comes up chosen (by its file name, so one stored beside an older program
+    // is found too), without a preview: it is already the one in use.
+    const QString atual = Text2->text().section(QRegularExpression(QStringLiteral("[/\\\\]")), -1);
+    const auto achados = atual.isEmpty() ? QList<QListWidgetItem*>{} : File1->findItems(atual, Qt::MatchFixedString);
+    if (!achados.isEmpty()) {
+        const QSignalBlocker quieto(File1);
+        File1->setCurrentItem(achados.first());
+    }
 }
 
 FrmTemas::~FrmTemas() { temas::descarrega(); }
@@ -138,8 +164,12 @@ void FrmTemas::File1_Click()
 void FrmTemas::Aplicar_Click()
 {
     const auto sel = File1->selectedItems();
-    const QString arquivo = sel.isEmpty() ? temas::pastaSkins() + QLatin1Char('/')
-                                          : temas::caminhoSkin(sel.first()->text());
+    // Nothing chosen keeps the stored skin.
+    if (sel.isEmpty()) {
+        accept();
+        return;
+    }
+    const QString arquivo = temas::caminhoSkin(sel.first()->text());
     Cursor& c = temas::dtaTemas().cursor();
     // A table without its row gets one: the choice is not lost.
     const bool pronto = (c.EOF_() || c.posicao() < 0) ? c.AddNew() : c.Edit();

@@ -1,6 +1,6 @@
 #pragma once
-// Skin chooser: lists the "*.skn" files beside the program, previews a clicked one and stores
-// the choice in table Temas.
+// Skin chooser: lists the "*.skn" files of the installation ("C:\Talvo-Plus\skins", or beside the
+// program for an older installation without it), previews a clicked one and stores the choice in table Temas.
 #include "data/Banco.h"
 #include "data/CursoresCompartilhados.h"
 #include <QDialog>
@@ -14,8 +14,8 @@ namespace temas {
 // Table Temas lives in this file whatever ConfBase.ini names as the main database.
 inline constexpr const char* BancoTemas = banco::CaminhoPrincipal;
 
-QString pastaSkins();                 // the program's folder + "/skins"
-QString caminhoSkin(const QString& arquivo); // pastaSkins() + "/" + arquivo
+QString pastaSkins();                 // the folder listed (a Linux path)
+QString caminhoSkin(const QString& arquivo); // the path stored for a listed file ("C:\Talvo-Plus\skins\…")
 void prepara(Cursor& c);              // the cursor as the window's load points it
 compartilhados::Compartilhado& dtaTemas(); // the window's data control, set up by prepara
 // The window's load, hidden: a missing table is created with the row "C:", the user is told

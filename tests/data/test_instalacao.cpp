@@ -4,10 +4,12 @@
 #include "data/Cursor.h"
 #include "data/Instalacao.h"
 #include "platform/Caminhos.h"
+#include "platform/TextoBR.h"
 
 #include <QCryptographicHash>
 #include <QDir>
 #include <QDirIterator>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -17,7 +19,12 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
+
+#include <grp.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -308,10 +315,81 @@ TEST(Instalacao, SqlDeUmaTabelaParaAtualizacoes)
     EXPECT_TRUE(colunas(arq, "Temas").empty());
 }
 
+// Mode bits (with setgid) of every folder and file under a folder, the folder itself included.
+QMap<QString, int> modos(const QString& raiz)
+{
+    QMap<QString, int> r;
+    struct stat st {};
+    if (::stat(QFile::encodeName(raiz).constData(), &st) == 0) r[raiz] = int(st.st_mode & 07777);
+    QDirIterator it(raiz, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString f = it.next();
+        if (::lstat(QFile::encodeName(f).constData(), &st) == 0) r[f] = int(st.st_mode & 07777);
+    }
+    return r;
+}
+
+struct UmaskZero {
+    mode_t antes = ::umask(0);
+    ~UmaskZero() { ::umask(antes); }
+};
+
+TEST(Instalacao, SoDoDonoMesmoComUmaskZero)
+{
+    teste::Instalacao vazio(false);
+    const QString raiz = vazio.raiz() + "/nova";
+    {
+        UmaskZero u;
+        instalacao::Opcoes o;
+        o.raiz = raiz;
+        o.senhaAdmin = "SENHA";
+        ASSERT_TRUE(instalacao::cria(o).ok);
+        // A write makes and drops the main database's journal; the file keeps its mode.
+        caminhos::defineRaiz(raiz);
+        ASSERT_TRUE(banco::executa(Principal, "INSERT INTO CadProdutos (Codigo, Produto) VALUES ('1', 'A')"));
+        banco::fechaTodos();
+    }
+    const auto m = modos(raiz);
+    EXPECT_GE(m.size(), 10);
+    EXPECT_TRUE(m.contains(raiz + "/dosdevices/c:/Talvo-Plus/skins"));
+    for (auto it = m.begin(); it != m.end(); ++it)
+        EXPECT_EQ(it.value(), QFileInfo(it.key()).isDir() ? 0700 : 0600) << it.key().toStdString() << " "
+                                                                          << QString::number(it.value(), 8).toStdString();
+}
+
+// The rules of the user register, for the first password too: what the installer takes can be
+// typed back in the register's box and at the login.
+TEST(Instalacao, SenhaComAsRegrasDoCadastro)
+{
+    struct Caso { QString senha; bool aceita; };
+    const Caso casos[] = {
+        {"A", true}, {"ABCDEFGHIJKLM", true}, {QString::fromUtf8("joão"), true}, {"abc 123", true},
+        {"ABCDEFGHIJKLMN", false}, {QString("A\tB"), false}, {QString::fromUtf8("Ω"), false},
+    };
+    for (const Caso& k : casos) {
+        SCOPED_TRACE(k.senha.toStdString());
+        EXPECT_EQ(senhaAceita(br::maiusculas(k.senha)), k.aceita);
+        teste::Instalacao inst(false);
+        instalacao::Opcoes o;
+        o.senhaAdmin = k.senha;
+        const auto r = instalacao::cria(o);
+        EXPECT_EQ(r.ok, k.aceita) << r.mensagem.toStdString();
+        if (!k.aceita) {
+            EXPECT_TRUE(retrato(inst.raiz()).isEmpty());
+        }
+    }
+    EXPECT_FALSE(senhaAceita(""));
+    teste::Instalacao inst(false);
+    const auto r = instalacao::cria({});
+    ASSERT_TRUE(r.ok);
+    EXPECT_TRUE(senhaAceita(r.senhaAdmin)) << r.senhaAdmin.toStdString();
+}
+
 class ProgramaInstalar : public ::testing::Test {
 protected:
     QTemporaryDir dir;
     void SetUp() override { teste::garanteAplicacao(); }
+    static QString programa() { return QStringLiteral(TALVO_BIN_DIR) + "/talvo-instalar"; }
     int roda(const QStringList& args, const QByteArray& entrada, QString* saida, QString* erros)
     {
         QProcess p;
@@ -319,7 +397,7 @@ protected:
         env.remove("TALVO_ROOT");
         env.insert("HOME", dir.path() + "/casa");
         p.setProcessEnvironment(env);
-        p.start(QStringLiteral(TALVO_BIN_DIR) + "/talvo-instalar", args);
+        p.start(programa(), args);
         if (!p.waitForStarted()) return -1;
         p.write(entrada);
         p.closeWriteChannel();
@@ -355,6 +433,146 @@ TEST_F(ProgramaInstalar, SenhaGeradaMostradaUmaVezEQueFunciona)
     caminhos::defineRaiz(dir.path() + "/casa/.local/share/talvo-plus");
     EXPECT_EQ(Criptografa(2, um(Principal, "SELECT Senha FROM CadSenhas")), m.captured(1));
     banco::fechaTodos();
+}
+
+TEST_F(ProgramaInstalar, GrupoLeEGravaOBancoPrincipal)
+{
+    const struct group* g = ::getgrgid(::getgid());
+    ASSERT_NE(g, nullptr);
+    const QString grupo = QString::fromLocal8Bit(g->gr_name);
+    const QString raiz = dir.path() + "/loja";
+    QString out, err;
+    {
+        UmaskZero u;
+        ASSERT_EQ(roda({"--raiz", raiz, "--grupo", grupo}, "", &out, &err), 0) << err.toStdString();
+    }
+    const QString talvo = raiz + "/dosdevices/c:/Talvo-Plus";
+    struct Esperado { QString caminho; int modo; bool doGrupo; };
+    const Esperado esperados[] = {
+        {raiz, 0710, true}, {raiz + "/dosdevices", 0710, true}, {raiz + "/dosdevices/c:", 0710, true},
+        {talvo, 02770, true}, {talvo + "/Base de dados.mdb", 0660, true},
+        {talvo + "/BaseLocal.mdb", 0600, false}, {talvo + "/ConfBase.ini", 0600, false},
+        {talvo + "/skins", 0700, false}, {raiz + "/talvo.ini", 0600, false},
+    };
+    const auto m = modos(raiz);
+    for (const Esperado& e : esperados) {
+        SCOPED_TRACE(e.caminho.toStdString());
+        ASSERT_TRUE(m.contains(e.caminho));
+        EXPECT_EQ(QString::number(m[e.caminho], 8), QString::number(e.modo, 8));
+        struct stat st {};
+        ASSERT_EQ(::stat(QFile::encodeName(e.caminho).constData(), &st), 0);
+        if (e.doGrupo) {
+            EXPECT_EQ(st.st_gid, g->gr_gid);
+        }
+    }
+    // A group that does not exist: nothing is made.
+    const QString outra = dir.path() + "/outra";
+    EXPECT_EQ(roda({"--raiz", outra, "--grupo", "grupo-que-nao-existe-talvo"}, "", &out, &err), 2);
+    EXPECT_TRUE(err.contains("grupo-que-nao-existe-talvo")) << err.toStdString();
+    EXPECT_TRUE(retrato(outra).isEmpty());
+}
+
+TEST_F(ProgramaInstalar, SenhaForaDasRegrasRecusada)
+{
+    QString out, err;
+    const QString raiz = dir.path() + "/loja";
+    EXPECT_EQ(roda({"--raiz", raiz, "--senha-stdin"}, "ABCDEFGHIJKLMN\n", &out, &err), 2);
+    EXPECT_TRUE(err.contains("13")) << err.toStdString();
+    EXPECT_TRUE(retrato(raiz).isEmpty());
+    EXPECT_EQ(roda({"--raiz", raiz, "--senha-stdin"}, "ABCDEFGHIJKLM\n", &out, &err), 0) << err.toStdString();
+}
+
+// What a root holds after an installer was killed: "nada" (no installation: no key file, and no
+// installation file beyond what the staging folder's record lets the next run remove) or
+// "completa" (every part there, readable, owner-only). Anything else is reported.
+QString estado(const QString& raiz)
+{
+    const QString talvo = raiz + "/dosdevices/c:/Talvo-Plus";
+    const QString ini = raiz + "/talvo.ini";
+    const QStringList partes = {talvo + "/ConfBase.ini", talvo + "/Base de dados.mdb", talvo + "/BaseLocal.mdb",
+                                talvo + "/skins"};
+    if (!QFileInfo::exists(ini)) {
+        const bool pendente = QFileInfo::exists(raiz + "/" + instalacao::PastaPendente + "/movimentos");
+        for (const QString& p : partes)
+            if (QFileInfo::exists(p) && !pendente) return "meia: " + p + " sem a chave";
+        return "nada";
+    }
+    for (const QString& p : partes + QStringList{ini}) {
+        if (!QFileInfo::exists(p)) return "meia: falta " + p;
+        const int modo = modos(p).value(p);
+        if (modo != (QFileInfo(p).isDir() ? 0700 : 0600)) return "meia: modo " + QString::number(modo, 8) + " de " + p;
+    }
+    QSettings s(ini, QSettings::IniFormat);
+    const QString chave = s.value("ChaveCifra").toString();
+    if (chave != "321" || s.value("AvisoPropriedade").toString().isEmpty()) return "meia: talvo.ini incompleto";
+    QFile cb(partes[0]);
+    if (!cb.open(QIODevice::ReadOnly) || cb.readAll() != "C:\\Talvo-Plus\\Base de dados.mdb\r\n") return "meia: ConfBase.ini";
+    if (QDir(partes[3]).entryList({"*.skn"}, QDir::Files).size() < 3) return "meia: skins";
+    QString r = "completa";
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "estado");
+        db.setDatabaseName(partes[1]);
+        db.setConnectOptions("QSQLITE_OPEN_READONLY");
+        QSqlQuery q(db);
+        if (!db.open() || !q.exec("SELECT Senha FROM CadSenhas") || !q.next()
+            || CifraTexto(chave, q.value(0).toString(), 2) != "SEGREDO")
+            r = "meia: administrador";
+        else if (!q.exec("SELECT count(*) FROM sqlite_master WHERE type = 'table'") || !q.next() || q.value(0).toInt() < 160)
+            r = "meia: tabelas";
+        q = QSqlQuery();
+        db.close();
+    }
+    QSqlDatabase::removeDatabase("estado");
+    return r;
+}
+
+TEST_F(ProgramaInstalar, MortoEmQualquerPontoDeixaNadaOuTudo)
+{
+    // How long a whole run takes here, to spread the kills over it.
+    QElapsedTimer t;
+    t.start();
+    QString out, err;
+    ASSERT_EQ(roda({"--raiz", dir.path() + "/medida", "--senha-stdin", "--chave", "321"}, "segredo\n", &out, &err), 0)
+        << err.toStdString();
+    const qint64 duracao = std::max<qint64>(t.elapsed(), 20);
+    std::map<QString, int> vistos;
+    int mortos = 0;
+    const int pontos = 60;
+    for (int i = 0; i < pontos; ++i) {
+        const QString raiz = dir.path() + QStringLiteral("/r%1").arg(i);
+        const int espera = int(duracao * i / (pontos - 10));   // the last ones let it finish
+        SCOPED_TRACE(QStringLiteral("morto após %1 ms").arg(espera).toStdString());
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.remove("TALVO_ROOT");
+        p.setProcessEnvironment(env);
+        {
+            UmaskZero u;   // what it makes must be owner-only even half-way
+            p.start(programa(), {"--raiz", raiz, "--senha-stdin", "--chave", "321"});
+            ASSERT_TRUE(p.waitForStarted());
+        }
+        p.write("segredo\n");
+        p.closeWriteChannel();
+        if (!p.waitForFinished(espera)) {
+            p.kill();   // SIGKILL
+            p.waitForFinished(10000);
+            ++mortos;
+        }
+        if (QFileInfo::exists(raiz + "/" + instalacao::PastaPendente)) ++vistos["sobra"];
+        const QString antes = estado(raiz);
+        ++vistos[antes.startsWith("meia") ? "meia" : antes];
+        EXPECT_TRUE(antes == "nada" || antes == "completa") << antes.toStdString();
+        // The next run finishes the job, or says there is an installation already.
+        const int codigo = roda({"--raiz", raiz, "--senha-stdin", "--chave", "321"}, "segredo\n", &out, &err);
+        EXPECT_EQ(codigo, antes == "completa" ? 1 : 0) << antes.toStdString() << " " << err.toStdString();
+        EXPECT_EQ(estado(raiz), "completa");
+        EXPECT_FALSE(QFileInfo::exists(raiz + "/" + instalacao::PastaPendente)) << "the leftover is cleaned";
+        if (HasFailure()) break;
+    }
+    EXPECT_GT(vistos["nada"], 0);
+    EXPECT_GT(vistos["completa"], 0);
+    EXPECT_GT(vistos["sobra"], 0) << "some kills fell while it was making the installation";
+    EXPECT_GT(mortos, pontos / 2);
 }
 
 } // namespace

@@ -230,7 +230,7 @@ TEST_F(Percurso, DiaDoAdministrador)
         EXPECT_EQ(modais.abertas(), QStringList{"frmTemas"});
         EXPECT_EQ(teste::linhasTexto(inst.bancoPrincipal(), "SELECT Arquivo FROM Temas"),
                   QStringList{temas::caminhoSkin(escolhida)});
-        QFile folha(temas::caminhoSkin(escolhida));
+        QFile folha(caminhos::local(temas::caminhoSkin(escolhida)));
         ASSERT_TRUE(folha.open(QIODevice::ReadOnly));
         EXPECT_EQ(m->styleSheet(), QString::fromUtf8(folha.readAll()));
     }

@@ -10,6 +10,7 @@
 #include "shell/Aparencia.h"
 #include "shell/Configuracao.h"
 #include "shell/Janelas.h"
+#include "platform/Caminhos.h"
 
 #include <QDir>
 #include <QFile>
@@ -188,13 +189,97 @@ TEST_F(Temas, FecharSemAplicarNaoGuardaMasMantemAPrevia)
     EXPECT_FALSE(depois.styleSheet().isEmpty());
 }
 
-TEST_F(Temas, AplicarSemEscolhaGuardaSoAPasta)
+TEST_F(Temas, AplicarSemEscolhaMantemOTemaGuardado)
 {
-    naJanela([&](FrmTemas* j) { QTest::mouseClick(teste::filho<QPushButton>(j, "Aplicar"), Qt::LeftButton); });
-    const QStringList linhas = linhasTemas(inst.bancoPrincipal());
-    ASSERT_EQ(linhas.size(), 1);
-    EXPECT_EQ(linhas[0], temas::pastaSkins() + "/");
-    EXPECT_FALSE(shell::carregaSkin(linhas[0]));
+    const QStringList skins = skinsInstaladas();
+    ASSERT_GE(skins.size(), 1);
+    // Stored: nothing yet, an installed skin, and a skin that is not offered any more.
+    for (const QString& guardado : {QString("C:"), temas::caminhoSkin(skins[0]), QString("C:\\Talvo-Plus\\skins\\Sumiu.skn")}) {
+        SCOPED_TRACE(guardado.toStdString());
+        guarda(guardado);
+        naJanela([&](FrmTemas* j) {
+            auto* lista = teste::filho<QListWidget>(j, "File1");
+            lista->clearSelection();
+            QTest::keyClick(lista, Qt::Key_Return);
+            EXPECT_FALSE(j->isVisible());
+        });
+        EXPECT_EQ(linhasTemas(inst.bancoPrincipal()), QStringList{guardado});
+    }
+}
+
+TEST_F(Temas, AbertaMostraOTemaAtualEscolhido)
+{
+    const QStringList skins = skinsInstaladas();
+    ASSERT_GE(skins.size(), 2);
+    struct Caso { QString guardado; QString escolhido; };
+    // A skin stored by an older program (beside it) is found by its name and moves to the installation.
+    const Caso casos[] = {
+        {temas::caminhoSkin(skins[1]), skins[1]},
+        {caminhos::pastaPrograma() + "/skins/" + skins[0], skins[0]},
+        {"C:", QString()},
+    };
+    for (const Caso& k : casos) {
+        SCOPED_TRACE(k.guardado.toStdString());
+        guarda(k.guardado);
+        temas::descarregaSkin();
+        naJanela([&](FrmTemas* j) {
+            auto* lista = teste::filho<QListWidget>(j, "File1");
+            const auto sel = lista->selectedItems();
+            if (k.escolhido.isEmpty()) {
+                EXPECT_TRUE(sel.isEmpty());
+            } else {
+                ASSERT_EQ(sel.size(), 1);
+                EXPECT_EQ(sel.first()->text(), k.escolhido);
+                EXPECT_EQ(lista->currentItem(), sel.first());
+            }
+            EXPECT_TRUE(shell::skinAtual().isEmpty()) << "opening previews nothing";
+            QTest::keyClick(lista, Qt::Key_Return);
+        });
+        EXPECT_EQ(linhasTemas(inst.bancoPrincipal()),
+                  QStringList{k.escolhido.isEmpty() ? k.guardado : temas::caminhoSkin(k.escolhido)});
+    }
+}
+
+TEST_F(Temas, SkinsNaInstalacaoSobrevivemAoPrograma)
+{
+    // The installer copied the shipped skins into the installation; the chooser lists those.
+    EXPECT_EQ(temas::pastaSkins(), inst.raiz() + "/dosdevices/c:/Talvo-Plus/skins");
+    const QStringList doPrograma = QDir(caminhos::pastaPrograma() + "/skins").entryList({"*.skn"}, QDir::Files, QDir::Name);
+    ASSERT_GE(doPrograma.size(), 3);
+    EXPECT_EQ(skinsInstaladas(), doPrograma);
+    for (const QString& s : doPrograma) {
+        QFile a(caminhos::pastaPrograma() + "/skins/" + s), b(temas::pastaSkins() + "/" + s);
+        ASSERT_TRUE(a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly)) << s.toStdString();
+        EXPECT_EQ(a.readAll(), b.readAll()) << s.toStdString();
+    }
+    // Stored by its drive path, within the field's 50 characters.
+    const QString guardado = temas::caminhoSkin(doPrograma[0]);
+    EXPECT_EQ(guardado, "C:\\Talvo-Plus\\skins\\" + doPrograma[0]);
+    EXPECT_LE(guardado.size(), 50);
+    naJanela([&](FrmTemas* j) {
+        clicaItem(teste::filho<QListWidget>(j, "File1"), doPrograma[0]);
+        QTest::mouseClick(teste::filho<QPushButton>(j, "Aplicar"), Qt::LeftButton);
+    });
+    EXPECT_EQ(linhasTemas(inst.bancoPrincipal()), QStringList{guardado});
+    // The next start loads it from the installation, wherever the program now is.
+    temas::descarregaSkin();
+    EXPECT_TRUE(shell::carregaSkin(shell::carregaTemasOculto()));
+    EXPECT_EQ(shell::skinAtual(), guardado);
+}
+
+TEST_F(Temas, InstalacaoAntigaSemPastaUsaADoPrograma)
+{
+    ASSERT_TRUE(QDir(inst.raiz() + "/dosdevices/c:/Talvo-Plus/skins").removeRecursively());
+    EXPECT_EQ(temas::pastaSkins(), caminhos::pastaPrograma() + "/skins");
+    const QStringList skins = skinsInstaladas();
+    ASSERT_GE(skins.size(), 1);
+    EXPECT_EQ(temas::caminhoSkin(skins[0]), caminhos::pastaPrograma() + "/skins/" + skins[0]);
+    naJanela([&](FrmTemas* j) {
+        EXPECT_EQ(teste::filho<QListWidget>(j, "File1")->count(), skins.size());
+        clicaItem(teste::filho<QListWidget>(j, "File1"), skins[0]);
+        QTest::mouseClick(teste::filho<QPushButton>(j, "Aplicar"), Qt::LeftButton);
+    });
+    EXPECT_EQ(linhasTemas(inst.bancoPrincipal()), QStringList{temas::caminhoSkin(skins[0])});
 }
 
 TEST_F(Temas, TabelaSemLinhaRecebeAEscolha)
@@ -215,7 +300,7 @@ TEST_F(Temas, PreviaValeTambemParaAJanelaPrincipal)
     ASSERT_GE(skins.size(), 2);
     guarda("C:");
     auto folha = [](const QString& skin) {
-        QFile f(temas::caminhoSkin(skin));
+        QFile f(caminhos::local(temas::caminhoSkin(skin)));
         EXPECT_TRUE(f.open(QIODevice::ReadOnly));
         return QString::fromUtf8(f.readAll());
     };
