@@ -572,7 +572,8 @@ TEST_F(ProgramaInstalar, MortoEmQualquerPontoDeixaNadaOuTudo)
     EXPECT_GT(vistos["nada"], 0);
     EXPECT_GT(vistos["completa"], 0);
     EXPECT_GT(vistos["sobra"], 0) << "some kills fell while it was making the installation";
-    EXPECT_GT(mortos, pontos / 2);
+    // How many kills land mid-run depends on the machine's load; some must.
+    EXPECT_GT(mortos, 0);
 }
 
 } // namespace

@@ -65,14 +65,19 @@ int main(int argc, char** argv)
     }
     if (modo == QLatin1String("numeros")) {
         const int n = a[3].toInt();
-        for (int i = 0; i < n; ++i) {
+        int esperas = 0;
+        for (int i = 0; i < n;) {
             banco::Transacao t(principal);
+            // On a loaded machine the other till may hold the lock past the busy wait: the
+            // cashier is told and tries again; what matters is that no number is shared.
+            if (!t.ativa() && t.erro().numero == ErroBloqueado && ++esperas < 1000) continue;
             if (!t.ativa()) return falha(t.erro());
             Erro e;
             const QVariant v = banco::valor(principal, QStringLiteral("SELECT coalesce(max(NumVenda), 0) + 1 FROM MovCaixa"), {}, &e);
             if (e) return falha(e);
             if (!escreve(principal, QStringLiteral("INSERT INTO MovCaixa (NumVenda, tipo) VALUES (?, 'V')"), {v})) return 3;
             if (!t.confirma()) return falha(t.erro());
+            ++i;
             // A till's sales are never microseconds apart; back to back, one process could take
             // the lock again each time before the other's busy wait wakes up.
             QThread::usleep(500);
