@@ -97,6 +97,26 @@ QString dispositivo(const QString& nome)
     return raiz() + QStringLiteral("/dosdevices/") + n;
 }
 
+QString windows(const QString& caminhoLinux)
+{
+    const QString limpo = QDir::cleanPath(QFileInfo(caminhoLinux).absoluteFilePath());
+    const QDir dosdevices(raiz() + QStringLiteral("/dosdevices"));
+    // The drive's own spelling first, then where it leads (a drive may be a link to a folder).
+    for (const QFileInfo& f : dosdevices.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name)) {
+        const QString n = f.fileName();
+        if (n.size() != 2 || n[1] != u':' || !n[0].isLetter()) continue;
+        for (const QString& base : {QDir::cleanPath(f.absoluteFilePath()), f.canonicalFilePath()}) {
+            if (base.isEmpty()) continue;
+            if (limpo == base || limpo.startsWith(base + u'/')) {
+                QString resto = limpo.mid(base.size());
+                resto.replace(u'/', u'\\');
+                return n.toUpper() + (resto.isEmpty() ? QStringLiteral("\\") : resto);
+            }
+        }
+    }
+    return caminhoLinux;
+}
+
 QString pastaPrograma()
 {
     if (QCoreApplication::instance())

@@ -18,6 +18,10 @@ QString local(const QString& caminhoWindows);
 QString dispositivo(const QString& nome);
 bool ehDispositivo(const QString& nome);
 
+// The system's notation of a Linux path under a drive of the installation:
+// <root>/dosdevices/c:/Talvo-Plus -> "C:\Talvo-Plus". Other paths come back unchanged.
+QString windows(const QString& caminhoLinux);
+
 // The program's own folder (where skins and vendor libraries sit beside it).
 QString pastaPrograma();
 }

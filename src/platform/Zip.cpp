@@ -4,11 +4,34 @@
 #include <QFileInfo>
 #include <zip.h>
 
+#include <cerrno>
+#include <cstdio>
+#include <unistd.h>
+
 namespace zipar {
+
+QString motivoDoSistema(int numero)
+{
+    switch (numero) {
+    case ENOSPC: return QStringLiteral("o disco está cheio");
+    case EDQUOT: return QStringLiteral("a cota de disco acabou");
+    case EFBIG: return QStringLiteral("o arquivo passou do tamanho permitido");
+    case EACCES:
+    case EPERM: return QStringLiteral("sem permissão de gravação");
+    case EROFS: return QStringLiteral("o disco está protegido contra gravação");
+    case EIO: return QStringLiteral("erro de leitura ou gravação no disco");
+    default: return QString();
+    }
+}
+
 namespace {
 
 QString textoErro(zip_error_t* e)
 {
+    if (zip_error_system_type(e) == ZIP_ET_SYS) {
+        const QString t = motivoDoSistema(zip_error_code_system(e));
+        if (!t.isEmpty()) return t;
+    }
     return QString::fromLocal8Bit(zip_error_strerror(e));
 }
 
@@ -38,20 +61,18 @@ void aoProgredir(zip_t*, double parte, void* ud)
 
 } // namespace
 
-bool compacta(const QString& arquivoZip, const QString& origem, const QString& nomeInterno,
-              int nivel, const Progresso& progresso, QString* erro)
+namespace {
+// Writes the archive from a source that 'abreFonte' makes (nullptr when it cannot).
+bool escreve(const QString& arquivoZip, const QString& origem, const QString& nomeInterno, int nivel,
+             const Progresso& progresso, QString* erro, const std::function<zip_source_t*(zip_t*)>& abreFonte)
 {
-    if (!QFileInfo(origem).isFile()) {
-        define(erro, QStringLiteral("O arquivo %1 não foi encontrado").arg(origem));
-        return false;
-    }
     int codigo = 0;
     zip_t* za = zip_open(QFile::encodeName(arquivoZip).constData(), ZIP_CREATE | ZIP_TRUNCATE, &codigo);
     if (!za) {
         define(erro, QStringLiteral("Não foi possível criar o arquivo %1 (%2)").arg(arquivoZip, textoErroAbertura(codigo)));
         return false;
     }
-    zip_source_t* fonte = zip_source_file(za, QFile::encodeName(origem).constData(), 0, -1);
+    zip_source_t* fonte = abreFonte(za);
     if (!fonte) {
         define(erro, QStringLiteral("Não foi possível ler o arquivo %1 (%2)").arg(origem, textoErro(zip_get_error(za))));
         zip_discard(za);
@@ -69,7 +90,8 @@ bool compacta(const QString& arquivoZip, const QString& origem, const QString& n
     EstadoProgresso estado{&progresso};
     if (progresso) zip_register_progress_callback_with_state(za, 0.01, aoProgredir, nullptr, &estado);
 
-    // The archive is written here (libzip writes a temporary file and renames it).
+    // The archive is written here: libzip writes "<arquivoZip>.XXXXXX" and renames it, removing
+    // that file itself when a write fails.
     if (zip_close(za) != 0) {
         define(erro, QStringLiteral("Não foi possível gravar o arquivo %1 (%2)").arg(arquivoZip, textoErro(zip_get_error(za))));
         zip_discard(za);
@@ -84,6 +106,38 @@ bool compacta(const QString& arquivoZip, const QString& origem, const QString& n
         return false;
     }
     return true;
+}
+} // namespace
+
+bool compacta(const QString& arquivoZip, const QString& origem, const QString& nomeInterno,
+              int nivel, const Progresso& progresso, QString* erro)
+{
+    if (!QFileInfo(origem).isFile()) {
+        define(erro, QStringLiteral("O arquivo %1 não foi encontrado").arg(origem));
+        return false;
+    }
+    return escreve(arquivoZip, origem, nomeInterno, nivel, progresso, erro, [&](zip_t* za) {
+        return zip_source_file(za, QFile::encodeName(origem).constData(), 0, -1);
+    });
+}
+
+bool compacta(const QString& arquivoZip, int descritor, const QString& nomeInterno,
+              int nivel, const Progresso& progresso, QString* erro)
+{
+    FILE* f = descritor >= 0 ? fdopen(descritor, "rb") : nullptr;
+    if (!f) {
+        if (descritor >= 0) ::close(descritor);
+        define(erro, QStringLiteral("Não foi possível ler o arquivo %1").arg(nomeInterno));
+        return false;
+    }
+    bool entregue = false;   // once the source holds the file, libzip closes it
+    const bool ok = escreve(arquivoZip, nomeInterno, nomeInterno, nivel, progresso, erro, [&](zip_t* za) {
+        zip_source_t* fonte = zip_source_filep(za, f, 0, -1);
+        entregue = fonte != nullptr;
+        return fonte;
+    });
+    if (!entregue) std::fclose(f);
+    return ok;
 }
 
 bool verifica(const QString& arquivoZip, QStringList* nomes, QString* erro)
@@ -118,6 +172,43 @@ bool verifica(const QString& arquivoZip, QStringList* nomes, QString* erro)
     }
     zip_discard(za);
     return ok;
+}
+
+QStringList entradas(const QString& arquivoZip, bool* ok)
+{
+    if (ok) *ok = false;
+    int codigo = 0;
+    zip_t* za = zip_open(QFile::encodeName(arquivoZip).constData(), ZIP_RDONLY, &codigo);
+    if (!za) return {};
+    QStringList nomes;
+    const zip_int64_t n = zip_get_num_entries(za, 0);
+    for (zip_int64_t i = 0; i < n; ++i)
+        if (const char* nome = zip_get_name(za, zip_uint64_t(i), 0)) nomes << QString::fromUtf8(nome);
+    zip_discard(za);
+    if (ok) *ok = true;
+    return nomes;
+}
+
+QByteArray inicio(const QString& arquivoZip, const QString& nomeInterno, int n, bool* ok)
+{
+    if (ok) *ok = false;
+    int codigo = 0;
+    zip_t* za = zip_open(QFile::encodeName(arquivoZip).constData(), ZIP_RDONLY, &codigo);
+    if (!za) return {};
+    QByteArray bytes;
+    if (zip_file_t* f = zip_fopen(za, nomeInterno.toUtf8().constData(), 0)) {
+        bytes.resize(qMax(n, 0));
+        const zip_int64_t lidos = zip_fread(f, bytes.data(), zip_uint64_t(bytes.size()));
+        zip_fclose(f);
+        if (lidos >= 0) {
+            bytes.resize(qsizetype(lidos));
+            if (ok) *ok = true;
+        } else {
+            bytes.clear();
+        }
+    }
+    zip_discard(za);
+    return bytes;
 }
 
 QByteArray extrai(const QString& arquivoZip, const QString& nomeInterno, bool* ok)

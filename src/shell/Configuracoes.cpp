@@ -123,16 +123,19 @@ void backupDoDia()
         *lida = u.Refresh() && !u.EOF_() && u.temCampo("Data");
         return *lida ? backup::lerData(u.campo("Data")) : QDate();
     };
-    auto mostraAutomatico = [] {
+    // At most one backup per login, even when the day could not be stored.
+    bool mostrado = false;
+    auto mostraAutomatico = [&mostrado] {
+        mostrado = true;
         FrmCompactador janela(mdiPrincipal());
-        janela.Timer1->start();
+        janela.iniciaAutomatico();
         modal::mostra(&janela);
     };
     bool lida = false;
     QDate d = dataBackup(&lida);
     if (lida && !d.isValid()) mostraAutomatico();
     d = dataBackup(&lida);
-    if (lida && d != relogio::hoje()) mostraAutomatico();
+    if (lida && d != relogio::hoje() && !mostrado) mostraAutomatico();
     frmUsuario::DtaUsuario().libera();
 }
 

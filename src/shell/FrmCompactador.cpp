@@ -5,6 +5,8 @@
 #include "data/Banco.h"
 #include "FrmUsuario.h"
 #include "data/Globais.h"
+#include "data/Instalacao.h"
+#include "Module1.h"
 #include "platform/Caminhos.h"
 #include "platform/Mensagens.h"
 #include "platform/Relogio.h"
@@ -20,10 +22,15 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <cerrno>
 #include <cmath>
+#include <csignal>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace backup {
 
@@ -122,15 +129,86 @@ QString nomeDoArquivo(const QString& caminhoWindows)
     return caminhoWindows.mid(i + 1);
 }
 
-// A consistent copy of the live file, its indexes ordered as the original's.
-bool instantaneo(const QString& origem, const QString& destino, QString* erro)
+QString mostrado(const QString& caminhoLinux) { return caminhos::windows(caminhoLinux); }
+
+QString motivoDoSistema(int numero)
 {
-    Erro e;
-    if (banco::copiaConsistente(origem, destino, &e)) return true;
-    *erro = e.descricao;
-    return false;
+    const QString t = zipar::motivoDoSistema(numero);
+    return t.isEmpty() ? QString::fromLocal8Bit(std::strerror(numero)) : t;
+}
+
+// The same file, reached by any name (a link included).
+bool mesmoArquivo(const QString& a, const QString& b)
+{
+    struct stat sa, sb;
+    return ::stat(QFile::encodeName(a).constData(), &sa) == 0 && ::stat(QFile::encodeName(b).constData(), &sb) == 0 &&
+           sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}
+
+bool sincroniza(const QString& caminho, bool pasta)
+{
+    const int fd = ::open(QFile::encodeName(caminho).constData(), (pasta ? O_RDONLY | O_DIRECTORY : O_RDONLY) | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool ok = ::fsync(fd) == 0;
+    ::close(fd);
+    return ok;
+}
+
+// A size limit makes the kernel end the program at the write that passes it; ignored, the write
+// fails (EFBIG) and the failure is reported like a full disk.
+void semMorteNoLimiteDeTamanho()
+{
+    static const bool feito = [] { std::signal(SIGXFSZ, SIG_IGN); return true; }();
+    (void)feito;
 }
 } // namespace
+
+void limpaRestos(const QString& pasta)
+{
+    const QDir d(pasta);
+    const QString instantaneo = QString::fromLatin1(NomeInstantaneo);
+    const QString parcial = QString::fromLatin1(NomeParcial);
+    const QStringList filtros{instantaneo, instantaneo + QStringLiteral("-journal"), instantaneo + QStringLiteral("-wal"),
+                              instantaneo + QStringLiteral("-shm"), parcial, parcial + QStringLiteral(".*")};
+    for (const QFileInfo& f : d.entryInfoList(filtros, QDir::Files | QDir::Hidden | QDir::System))
+        QFile::remove(f.absoluteFilePath());
+}
+
+bool ehArquivoDeBackup(const QString& arquivo)
+{
+    bool ok = false;
+    const QStringList nomes = zipar::entradas(arquivo, &ok);
+    if (!ok || nomes.size() != 1 || !nomes.first().endsWith(QStringLiteral(".mdb"), Qt::CaseInsensitive)) return false;
+    return zipar::inicio(arquivo, nomes.first(), 16, &ok) == QByteArray("SQLite format 3", 16) && ok;
+}
+
+Destino avaliaDestino(const QString& arquivoZip, const QString& caminhoBanco, QString* motivo)
+{
+    auto recusa = [&](const QString& m) {
+        if (motivo) *motivo = m;
+        return Destino::Recusado;
+    };
+    const QFileInfo f(arquivoZip);
+    const QString nome = f.fileName();
+    for (const char* reservado : {NomeInstantaneo, NomeParcial})
+        if (nome.compare(QLatin1String(reservado), Qt::CaseInsensitive) == 0)
+            return recusa(QStringLiteral("O nome \"%1\" é usado pelo sistema durante o backup. Escolha outro nome.").arg(nome));
+    if (!f.exists()) return Destino::Livre;
+    if (f.isDir())
+        return recusa(QStringLiteral("Já existe uma pasta chamada \"%1\". Escolha outro nome.").arg(mostrado(arquivoZip)));
+    for (const QString& b : {caminhoBanco, QString::fromLatin1(banco::CaminhoPrincipal), QString::fromLatin1(banco::CaminhoLocal)})
+        if (!b.trimmed().isEmpty() && mesmoArquivo(arquivoZip, caminhos::local(b)))
+            return recusa(QStringLiteral("O arquivo \"%1\" é um banco de dados do sistema e não pode ser substituído pelo backup.")
+                              .arg(mostrado(arquivoZip)));
+    for (const QString& c : {caminhos::local(QString::fromLatin1(modulo1::ArquivoConfBase)), instalacao::arquivoConfiguracoes()})
+        if (mesmoArquivo(arquivoZip, c))
+            return recusa(QStringLiteral("O arquivo \"%1\" guarda a configuração do sistema e não pode ser substituído pelo backup.")
+                              .arg(mostrado(arquivoZip)));
+    if (!ehArquivoDeBackup(arquivoZip))
+        return recusa(QStringLiteral("O arquivo \"%1\" já existe e não é um backup do sistema, por isso não será substituído. "
+                                     "Escolha outro nome.").arg(mostrado(arquivoZip)));
+    return Destino::Substituivel;
+}
 
 bool geraBackup(const QString& arquivoZip, const QString& caminhoBanco,
                 const std::function<void(const QString&)>& status, QString* erro)
@@ -138,7 +216,9 @@ bool geraBackup(const QString& arquivoZip, const QString& caminhoBanco,
     auto avisa = [&](int acao, int pct) {
         if (status) status(linhaStatus(acao, caminhoBanco, pct));
     };
+    const QString pasta = QFileInfo(arquivoZip).absolutePath();
     auto falha = [&](const QString& motivo) {
+        limpaRestos(pasta);
         avisa(22, 0);
         if (erro) *erro = motivo;
         return false;
@@ -147,18 +227,43 @@ bool geraBackup(const QString& arquivoZip, const QString& caminhoBanco,
     const QString origem = caminhos::local(caminhoBanco);
     if (caminhoBanco.trimmed().isEmpty() || !QFileInfo(origem).isFile())
         return falha(QStringLiteral("O banco de dados \"%1\" não foi encontrado.").arg(caminhoBanco));
-    QTemporaryDir temporaria;
-    if (!temporaria.isValid())
-        return falha(QStringLiteral("Não foi possível criar uma pasta temporária (%1).").arg(temporaria.errorString()));
-    const QString interno = nomeDoArquivo(caminhoBanco);
-    const QString copia = temporaria.filePath(interno);
     QString motivo;
-    if (!instantaneo(origem, copia, &motivo))
-        return falha(QStringLiteral("Não foi possível ler o banco de dados \"%1\" (%2).").arg(caminhoBanco, motivo));
+    if (avaliaDestino(arquivoZip, caminhoBanco, &motivo) == Destino::Recusado) return falha(motivo);
+    if (!QFileInfo(pasta).isDir())
+        return falha(QStringLiteral("A pasta \"%1\" não existe.").arg(mostrado(pasta)));
+    semMorteNoLimiteDeTamanho();
+    limpaRestos(pasta);
+
+    // The snapshot, owner-only like the installation's databases, lives on only as long as it is
+    // being written: once complete it is read through an open descriptor, its name removed.
+    const QString copia = pasta + QLatin1Char('/') + QLatin1String(NomeInstantaneo);
+    const QByteArray copiaNome = QFile::encodeName(copia);
+    int fd = ::open(copiaNome.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return falha(QStringLiteral("Não foi possível gravar na pasta \"%1\" (%2).").arg(mostrado(pasta), motivoDoSistema(errno)));
+    ::close(fd);
+    Erro e;
+    if (!banco::copiaConsistente(origem, copia, &e))
+        return falha(QStringLiteral("Não foi possível copiar o banco de dados \"%1\" para o backup (%2).").arg(caminhoBanco, e.descricao));
+    fd = ::open(copiaNome.constData(), O_RDONLY | O_CLOEXEC);
+    const int errnoAbertura = errno;
+    limpaRestos(pasta);
+    if (fd < 0)
+        return falha(QStringLiteral("Não foi possível ler a cópia do banco de dados (%1).").arg(motivoDoSistema(errnoAbertura)));
+
     avisa(12, 0);
-    const bool ok = zipar::compacta(arquivoZip, copia, interno, 3,
-                                  [&](double pct) { avisa(12, int(std::nearbyint(pct))); }, &motivo);
-    if (!ok) return falha(motivo);
+    const QString parcial = pasta + QLatin1Char('/') + QLatin1String(NomeParcial);
+    const QString interno = nomeDoArquivo(caminhoBanco);
+    if (!zipar::compacta(parcial, fd, interno, 3, [&](double pct) { avisa(12, int(std::nearbyint(pct))); }, &motivo))
+        return falha(motivo.replace(parcial, mostrado(arquivoZip)));
+    // The archive keeps the database's modes: it holds the same data.
+    struct stat st;
+    if (::stat(QFile::encodeName(origem).constData(), &st) == 0)
+        (void)::chmod(QFile::encodeName(parcial).constData(), st.st_mode & 07777);
+    if (!sincroniza(parcial, false) ||
+        ::rename(QFile::encodeName(parcial).constData(), QFile::encodeName(arquivoZip).constData()) != 0)
+        return falha(QStringLiteral("Não foi possível gravar o arquivo \"%1\" (%2).").arg(mostrado(arquivoZip), motivoDoSistema(errno)));
+    (void)sincroniza(pasta, true);
     avisa(13, 100);
     return true;
 }
@@ -243,7 +348,7 @@ FrmCompactador::FrmCompactador(QWidget* pai) : QDialog(pai)
     l->addLayout(botoes);
     resize(460, 420);
 
-    connect(Dir1, &ListaPastas::pastaMudou, lblPasta, &QLabel::setText);
+    connect(Dir1, &ListaPastas::pastaMudou, lblPasta, [this](const QString& p) { lblPasta->setText(caminhos::windows(p)); });
     connect(Drive1, &QComboBox::activated, this, &FrmCompactador::Drive1_Change);
     connect(cmdCompactar, &QPushButton::clicked, this, &FrmCompactador::cmdCompactar_Click);
     connect(Sair, &QPushButton::clicked, this, &FrmCompactador::reject);
@@ -265,14 +370,20 @@ FrmCompactador::FrmCompactador(QWidget* pai) : QDialog(pai)
     for (const QFileInfo& f : dispositivos.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name))
         if (f.fileName().size() == 2 && f.fileName()[1] == ':')
             Drive1->addItem(f.fileName().toLower(), f.absoluteFilePath());
-    const QString atual = QDir::currentPath();
+    // The program folder, never the process's working folder (wherever it was started from).
+    const QString programa = QFileInfo(caminhos::local(QString::fromLatin1(banco::CaminhoPrincipal))).absolutePath();
     int melhor = 0;
     for (int i = 1; i < Drive1->count(); ++i) {
         const QString raiz = Drive1->itemData(i).toString();
-        if (atual == raiz || atual.startsWith(raiz + QLatin1Char('/'))) melhor = i;
+        if (programa == raiz || programa.startsWith(raiz + QLatin1Char('/'))) melhor = i;
     }
     Drive1->setCurrentIndex(melhor);
-    Dir1->abre(atual);
+    if (!Dir1->abre(programa)) Drive1_Change();
+}
+
+void FrmCompactador::iniciaAutomatico()
+{
+    Timer1->start();
 }
 
 void FrmCompactador::Drive1_Change()
@@ -309,8 +420,34 @@ void FrmCompactador::cmdCompactar_Click()
         NomeArquivo->setFocus();
         return;
     }
+    QString arquivo = nome;
+    if (!arquivo.endsWith(QStringLiteral(".zip"), Qt::CaseInsensitive)) arquivo += QStringLiteral(".zip");
+    // As on Windows, a name differing only in case is the file already there.
+    const QDir pasta(Dir1->pasta());
+    for (const QString& e : pasta.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
+        if (e.compare(arquivo, Qt::CaseInsensitive) == 0) {
+            arquivo = e;
+            break;
+        }
+    const QString caminho = pasta.filePath(arquivo);
+    QString motivo;
+    switch (backup::avaliaDestino(caminho, g::CaminhoBanco, &motivo)) {
+    case backup::Destino::Livre:
+        break;
+    case backup::Destino::Recusado:
+        msg::MsgBox(QStringLiteral("O backup não foi gerado.\n%1").arg(motivo), msg::Exclamation, windowTitle());
+        NomeArquivo->setFocus();
+        return;
+    case backup::Destino::Substituivel:
+        if (msg::MsgBox(QStringLiteral("O arquivo %1 já existe. Deseja substituí-lo?").arg(caminhos::windows(caminho)),
+                        msg::YesNo | msg::Question | msg::DefaultButton2, windowTitle()) != msg::Yes) {
+            NomeArquivo->setFocus();
+            return;
+        }
+        break;
+    }
     habilita(false);
-    const bool ok = compacta(QDir(Dir1->pasta()).filePath(nome));
+    const bool ok = compacta(caminho);
     lblProgresso->clear();
     habilita(true);
     // A failed backup keeps the window open for another folder or name.
@@ -326,9 +463,8 @@ void FrmCompactador::Timer1_Timer()
     if (backup::lerData(u.campo("Data")) == hoje) return;   // the window stays for a manual backup
     habilita(false);
     // The day is marked before zipping: a failed backup is not tried again the same day.
-    if (u.Edit()) {
-        if (!u.define("Data", hoje) || !u.Update()) (void)u.CancelUpdate();
-    }
+    QString erroData;
+    const bool marcado = marcaDia(hoje, &erroData);
     // Read again for the next user of the store record; the backup goes on either way.
     (void)u.Refresh();
     frmUsuario::DtaUsuario().libera();
@@ -336,9 +472,23 @@ void FrmCompactador::Timer1_Timer()
     const QString destino = caminhos::local(backup::caminhoAutomatico(relogio::agora()));
     QDir().mkpath(QFileInfo(destino).absolutePath());
     compacta(destino);
+    if (!marcado)
+        msg::MsgBox(QStringLiteral("Não foi possível gravar a data do backup automático (%1).\n"
+                                   "O próximo login de hoje fará outro backup.").arg(erroData),
+                    msg::Exclamation, windowTitle());
     lblProgresso->clear();
     habilita(true);
     accept();
+}
+
+bool FrmCompactador::marcaDia(const QDate& hoje, QString* erro)
+{
+    Cursor& u = frmUsuario::DtaUsuario().cursor();
+    if (u.Edit() && u.define("Data", hoje) && u.Update()) return true;
+    const Erro e = u.erro();
+    *erro = e.descricao.isEmpty() ? QStringLiteral("erro %1").arg(e.numero) : e.descricao;
+    (void)u.CancelUpdate();
+    return false;
 }
 
 bool FrmCompactador::eventFilter(QObject* o, QEvent* e)

@@ -37,9 +37,31 @@ QString textoProgresso(const QString& linha);
 // The day stored in Usuario.Data (invalid when empty or unreadable).
 QDate lerData(const QVariant& v);
 
+// Work files kept beside the archive while it is written, under these names only, so that a
+// backup cut short (power, a kill) leaves nothing the next backup in that folder does not remove:
+// the snapshot of the database, the archive before its check (libzip writes it as
+// "<name>.XXXXXX" first).
+inline constexpr const char* NomeInstantaneo = "~Talvo-Backup-em-andamento.mdb";
+inline constexpr const char* NomeParcial = "~Talvo-Backup-em-andamento.zip";
+// Removes what a backup cut short left in 'pasta' (Linux path).
+void limpaRestos(const QString& pasta);
+
+// Whether 'arquivoZip' (Linux path) may receive a backup.
+enum class Destino {
+    Livre,          // nothing there yet
+    Substituivel,   // one of our archives: replaced once the user agrees
+    Recusado,       // a folder, a database, a settings file or any other file: never replaced
+};
+// 'motivo' receives the Portuguese reason of a refusal.
+Destino avaliaDestino(const QString& arquivoZip, const QString& caminhoBanco, QString* motivo = nullptr);
+// Whether the file is a ZIP holding one database, as our backups are.
+bool ehArquivoDeBackup(const QString& arquivo);
+
 // Writes 'arquivoZip' (Linux path) holding a consistent snapshot of the database named by
-// 'caminhoBanco' (as ConfBase.ini names it), under that file's own name, then reads the archive
-// back. 'status' receives the progress lines. False with the reason when any step failed.
+// 'caminhoBanco' (as ConfBase.ini names it), under that file's own name, with that file's modes.
+// The archive appears under its name only once read back whole; an archive of ours already there
+// is replaced then, anything else is refused. 'status' receives the progress lines. False with
+// the reason when any step failed (a full disk, a size limit), leaving no work file behind.
 bool geraBackup(const QString& arquivoZip, const QString& caminhoBanco,
                 const std::function<void(const QString&)>& status, QString* erro);
 }
@@ -57,10 +79,26 @@ private:
     QString pasta_;
 };
 
+// Opens in the installation's program folder ("C:\Talvo-Plus"), folders shown as "C:\...".
 class FrmCompactador : public QDialog {
     Q_OBJECT
 public:
     explicit FrmCompactador(QWidget* pai = nullptr);
+    // The login's daily backup: starts the timer before the window is shown.
+    void iniciaAutomatico();
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override;
+    void reject() override;
+    void closeEvent(QCloseEvent* e) override;
+
+private:
+    void cmdCompactar_Click();
+    void Timer1_Timer();
+    void Drive1_Change();
+    void habilita(bool sim);
+    bool compacta(const QString& arquivoZip);
+    bool marcaDia(const QDate& hoje, QString* erro);
 
     QComboBox* Drive1;
     ListaPastas* Dir1;
@@ -69,20 +107,7 @@ public:
     QLabel* lblProgresso;
     QPushButton* cmdCompactar;
     QPushButton* Sair;
-    QTimer* Timer1;      // enabled by the login before showing: the automatic backup
+    QTimer* Timer1;      // started by the login before showing: the automatic backup
     QLineEdit* txtZip;   // receives the status lines
-
-    void cmdCompactar_Click();
-    void Timer1_Timer();
-    void Drive1_Change();
-
-protected:
-    bool eventFilter(QObject* o, QEvent* e) override;
-    void reject() override;
-    void closeEvent(QCloseEvent* e) override;
-
-private:
-    void habilita(bool sim);
-    bool compacta(const QString& arquivoZip);
     bool ocupado_ = false;
 };

@@ -25,6 +25,13 @@
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
+#include <QDirIterator>
+#include <QElapsedTimer>
+#include <QThread>
+#include <csignal>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -40,12 +47,13 @@ struct Backup : ::testing::Test {
     void SetUp() override
     {
         inst.sql(inst.bancoPrincipal(), "INSERT INTO CadProdutos (Codigo, Produto, PV, QE) VALUES ('000777', 'FEIJAO 1KG', 8.9, 12)");
-        QDir(destino.path()).mkdir("copias");
+        QDir(pastaPrograma()).mkdir("copias");
         QDir::setCurrent(destino.path());
     }
     void TearDown() override { QDir::setCurrent(pastaAntes); }
 
     QString pastaAutomatica() const { return caminhos::local("C:\\TalvoBKP"); }
+    static QString pastaPrograma() { return caminhos::local("C:\\Talvo-Plus"); }
 
     // The database inside an archive, written out and read back.
     void confereConteudo(const QString& arquivo)
@@ -76,6 +84,12 @@ struct Backup : ::testing::Test {
 };
 
 void clica(QPushButton* b) { QTest::mouseClick(b, Qt::LeftButton); }
+
+template <class T> T* c(QWidget* w, const char* nome) { return teste::filho<T>(w, nome); }
+QLineEdit* nomeArquivo(QWidget* w) { return c<QLineEdit>(w, "NomeArquivo"); }
+ListaPastas* pastas(QWidget* w) { return c<ListaPastas>(w, "Dir1"); }
+QPushButton* gravar(QWidget* w) { return c<QPushButton>(w, "cmdCompactar"); }
+QPushButton* sair(QWidget* w) { return c<QPushButton>(w, "Sair"); }
 
 } // namespace
 
@@ -115,30 +129,31 @@ TEST_F(Backup, ManualNaPastaEscolhida)
     QStringList progresso;
     bool ativosDurante = false;
     modais.quando("frmCompactador", [&](QWidget* w) {
-        auto* j = qobject_cast<FrmCompactador*>(w);
-        ASSERT_NE(j, nullptr);
-        EXPECT_EQ(j->NomeArquivo->text(), "BK171226-0945.zip");
-        EXPECT_EQ(j->Dir1->pasta(), QDir(destino.path()).absolutePath());
+        ASSERT_NE(qobject_cast<FrmCompactador*>(w), nullptr);
+        EXPECT_EQ(nomeArquivo(w)->text(), "BK171226-0945.zip");
+        EXPECT_EQ(pastas(w)->pasta(), pastaPrograma());
         // The user opens the subfolder with Enter.
-        auto itens = j->Dir1->findItems("copias", Qt::MatchExactly);
+        auto itens = pastas(w)->findItems("copias", Qt::MatchExactly);
         ASSERT_EQ(itens.size(), 1);
-        j->Dir1->setFocus();
-        j->Dir1->setCurrentItem(itens.first());
-        QTest::keyClick(j->Dir1, Qt::Key_Return);
-        EXPECT_EQ(j->Dir1->pasta(), QDir(destino.filePath("copias")).absolutePath());
-        QObject::connect(j->txtZip, &QLineEdit::textChanged, [&](const QString&) {
-            progresso << j->lblProgresso->text();
-            if (j->cmdCompactar->isEnabled() || j->Sair->isEnabled() || j->NomeArquivo->isEnabled())
+        pastas(w)->setFocus();
+        pastas(w)->setCurrentItem(itens.first());
+        QTest::keyClick(pastas(w), Qt::Key_Return);
+        EXPECT_EQ(pastas(w)->pasta(), pastaPrograma() + "/copias");
+        EXPECT_EQ(c<QLabel>(w, "lblPasta")->text(), "C:\\Talvo-Plus\\copias");
+        QObject::connect(c<QLineEdit>(w, "txtZip"), &QLineEdit::textChanged, [&, w](const QString&) {
+            progresso << c<QLabel>(w, "lblProgresso")->text();
+            if (gravar(w)->isEnabled() || sair(w)->isEnabled() || nomeArquivo(w)->isEnabled())
                 ativosDurante = true;
         });
-        clica(j->cmdCompactar);
+        clica(gravar(w));
     });
     teste::Mensagens nenhuma;
     shell::abreCompactador();
     EXPECT_EQ(modais.abertas(), QStringList{"frmCompactador"});
-    const QString arquivo = destino.filePath("copias/BK171226-0945.zip");
+    const QString arquivo = pastaPrograma() + "/copias/BK171226-0945.zip";
     ASSERT_TRUE(QFile::exists(arquivo));
     confereConteudo(arquivo);
+    EXPECT_TRUE(QDir(destino.path()).entryList({"*.zip"}, QDir::Files).isEmpty()) << "never in the working folder";
     ASSERT_FALSE(progresso.isEmpty());
     EXPECT_TRUE(progresso.contains("Zipado C:\\Talvo-Plus\\Base de dados.mdb -> 100%")) << progresso.join(" / ").toStdString();
     EXPECT_TRUE(progresso.contains("Zipando C:\\Talvo-Plus\\Base de dados.mdb -> 0%"));
@@ -149,21 +164,23 @@ TEST_F(Backup, TrocarODriveAbreONaLista)
 {
     teste::Modais modais;
     modais.quando("frmCompactador", [&](QWidget* w) {
-        auto* j = qobject_cast<FrmCompactador*>(w);
-        ASSERT_NE(j, nullptr);
-        const int c = j->Drive1->findText("c:");
-        ASSERT_GE(c, 0) << "the installation's drive C: is listed";
-        j->Drive1->setFocus();
-        while (j->Drive1->currentIndex() != c) {
-            const int antes = j->Drive1->currentIndex();
-            QTest::keyClick(j->Drive1, antes < c ? Qt::Key_Down : Qt::Key_Up);
-            ASSERT_NE(j->Drive1->currentIndex(), antes);
+        auto* drives = c<QComboBox>(w, "Drive1");
+        // Away from C: first, then back to it.
+        drives->setFocus();
+        while (drives->currentIndex() > 0) QTest::keyClick(drives, Qt::Key_Up);
+        EXPECT_EQ(pastas(w)->pasta(), "/");
+        const int cc = drives->findText("c:");
+        ASSERT_GE(cc, 0) << "the installation's drive C: is listed";
+        while (drives->currentIndex() != cc) {
+            const int antes = drives->currentIndex();
+            QTest::keyClick(drives, antes < cc ? Qt::Key_Down : Qt::Key_Up);
+            ASSERT_NE(drives->currentIndex(), antes);
         }
-        const QString raizC = QDir(j->Drive1->itemData(c).toString()).absolutePath();
-        EXPECT_EQ(j->Dir1->pasta(), raizC);
-        EXPECT_EQ(j->lblPasta->text(), raizC);
-        EXPECT_FALSE(j->Dir1->findItems("talvo-plus", Qt::MatchFixedString).isEmpty());
-        clica(j->Sair);
+        const QString raizC = QDir(drives->itemData(cc).toString()).absolutePath();
+        EXPECT_EQ(pastas(w)->pasta(), raizC);
+        EXPECT_EQ(c<QLabel>(w, "lblPasta")->text(), "C:\\");
+        EXPECT_FALSE(pastas(w)->findItems("talvo-plus", Qt::MatchFixedString).isEmpty());
+        clica(sair(w));
     });
     shell::abreCompactador();
     EXPECT_EQ(modais.abertas(), QStringList{"frmCompactador"});
@@ -210,23 +227,22 @@ TEST_F(Backup, CopiaLevaOQueOutraEstacaoGravouENaoOPendente)
 TEST_F(Backup, FalhaAvisadaEJanelaContinuaAberta)
 {
     // An archive name that is taken by a folder cannot be written.
-    QDir(destino.path()).mkdir("ocupado.zip");
+    QDir(pastaPrograma()).mkdir("ocupado.zip");
     teste::Modais modais;
     teste::Mensagens m;
     m.espera("O backup não foi gerado.", msg::OK, true);
     modais.quando("frmCompactador", [&](QWidget* w) {
-        auto* j = qobject_cast<FrmCompactador*>(w);
-        j->NomeArquivo->setFocus();
-        j->NomeArquivo->selectAll();
-        QTest::keyClicks(j->NomeArquivo, "ocupado.zip");
-        clica(j->cmdCompactar);
-        EXPECT_TRUE(j->isVisible());
-        EXPECT_TRUE(j->cmdCompactar->isEnabled());
-        EXPECT_TRUE(j->NomeArquivo->isEnabled());
-        clica(j->Sair);
+        nomeArquivo(w)->setFocus();
+        nomeArquivo(w)->selectAll();
+        QTest::keyClicks(nomeArquivo(w), "ocupado.zip");
+        clica(gravar(w));
+        EXPECT_TRUE(w->isVisible());
+        EXPECT_TRUE(gravar(w)->isEnabled());
+        EXPECT_TRUE(nomeArquivo(w)->isEnabled());
+        clica(sair(w));
     });
     shell::abreCompactador();
-    EXPECT_TRUE(QFileInfo(destino.filePath("ocupado.zip")).isDir());
+    EXPECT_TRUE(QFileInfo(pastaPrograma() + "/ocupado.zip").isDir());
 }
 
 TEST_F(Backup, NomeVazioPedeUmNome)
@@ -235,14 +251,13 @@ TEST_F(Backup, NomeVazioPedeUmNome)
     teste::Mensagens m;
     m.espera("Informe o nome do arquivo de backup", msg::OK, true);
     modais.quando("frmCompactador", [&](QWidget* w) {
-        auto* j = qobject_cast<FrmCompactador*>(w);
-        j->NomeArquivo->clear();
-        clica(j->cmdCompactar);
-        EXPECT_TRUE(j->isVisible());
-        clica(j->Sair);
+        nomeArquivo(w)->clear();
+        clica(gravar(w));
+        EXPECT_TRUE(w->isVisible());
+        clica(sair(w));
     });
     shell::abreCompactador();
-    EXPECT_TRUE(QDir(destino.path()).entryList({"*.zip"}, QDir::Files).isEmpty());
+    EXPECT_TRUE(QDir(pastaPrograma()).entryList({"*.zip"}, QDir::Files).isEmpty());
 }
 
 TEST_F(Backup, BaseInexistenteAvisada)
@@ -252,12 +267,11 @@ TEST_F(Backup, BaseInexistenteAvisada)
     teste::Mensagens m;
     m.espera("O banco de dados \"C:\\Talvo-Plus\\Nao Existe.mdb\" não foi encontrado.", msg::OK, true);
     modais.quando("frmCompactador", [&](QWidget* w) {
-        auto* j = qobject_cast<FrmCompactador*>(w);
-        clica(j->cmdCompactar);
-        clica(j->Sair);
+        clica(gravar(w));
+        clica(sair(w));
     });
     shell::abreCompactador();
-    EXPECT_FALSE(QFile::exists(destino.filePath("BK171226-0945.zip")));
+    EXPECT_FALSE(QFile::exists(pastaPrograma() + "/BK171226-0945.zip"));
     EXPECT_FALSE(QFile::exists(caminhos::local("C:\\Talvo-Plus\\Nao Existe.mdb"))) << "never created";
 }
 
@@ -298,12 +312,13 @@ TEST_F(Backup, TimerComBackupDeHojeDeixaAJanelaAberta)
     teste::Modais modais;
     bool aberta = false;
     modais.quando("frmCompactador", [&](QWidget* w) {
-        auto* f = qobject_cast<FrmCompactador*>(w);
-        ASSERT_TRUE(teste::aguarda([&] { return !f->Timer1->isActive(); }));
-        aberta = f->isVisible();
-        clica(f->Sair);
+        auto* timer = w->findChild<QTimer*>("Timer1");
+        ASSERT_NE(timer, nullptr);
+        ASSERT_TRUE(teste::aguarda([&] { return !timer->isActive(); }));
+        aberta = w->isVisible();
+        clica(sair(w));
     });
-    j.Timer1->start();
+    j.iniciaAutomatico();
     modal::mostra(&j);
     EXPECT_TRUE(aberta);
     EXPECT_FALSE(QDir(pastaAutomatica()).exists() && !QDir(pastaAutomatica()).isEmpty());
@@ -323,8 +338,324 @@ TEST_F(Backup, FalhaDoAutomaticoAvisadaComODiaJaMarcado)
         FrmCompactador j;
         frmUsuario::DtaUsuario().cursor();   // the store record read while the file is there
         g::CaminhoBanco = "C:\\Talvo-Plus\\Sumiu.mdb";
-        j.Timer1->start();
+        j.iniciaAutomatico();
         modal::mostra(&j);
     }
     EXPECT_EQ(valor(destino.filePath("outra.mdb"), "SELECT Data FROM Usuario").toString(), "2026-12-17");
+}
+
+// ---------------------------------------------------------------------------------------------
+// What a backup may replace, the folder it starts in, the modes it gives, a failed date write.
+
+namespace {
+
+QByteArray conteudo(const QString& arquivo)
+{
+    QFile f(arquivo);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// Types 'nome' into the window's name box and presses "Gravar"; the window is left open or closed
+// as the backup leaves it, and closed here when it stays open.
+std::function<void(QWidget*)> gravaComNome(const QString& nome)
+{
+    return [nome](QWidget* w) {
+        nomeArquivo(w)->setFocus();
+        nomeArquivo(w)->selectAll();
+        QTest::keyClicks(nomeArquivo(w), nome);
+        clica(gravar(w));
+        if (w->isVisible()) clica(sair(w));
+    };
+}
+
+} // namespace
+
+TEST_F(Backup, NuncaSubstituiArquivoQueNaoEBackup)
+{
+    const QString p = pastaPrograma();
+    // A text file, a ZIP of something else, links to the databases and to the settings files.
+    {
+        QFile f(p + "/notas.zip");
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("lista de compras");
+    }
+    ASSERT_TRUE(zipar::compacta(p + "/fotos.zip", p + "/notas.zip", "notas.txt"));
+    ASSERT_TRUE(QFile::link(inst.bancoPrincipal(), p + "/banco.zip"));
+    ASSERT_TRUE(QFile::link(caminhos::local("C:\\Talvo-Plus\\ConfBase.ini"), p + "/conf.zip"));
+    ASSERT_TRUE(QFile::link(inst.raiz() + "/talvo.ini", p + "/ajustes.zip"));
+    ASSERT_EQ(::link(QFile::encodeName(inst.bancoLocal()).constData(), QFile::encodeName(p + "/local.zip").constData()), 0);
+    struct Caso { const char* nome; const char* arquivo; const char* mensagem; };
+    const Caso casos[] = {
+        {"notas.zip", "notas.zip", "já existe e não é um backup do sistema"},
+        {"NOTAS.ZIP", "notas.zip", "já existe e não é um backup do sistema"},
+        {"fotos", "fotos.zip", "já existe e não é um backup do sistema"},
+        {"banco.zip", "banco.zip", "é um banco de dados do sistema e não pode ser substituído"},
+        {"local.zip", "local.zip", "é um banco de dados do sistema e não pode ser substituído"},
+        {"conf.zip", "conf.zip", "guarda a configuração do sistema"},
+        {"ajustes.zip", "ajustes.zip", "guarda a configuração do sistema"},
+        {"~Talvo-Backup-em-andamento.zip", "", "é usado pelo sistema durante o backup"},
+    };
+    const QByteArray principal = conteudo(inst.bancoPrincipal());
+    const QByteArray local = conteudo(inst.bancoLocal());
+    const QByteArray conf = conteudo(caminhos::local("C:\\Talvo-Plus\\ConfBase.ini"));
+    const QByteArray ajustes = conteudo(inst.raiz() + "/talvo.ini");
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        const QByteArray antes = *caso.arquivo ? conteudo(p + "/" + caso.arquivo) : QByteArray();
+        teste::Modais modais;
+        teste::Mensagens m;
+        m.espera(QString::fromUtf8(caso.mensagem), msg::OK, true);
+        bool aberta = false;
+        modais.quando("frmCompactador", [&](QWidget* w) {
+            nomeArquivo(w)->selectAll();
+            QTest::keyClicks(nomeArquivo(w), QString::fromUtf8(caso.nome));
+            clica(gravar(w));
+            aberta = w->isVisible();
+            clica(sair(w));
+        });
+        shell::abreCompactador();
+        EXPECT_TRUE(aberta) << "the window stays for another name";
+        ASSERT_EQ(m.mostradas().size(), 1u);
+        EXPECT_TRUE(m.mostradas()[0].texto.startsWith("O backup não foi gerado.")) << m.mostradas()[0].texto.toStdString();
+        if (*caso.arquivo) {
+            EXPECT_TRUE(m.mostradas()[0].texto.contains(QString("C:\\Talvo-Plus\\") + caso.arquivo));
+            EXPECT_EQ(conteudo(p + "/" + caso.arquivo), antes);
+        }
+    }
+    EXPECT_EQ(conteudo(inst.bancoPrincipal()), principal);
+    EXPECT_EQ(conteudo(inst.bancoLocal()), local);
+    EXPECT_EQ(conteudo(caminhos::local("C:\\Talvo-Plus\\ConfBase.ini")), conf);
+    EXPECT_EQ(conteudo(inst.raiz() + "/talvo.ini"), ajustes);
+    EXPECT_TRUE(QFileInfo(p + "/banco.zip").isSymLink());
+
+    // Called directly, on the files themselves.
+    for (const QString& alvo : {inst.bancoPrincipal(), inst.bancoLocal(), inst.raiz() + "/talvo.ini",
+                                caminhos::local("C:\\Talvo-Plus\\ConfBase.ini")}) {
+        QString erro;
+        EXPECT_FALSE(backup::geraBackup(alvo, g::CaminhoBanco, {}, &erro)) << alvo.toStdString();
+        EXPECT_FALSE(erro.isEmpty());
+    }
+    EXPECT_EQ(conteudo(inst.bancoPrincipal()), principal);
+    EXPECT_EQ(conteudo(inst.bancoLocal()), local);
+    EXPECT_EQ(conteudo(inst.raiz() + "/talvo.ini"), ajustes);
+}
+
+TEST_F(Backup, NomeDoBancoGanhaZipEOBancoFica)
+{
+    const QByteArray antes = conteudo(inst.bancoPrincipal());
+    teste::Modais modais;
+    teste::Mensagens nenhuma;
+    modais.quando("frmCompactador", gravaComNome("Base de dados.mdb"));
+    shell::abreCompactador();
+    EXPECT_EQ(conteudo(inst.bancoPrincipal()), antes);
+    confereConteudo(pastaPrograma() + "/Base de dados.mdb.zip");
+
+    modais.quando("frmCompactador", gravaComNome("copia"));
+    shell::abreCompactador();
+    confereConteudo(pastaPrograma() + "/copia.zip");
+}
+
+TEST_F(Backup, SubstituirUmBackupPerguntaAntes)
+{
+    const QString arquivo = pastaPrograma() + "/semana.zip";
+    {
+        teste::Modais modais;
+        teste::Mensagens nenhuma;
+        modais.quando("frmCompactador", gravaComNome("semana.zip"));
+        shell::abreCompactador();
+    }
+    confereConteudo(arquivo);
+    inst.sql(inst.bancoPrincipal(), "INSERT INTO CadProdutos (Codigo, Produto) VALUES ('000778', 'ARROZ 5KG')");
+    const QByteArray antigo = conteudo(arquivo);
+    const struct { int resposta; const char* digitado; bool substitui; } casos[] = {
+        {msg::No, "semana.zip", false},
+        {msg::Yes, "SEMANA", true},
+    };
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.digitado);
+        teste::Modais modais;
+        teste::Mensagens m;
+        m.espera("O arquivo C:\\Talvo-Plus\\semana.zip já existe. Deseja substituí-lo?", caso.resposta);
+        modais.quando("frmCompactador", gravaComNome(caso.digitado));
+        shell::abreCompactador();
+        ASSERT_EQ(m.mostradas().size(), 1u);
+        EXPECT_EQ(m.mostradas()[0].botoes(), msg::YesNo);
+        EXPECT_EQ(m.mostradas()[0].padrao(), msg::DefaultButton2) << "No is the default";
+        EXPECT_EQ(m.mostradas()[0].icone(), msg::Question);
+        bool ok = false;
+        const QByteArray bytes = zipar::extrai(arquivo, "Base de dados.mdb", &ok);
+        ASSERT_TRUE(ok);
+        EXPECT_EQ(conteudo(arquivo) == antigo, !caso.substitui);
+        EXPECT_EQ(bytes.contains("ARROZ 5KG"), caso.substitui);
+        EXPECT_FALSE(QFile::exists(pastaPrograma() + "/SEMANA.zip")) << "the name differing in case is the same file";
+    }
+}
+
+TEST_F(Backup, ArquivoTemOsModosDoBanco)
+{
+    for (const QFile::Permissions modos : {QFile::ReadOwner | QFile::WriteOwner,
+                                           QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup,
+                                           QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther}) {
+        ASSERT_TRUE(QFile::setPermissions(inst.bancoPrincipal(), modos));
+        const QString arquivo = destino.filePath(QString("modos%1.zip").arg(int(modos)));
+        QString erro;
+        ASSERT_TRUE(backup::geraBackup(arquivo, g::CaminhoBanco, {}, &erro)) << erro.toStdString();
+        // QFile's owner bits also carry the "user" ones on Unix: compare the stat modes.
+        struct stat a, b;
+        ASSERT_EQ(::stat(QFile::encodeName(arquivo).constData(), &a), 0);
+        ASSERT_EQ(::stat(QFile::encodeName(inst.bancoPrincipal()).constData(), &b), 0);
+        EXPECT_EQ(a.st_mode & 07777, b.st_mode & 07777) << int(modos);
+    }
+}
+
+TEST_F(Backup, DataNaoGravadaAvisadaEUmBackupSo)
+{
+    inst.sql(inst.bancoPrincipal(), "UPDATE Usuario SET Data = NULL");
+    inst.sql(inst.bancoPrincipal(), "CREATE TRIGGER sem_data BEFORE UPDATE ON Usuario BEGIN SELECT RAISE(ABORT, 'somente leitura'); END");
+    teste::Modais modais;
+    modais.quando("frmCompactador", [](QWidget*) {});
+    teste::Mensagens m;
+    m.espera("Não foi possível gravar a data do backup automático", msg::OK, true);
+    shell::backupDoDia();
+    EXPECT_EQ(modais.abertas(), QStringList{"frmCompactador"}) << "one backup per login";
+    EXPECT_TRUE(valor(inst.bancoPrincipal(), "SELECT Data FROM Usuario").isNull());
+    confereConteudo(pastaAutomatica() + "/BK Dia 17-12-26 Hora 09-45.zip");
+}
+
+TEST(BackupCaminhos, NotacaoDoSistema)
+{
+    teste::Instalacao inst;
+    const QString c = caminhos::local("C:\\");
+    const std::pair<QString, QString> casos[] = {
+        {c, "C:\\"},
+        {caminhos::local("C:\\Talvo-Plus"), "C:\\Talvo-Plus"},
+        {caminhos::local("C:\\Talvo-Plus\\Base de dados.mdb"), "C:\\Talvo-Plus\\Base de dados.mdb"},
+        {c + "/Nova Pasta/sub", "C:\\Nova Pasta\\sub"},
+        {"/usr/share", "/usr/share"},
+    };
+    for (const auto& [lx, win] : casos) EXPECT_EQ(caminhos::windows(lx), win) << lx.toStdString();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Backups cut short: a real process killed at many points, or stopped by a file-size limit.
+
+namespace {
+
+QString programaBackup() { return QStringLiteral(TALVO_BIN_DIR) + "/talvo-teste-backup"; }
+
+bool ehBancoSqlite(const QString& arquivo)
+{
+    QFile f(arquivo);
+    return f.open(QIODevice::ReadOnly) && f.read(16) == QByteArray("SQLite format 3", 16);
+}
+
+// Every file under 'pasta', recursively.
+QStringList arquivos(const QString& pasta)
+{
+    QStringList r;
+    QDirIterator it(pasta, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+    while (it.hasNext()) r << it.next();
+    return r;
+}
+
+struct BackupInterrompido : ::testing::Test {
+    teste::Instalacao inst;
+    QTemporaryDir temp;   // the children's TMPDIR
+    QString pasta;        // where the archive goes
+    QString arquivo;
+    void SetUp() override
+    {
+        pasta = caminhos::local("C:\\Copias");
+        ASSERT_TRUE(QDir().mkpath(pasta));
+        arquivo = pasta + "/diario.zip";
+        // A database large enough to be caught mid-way, little of it compressible.
+        inst.sql(inst.bancoPrincipal(), "CREATE TABLE Lastro (x BLOB)");
+        for (int i = 0; i < 12; ++i) inst.sql(inst.bancoPrincipal(), "INSERT INTO Lastro VALUES (randomblob(1000000))");
+    }
+    void prepara(QProcess& p) const
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("TMPDIR", temp.path());
+        env.insert("TALVO_ROOT", inst.raiz());
+        p.setProcessEnvironment(env);
+        p.setProgram(programaBackup());
+        p.setArguments({inst.raiz(), arquivo});
+    }
+    // The rules after any stop: no copy of the database but under the snapshot's own name, no
+    // archive under its final name unless whole.
+    void confereRestos(const QString& quando) const
+    {
+        SCOPED_TRACE(quando.toStdString());
+        EXPECT_EQ(arquivos(temp.path()), QStringList{}) << "nothing in the temporary folder";
+        for (const QString& f : arquivos(inst.raiz())) {
+            if (f == inst.bancoPrincipal() || f == inst.bancoLocal()) continue;
+            if (ehBancoSqlite(f)) {
+                EXPECT_EQ(QFileInfo(f).fileName(), backup::NomeInstantaneo) << f.toStdString();
+            }
+        }
+        if (QFile::exists(arquivo)) {
+            EXPECT_TRUE(zipar::verifica(arquivo)) << "only a whole archive under its name";
+        }
+    }
+};
+
+} // namespace
+
+TEST_F(BackupInterrompido, MortoEmQualquerPontoNaoDeixaCopias)
+{
+    QElapsedTimer relogio;
+    {
+        QProcess p;
+        prepara(p);
+        relogio.start();
+        p.start();
+        ASSERT_TRUE(p.waitForFinished(60000));
+        ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+    }
+    const qint64 duracao = relogio.elapsed();
+    ASSERT_TRUE(QFile::remove(arquivo));
+    bool viuResto = false;
+    const int pontos = 16;
+    for (int i = 0; i < pontos; ++i) {
+        const int espera = int(duracao * i / pontos);
+        QProcess p;
+        prepara(p);
+        p.start();
+        ASSERT_TRUE(p.waitForStarted());
+        QThread::msleep(espera);
+        ::kill(pid_t(p.processId()), SIGKILL);
+        ASSERT_TRUE(p.waitForFinished(10000));
+        confereRestos(QString("morto após %1 ms").arg(espera));
+        const QStringList restos = QDir(pasta).entryList({"~Talvo-Backup*"}, QDir::Files | QDir::Hidden);
+        viuResto = viuResto || !restos.isEmpty();
+
+        // The next backup in that folder removes what was left.
+        QString erro;
+        ASSERT_TRUE(backup::geraBackup(arquivo, g::CaminhoBanco, {}, &erro)) << erro.toStdString();
+        EXPECT_EQ(QDir(pasta).entryList(QDir::Files | QDir::Hidden), QStringList{"diario.zip"});
+        ASSERT_TRUE(QFile::remove(arquivo));
+    }
+    EXPECT_TRUE(viuResto) << "no kill landed while the backup was working: the test proved nothing";
+}
+
+TEST_F(BackupInterrompido, LimiteDeTamanhoAvisadoSemMorrer)
+{
+    for (const rlim_t limite : {rlim_t(64 * 1024), rlim_t(4 * 1024 * 1024)}) {
+        SCOPED_TRACE(limite);
+        QProcess p;
+        prepara(p);
+        p.setChildProcessModifier([limite] {
+            const rlimit r{limite, limite};
+            ::setrlimit(RLIMIT_FSIZE, &r);
+        });
+        p.start();
+        ASSERT_TRUE(p.waitForFinished(60000));
+        EXPECT_EQ(p.exitStatus(), QProcess::NormalExit) << "the limit never kills the program";
+        EXPECT_EQ(p.exitCode(), 3);
+        const QString erro = QString::fromUtf8(p.readAllStandardError());
+        EXPECT_TRUE(erro.contains("Não foi possível")) << erro.toStdString();
+        EXPECT_FALSE(QFile::exists(arquivo));
+        EXPECT_EQ(QDir(pasta).entryList(QDir::Files | QDir::Hidden), QStringList{}) << "a failed backup leaves no work file";
+        confereRestos("limite");
+    }
 }

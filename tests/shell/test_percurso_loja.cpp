@@ -55,7 +55,7 @@ struct Percurso : ::testing::Test {
     teste::Instalacao inst;
     teste::SemEncerrar semEncerrar;
     teste::Relogio relogio{Abertura};
-    QTemporaryDir trabalho;                 // where the program runs (the backup window starts there)
+    QTemporaryDir trabalho;                 // where the program runs (never where a backup lands)
     QString pastaAntes = QDir::currentPath();
 
     void SetUp() override
@@ -63,7 +63,7 @@ struct Percurso : ::testing::Test {
         apoio::semJanelasExternas();
         g_externas.clear();
         apoio::contatos(Email, "www.lojateste.com.br");
-        ASSERT_TRUE(QDir(trabalho.path()).mkdir("copias"));
+        ASSERT_TRUE(QDir(caminhos::local("C:\\Talvo-Plus")).mkdir("copias"));
         QDir::setCurrent(trabalho.path());
     }
     void TearDown() override
@@ -242,25 +242,25 @@ TEST_F(Percurso, DiaDoAdministrador)
         teste::Mensagens nenhuma;
         teste::Modais modais;
         modais.quando("frmCompactador", percurso::janela([](QWidget* w) {
-            auto* j = qobject_cast<FrmCompactador*>(w);
-            ASSERT_NE(j, nullptr);
-            EXPECT_EQ(j->NomeArquivo->text(), "BK171226-1150.zip");
-            percurso::clicaItem(j->Dir1, "copias");
-            QTest::keyClick(j->Dir1, Qt::Key_Return);
-            QTest::mouseClick(j->cmdCompactar, Qt::LeftButton);
-            EXPECT_FALSE(j->isVisible()) << "a written backup closes the window";
+            ASSERT_NE(qobject_cast<FrmCompactador*>(w), nullptr);
+            EXPECT_EQ(teste::filho<QLineEdit>(w, "NomeArquivo")->text(), "BK171226-1150.zip");
+            auto* pastas = teste::filho<ListaPastas>(w, "Dir1");
+            percurso::clicaItem(pastas, "copias");
+            QTest::keyClick(pastas, Qt::Key_Return);
+            QTest::mouseClick(teste::filho<QPushButton>(w, "cmdCompactar"), Qt::LeftButton);
+            EXPECT_FALSE(w->isVisible()) << "a written backup closes the window";
         }));
         clicaBarra(m, "Backup");
         EXPECT_EQ(modais.abertas(), QStringList{"frmCompactador"});
-        const QString manual = QDir(trabalho.path()).filePath("copias/BK171226-1150.zip");
+        const QString manual = caminhos::local("C:\\Talvo-Plus\\copias\\BK171226-1150.zip");
         ASSERT_TRUE(QFile::exists(manual));
         EXPECT_EQ(conteudoZip(manual), QStringList{"Base de dados.mdb"});
     }
 
     // "Sair": yes to the backup question, the backup is written, then the program ends.
     relogio.avanca(60);
-    EXPECT_EQ(sai(msg::Yes, [](QWidget* w) { QTest::mouseClick(qobject_cast<FrmCompactador*>(w)->cmdCompactar, Qt::LeftButton); }), 0);
-    EXPECT_EQ(conteudoZip(QDir(trabalho.path()).filePath("BK171226-1151.zip")), QStringList{"Base de dados.mdb"});
+    EXPECT_EQ(sai(msg::Yes, [](QWidget* w) { QTest::mouseClick(teste::filho<QPushButton>(w, "cmdCompactar"), Qt::LeftButton); }), 0);
+    EXPECT_EQ(conteudoZip(caminhos::local("C:\\Talvo-Plus\\BK171226-1151.zip")), QStringList{"Base de dados.mdb"});
 
     // The next start finds everything stored, and no second automatic backup the same day.
     percurso::novaExecucao(inst);
