@@ -13,11 +13,6 @@
 #include <functional>
 #include <gtest/gtest.h>
 
-// The backup tests' name for teste::valor.
-namespace leitura {
-using teste::valor;
-}
-
 namespace configura_teste {
 // Opens the settings window through the menu's opener and hands it to 'f'; "Sair" closes it
 // afterwards when 'f' left it open.

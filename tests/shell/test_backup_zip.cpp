@@ -35,7 +35,7 @@
 
 namespace {
 
-using leitura::valor;
+using teste::valor;
 
 const QDateTime Quando(QDate(2026, 12, 17), QTime(9, 45, 12));
 
