@@ -7,6 +7,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionFrame>
 
 namespace frmUsuario {
 compartilhados::Compartilhado& DtaUsuario()
@@ -49,6 +51,21 @@ const Definicao kCaixas[] = {
     {"mensage2", "mens2", "Linha de Mensagem 2", 50},
     {"mensage3", "mens3", "Linha de Mensagem 3", 50},
 };
+// Wide enough to show 'n' capital letters of the box's own font, the box's frame and margins
+// added as the style draws them.
+int larguraPara(QLineEdit* cx, int n)
+{
+    cx->ensurePolished();
+    const QMargins m = cx->textMargins();
+    QStyleOptionFrame op;
+    op.initFrom(cx);
+    op.lineWidth = cx->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &op, cx);
+    constexpr int margemInterna = 2;   // QLineEdit's own space each side of the text
+    const QSize texto(cx->fontMetrics().horizontalAdvance(QString(n, QLatin1Char('X'))) + 2 * margemInterna
+                          + m.left() + m.right() + 1,
+                      cx->sizeHint().height());
+    return cx->style()->sizeFromContents(QStyle::CT_LineEdit, &op, texto, cx).width();
+}
 } // namespace
 
 FrmUsuario::FrmUsuario(QWidget* parent) : ui::JanelaCadastro(frmUsuario::DtaUsuario(), parent)
@@ -63,6 +80,7 @@ FrmUsuario::FrmUsuario(QWidget* parent) : ui::JanelaCadastro(frmUsuario::DtaUsua
     for (const auto& d : kCaixas) {
         auto* rotulo = new QLabel(QString::fromUtf8(d.rotulo), quadro);
         auto* cx = caixa(d.caixa, quadro, d.limite);
+        if (d.limite > 0) cx->setMinimumWidth(larguraPara(cx, d.limite));
         rotulo->setBuddy(cx);
         const bool mensagem = QByteArray(d.caixa).startsWith("mensage");
         if (mensagem) {
