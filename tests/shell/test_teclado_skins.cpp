@@ -27,7 +27,10 @@
 #include <QTableView>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <QMenuBar>
+#include <algorithm>
 #include <map>
+#include <vector>
 
 namespace {
 
@@ -196,6 +199,50 @@ TEST_F(TecladoSkins, ItemDeMenuDesabilitadoTemOutraCorDeTexto)
         const QRgb habilitado = corDoTexto(desenha("Cadastro de Produtos", true), desenha(QString(), true));
         const QRgb desabilitado = corDoTexto(desenha("Cadastro de Produtos", false), desenha(QString(), false));
         EXPECT_NE(habilitado, desabilitado) << std::hex << habilitado;
+    }
+}
+
+// The colour of an item's text in an open menu: its area drawn with and without the text.
+QRgb corDoItem(QMenu* menu, QAction* item)
+{
+    menu->popup(QPoint(0, 0));
+    const QRect area = menu->actionGeometry(item);
+    const QString texto = item->text();
+    const QImage com = foto(menu).copy(area);
+    item->setText(QString());
+    const QImage sem = foto(menu).copy(area);
+    item->setText(texto);
+    menu->hide();
+    return corDoTexto(com, sem);
+}
+
+// The main window's menus as the cashier opens them: an item whose window is not available in
+// this version is drawn in another colour than the items beside it.
+TEST_F(TecladoSkins, ItensDesabilitadosDoMenuPrincipalParecemDesabilitados)
+{
+    apoio::semJanelasExternas();
+    for (const QString& s : skinsDoPrograma()) {
+        SCOPED_TRACE(s.toStdString());
+        ASSERT_TRUE(skin::carrega(s));
+        auto* m = shell::MdiPrincipal::carrega();
+        skin::aplica(m);
+        mostraAtiva(m);
+        int comparados = 0;
+        for (QMenu* menu : m->menuBar()->findChildren<QMenu*>()) {
+            QAction* ligado = nullptr;
+            QAction* desligado = nullptr;
+            for (QAction* a : menu->actions()) {
+                if (a->isSeparator() || !a->isVisible() || a->menu()) continue;
+                (a->isEnabled() ? ligado : desligado) = a;
+            }
+            if (!ligado || !desligado) continue;
+            SCOPED_TRACE(menu->title().toStdString());
+            EXPECT_NE(corDoItem(menu, ligado), corDoItem(menu, desligado))
+                << ligado->text().toStdString() << " / " << desligado->text().toStdString();
+            ++comparados;
+        }
+        EXPECT_GT(comparados, 0) << "no menu with an item disabled";
+        shell::MdiPrincipal::descarrega();
     }
 }
 
