@@ -76,23 +76,26 @@ FrmUsuario::FrmUsuario(QWidget* parent) : ui::JanelaCadastro(frmUsuario::DtaUsua
     auto* quadro = new QGroupBox("Cadastros", this);
     quadro->setObjectName("Frame1");
     auto* grade = new QGridLayout(quadro);
-    int i = 0;
+    // A 50-character box has a row of its own; the short ones go two to a row.
+    int linha = 0, coluna = 0;
     for (const auto& d : kCaixas) {
         auto* rotulo = new QLabel(QString::fromUtf8(d.rotulo), quadro);
         auto* cx = caixa(d.caixa, quadro, d.limite);
         if (d.limite > 0) cx->setMinimumWidth(larguraPara(cx, d.limite));
         rotulo->setBuddy(cx);
-        const bool mensagem = QByteArray(d.caixa).startsWith("mensage");
-        if (mensagem) {
-            grade->addWidget(rotulo, 8 + (i - 13), 0);
-            grade->addWidget(cx, 8 + (i - 13), 1, 1, 3);
+        if (d.limite >= 50) {
+            if (coluna != 0) ++linha;
+            grade->addWidget(rotulo, linha, 0);
+            grade->addWidget(cx, linha++, 1, 1, 3);
+            coluna = 0;
         } else {
-            grade->addWidget(rotulo, i / 2, (i % 2) * 2);
-            grade->addWidget(cx, i / 2, (i % 2) * 2 + 1);
+            grade->addWidget(rotulo, linha, coluna);
+            grade->addWidget(cx, linha, coluna + 1);
+            coluna = (coluna + 2) % 4;
+            if (coluna == 0) ++linha;
         }
         modulo1::selecionaAoEntrar(cx);
         ligacoes().liga(cx, d.campo);
-        ++i;
     }
     findChild<QLineEdit*>("Filial")->setAlignment(Qt::AlignCenter);
 

@@ -385,6 +385,9 @@ TEST_F(TecladoSkins, DadosDaLojaMostramTodosOsCaracteres)
     }
     EXPECT_EQ(cinquenta, 10);
     EXPECT_EQ(limitadas, 15);
+    // And the window still fits the shop's 1024 x 768 screen.
+    EXPECT_LE(w.width(), 1024);
+    EXPECT_LE(w.height(), 768);
 }
 
 // ---- the operator window's first Enter ----
