@@ -7,7 +7,13 @@
 #include "platform/Skin.h"
 #include "platform/Travas.h"
 #include "shell/Configuracao.h"
+#include "shell/FrmCadSenhas.h"
+#include "shell/FrmCompactador.h"
+#include "shell/FrmLogin.h"
 #include "shell/FrmOpCaixa.h"
+#include "shell/FrmSenhaTemp.h"
+#include "shell/FrmSobre.h"
+#include "shell/FrmTemas.h"
 #include "shell/FrmUsuario.h"
 #include "shell/Janelas.h"
 #include "shell/MdiPrincipal.h"
@@ -350,6 +356,42 @@ TEST_F(TecladoSkins, BotoesECabecalhosCabemEmCadaSkin)
             SCOPED_TRACE("frmConfigura");
             configura::descarrega();
             configura_teste::naJanela([](FrmConfigura* j) { nadaCortado(j); });
+        }
+        {
+            SCOPED_TRACE("frmCadSenhas");
+            shell::FrmCadSenhas w;
+            w.show();
+            nadaCortado(&w);
+        }
+        {
+            SCOPED_TRACE("frmSobre");
+            shell::FrmSobre w;
+            w.show();
+            nadaCortado(&w);
+        }
+        {
+            SCOPED_TRACE("frmSenhaTemp");
+            shell::FrmSenhaTemp w;
+            w.show();
+            nadaCortado(&w);
+        }
+        {
+            SCOPED_TRACE("frmLogin");
+            shell::FrmLogin w;
+            w.show();
+            nadaCortado(&w);
+        }
+        {
+            SCOPED_TRACE("frmTemas");
+            FrmTemas w;
+            w.show();
+            nadaCortado(&w);
+        }
+        {
+            SCOPED_TRACE("frmCompactador");
+            FrmCompactador w;
+            w.show();
+            nadaCortado(&w);
         }
         {
             SCOPED_TRACE("mdiPrincipal");
