@@ -65,6 +65,16 @@ QRgb corDoTexto(const QImage& comTexto, const QImage& semTexto)
 
 QImage foto(QWidget* w) { return w->grab().toImage().convertToFormat(QImage::Format_RGB32); }
 
+// The pixels of the outer two-pixel ring, where a box draws its frame.
+QList<QRgb> moldura(const QImage& img)
+{
+    QList<QRgb> r;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x)
+            if (x < 2 || y < 2 || x >= img.width() - 2 || y >= img.height() - 2) r << img.pixel(x, y);
+    return r;
+}
+
 QRgb corDoTextoDe(QPushButton* b)
 {
     const QString texto = b->text();
@@ -165,6 +175,25 @@ TEST_F(TecladoSkins, FocoVisivelNaListaDeOperadores)
         const QImage comFoco = foto(grade);
         teste::filho<QPushButton>(&w, "sair")->setFocus(Qt::TabFocusReason);
         EXPECT_TRUE(foto(grade) != comFoco);
+    }
+}
+
+TEST_F(TecladoSkins, FocoVisivelNasCaixasDeTexto)
+{
+    for (const QString& s : skinsDoPrograma()) {
+        SCOPED_TRACE(s.toStdString());
+        ASSERT_TRUE(skin::carrega(s));
+        shell::FrmOpCaixa w;
+        mostraAtiva(&w);
+        QTest::mouseClick(teste::filho<QPushButton>(&w, "Incluir"), Qt::LeftButton);
+        auto* codigo = teste::filho<QLineEdit>(&w, "txtCodigo");
+        ASSERT_TRUE(codigo->hasFocus());
+        // The frame only: the text cursor inside tells nothing of the skin.
+        const QList<QRgb> comFoco = moldura(foto(codigo));
+        QTest::keyClick(codigo, Qt::Key_Tab);
+        ASSERT_TRUE(teste::filho<QLineEdit>(&w, "txtNome")->hasFocus());
+        EXPECT_NE(moldura(foto(codigo)), comFoco) << "the box left looks as the one being typed in";
+        QTest::mouseClick(teste::filho<QPushButton>(&w, "Cancelar"), Qt::LeftButton);
     }
 }
 
@@ -301,8 +330,6 @@ TEST_F(TecladoSkins, PainelDeTravaDesligadaPareceApagado)
     for (const QString& s : skinsDoPrograma()) {
         SCOPED_TRACE(s.toStdString());
         ASSERT_TRUE(skin::carrega(s));
-        QDialog dono;
-        skin::aplica(&dono);
         auto* m = shell::MdiPrincipal::carrega();
         skin::aplica(m);
         m->show();
