@@ -4,6 +4,7 @@ set -euo pipefail
 pacotes=(build-essential cmake ninja-build pkg-config
          qt6-base-dev libqt6sql6-sqlite qt6-serialport-dev libgl-dev
          libzip-dev libsqlite3-dev zip unzip
+         qt6-translations-l10n xvfb
          googletest libgtest-dev libbenchmark-dev)
 faltam=()
 for p in "${pacotes[@]}"; do

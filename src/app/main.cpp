@@ -2,6 +2,7 @@
 #include "shell/Module1.h"
 #include "platform/Estilo.h"
 #include "platform/Mensagens.h"
+#include "platform/Traducoes.h"
 
 #include <QApplication>
 #include <QLocale>
@@ -15,6 +16,7 @@ int main(int argc, char** argv)
     QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
     msg::defineTituloAplicacao("Talvo-Plus");
     estilo::instala();
+    traducoes::instala();
     // Windows end the program themselves; the last window closing does not.
     app.setQuitOnLastWindowClosed(false);
     registro::registraSubsistemas();

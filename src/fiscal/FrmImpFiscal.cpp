@@ -58,7 +58,12 @@ FrmImpFiscal::FrmImpFiscal(QWidget* parent) : QDialog(parent)
 
     Sair = new QPushButton("Sair", this);
     Sair->setObjectName("Sair");
-    Sair->setGeometry(px(3120), px(3000), px(495), px(255));
+    // Where it was drawn, grown from its bottom-right corner when the skin needs more room for "Sair".
+    const QRect desenho(px(3120), px(3000), px(495), px(255));
+    Sair->ensurePolished();
+    QRect lugar(QPoint(), desenho.size().expandedTo(Sair->sizeHint()));
+    lugar.moveBottomRight(desenho.bottomRight());
+    Sair->setGeometry(lugar);
     // Enter belongs to the list; only Esc presses Sair (QDialog's Esc rejects).
     Sair->setAutoDefault(false);
     Sair->setDefault(false);

@@ -186,6 +186,8 @@ bool grava(Cursor& local, Cursor& geral, const Gravacao& g)
         (void)local.CancelUpdate();
         return false;
     }
+    // The fiscal window and the drivers use the model just stored, not the one of the last load.
+    if (const QVariant modelo = local.campo("NomeFiscal"); !modelo.isNull()) g::ModeloFiscal = modelo.toString();
     // 10. The background shows the new logo (a picture that cannot be read leaves none).
     shell::mostraLogoFundo(local.campo("LogoMarca").toString());
     return true;

@@ -189,6 +189,21 @@ void FrmOpCaixa::AtivCaixa()
     accept();
 }
 
+void FrmOpCaixa::showEvent(QShowEvent* e)
+{
+    ui::JanelaCadastro::showEvent(e);
+    // The code column as wide as its title under the skin worn (its two digits need less); the
+    // title alone is measured, so a large table is not read for it.
+    QHeaderView* titulos = GridOpCaixa_->horizontalHeader();
+    titulos->resizeSection(0, qMax(titulos->sectionSize(0), titulos->sectionSizeHint(0)));
+    // The window is opened to choose an operator: the first Enter activates the highlighted one.
+    if (modo() != Modo::Navegar) return;
+    QAbstractItemModel* m = GridOpCaixa_->model();
+    if (!GridOpCaixa_->currentIndex().isValid() && m->rowCount() > 0)
+        GridOpCaixa_->setCurrentIndex(m->index(qMax(0, cursor().posicao()), 0));
+    GridOpCaixa_->setFocus(Qt::OtherFocusReason);
+}
+
 bool FrmOpCaixa::eventFilter(QObject* o, QEvent* e)
 {
     if (o == GridOpCaixa_ && e->type() == QEvent::KeyPress) {

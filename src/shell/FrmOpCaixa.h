@@ -17,6 +17,7 @@ public:
 protected:
     void mostraRegistro() override {}   // the grid follows the cursor by itself
     bool eventFilter(QObject* o, QEvent* e) override;
+    void showEvent(QShowEvent* e) override;
 
 private:
     void Incluir();

@@ -7,6 +7,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionFrame>
 
 namespace frmUsuario {
 compartilhados::Compartilhado& DtaUsuario()
@@ -49,6 +51,21 @@ const Definicao kCaixas[] = {
     {"mensage2", "mens2", "Linha de Mensagem 2", 50},
     {"mensage3", "mens3", "Linha de Mensagem 3", 50},
 };
+// Wide enough to show 'n' capital letters of the box's own font, the box's frame and margins
+// added as the style draws them.
+int larguraPara(QLineEdit* cx, int n)
+{
+    cx->ensurePolished();
+    const QMargins m = cx->textMargins();
+    QStyleOptionFrame op;
+    op.initFrom(cx);
+    op.lineWidth = cx->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &op, cx);
+    constexpr int margemInterna = 2;   // QLineEdit's own space each side of the text
+    const QSize texto(cx->fontMetrics().horizontalAdvance(QString(n, QLatin1Char('X'))) + 2 * margemInterna
+                          + m.left() + m.right() + 1,
+                      cx->sizeHint().height());
+    return cx->style()->sizeFromContents(QStyle::CT_LineEdit, &op, texto, cx).width();
+}
 } // namespace
 
 FrmUsuario::FrmUsuario(QWidget* parent) : ui::JanelaCadastro(frmUsuario::DtaUsuario(), parent)
@@ -59,22 +76,26 @@ FrmUsuario::FrmUsuario(QWidget* parent) : ui::JanelaCadastro(frmUsuario::DtaUsua
     auto* quadro = new QGroupBox("Cadastros", this);
     quadro->setObjectName("Frame1");
     auto* grade = new QGridLayout(quadro);
-    int i = 0;
+    // A 50-character box has a row of its own; the short ones go two to a row.
+    int linha = 0, coluna = 0;
     for (const auto& d : kCaixas) {
         auto* rotulo = new QLabel(QString::fromUtf8(d.rotulo), quadro);
         auto* cx = caixa(d.caixa, quadro, d.limite);
+        if (d.limite > 0) cx->setMinimumWidth(larguraPara(cx, d.limite));
         rotulo->setBuddy(cx);
-        const bool mensagem = QByteArray(d.caixa).startsWith("mensage");
-        if (mensagem) {
-            grade->addWidget(rotulo, 8 + (i - 13), 0);
-            grade->addWidget(cx, 8 + (i - 13), 1, 1, 3);
+        if (d.limite >= 50) {
+            if (coluna != 0) ++linha;
+            grade->addWidget(rotulo, linha, 0);
+            grade->addWidget(cx, linha++, 1, 1, 3);
+            coluna = 0;
         } else {
-            grade->addWidget(rotulo, i / 2, (i % 2) * 2);
-            grade->addWidget(cx, i / 2, (i % 2) * 2 + 1);
+            grade->addWidget(rotulo, linha, coluna);
+            grade->addWidget(cx, linha, coluna + 1);
+            coluna = (coluna + 2) % 4;
+            if (coluna == 0) ++linha;
         }
         modulo1::selecionaAoEntrar(cx);
         ligacoes().liga(cx, d.campo);
-        ++i;
     }
     findChild<QLineEdit*>("Filial")->setAlignment(Qt::AlignCenter);
 

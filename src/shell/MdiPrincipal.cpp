@@ -14,6 +14,7 @@
 #include "platform/Programas.h"
 #include "platform/Relogio.h"
 #include "platform/TextoBR.h"
+#include "platform/Travas.h"
 
 #include "fiscal/FrmImpFiscal.h"
 
@@ -244,8 +245,6 @@ void MdiPrincipal::montaStatus()
         sb->addPermanentWidget(p, (i == 4 || i == 6) ? 2 : 0);
         paineis_[i] = p;
     }
-    paineis_[2]->setText("CAPS");
-    paineis_[3]->setText("NUM");
     definePainel(8, QString::fromUtf8("Versão.:  6.0.0"));
 }
 
@@ -269,10 +268,18 @@ void MdiPrincipal::atualizaRelogio()
 
 void MdiPrincipal::mostraTravas()
 {
-    // The lock keys are shown as the status bar of the old system did: the word is always
-    // there, greyed while the lock is off.
-    paineis_[2]->setEnabled(caps_);
-    paineis_[3]->setEnabled(num_);
+    // The keyboard's own state when it can be read; else what the last key event carried.
+    const travas::Estado e = travas::le();
+    if (e.caps) caps_ = e.caps;
+    if (e.num) num_ = e.num;
+    // As the old status bar did: the word always there, greyed while the lock is off; "?" while
+    // nothing has told the state.
+    auto mostra = [](QLabel* p, const char* nome, std::optional<bool> ligada) {
+        p->setText(ligada ? QString::fromLatin1(nome) : QStringLiteral("?"));
+        p->setEnabled(ligada.value_or(true));
+    };
+    mostra(paineis_[2], "CAPS", caps_);
+    mostra(paineis_[3], "NUM", num_);
 }
 
 bool MdiPrincipal::disponivel(QAction* a) const
@@ -316,13 +323,14 @@ void MdiPrincipal::showEvent(QShowEvent* e)
 bool MdiPrincipal::eventFilter(QObject* o, QEvent* e)
 {
     if (e->type() == QEvent::KeyPress || e->type() == QEvent::KeyRelease) {
-        // X11 key state: Lock (caps) is bit 1, Mod2 (num lock on common layouts) bit 4.
+        // X11 key state: Lock (caps) is bit 1, Mod2 (num lock on common layouts) bit 4. It is
+        // the state before this key, so the keyboard's own reading, when there is one, wins.
         const quint32 estado = static_cast<QKeyEvent*>(e)->nativeModifiers();
         if (estado != 0 || static_cast<QKeyEvent*>(e)->nativeScanCode() != 0) {
-            caps_ = estado & 0x02;
-            num_ = estado & 0x10;
-            mostraTravas();
+            caps_ = bool(estado & 0x02);
+            num_ = bool(estado & 0x10);
         }
+        mostraTravas();
     }
     return QMainWindow::eventFilter(o, e);
 }

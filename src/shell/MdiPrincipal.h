@@ -3,6 +3,7 @@
 #include <QMainWindow>
 #include <QString>
 #include <functional>
+#include <optional>
 
 class QAction;
 class QLabel;
@@ -60,8 +61,8 @@ private:
     QToolBar* Toolbar1 = nullptr;
     QLabel* paineis_[8] = {};
     QTimer* relogio_ = nullptr;
-    bool caps_ = false;
-    bool num_ = false;
+    std::optional<bool> caps_;          // unknown until the keyboard or a key tells
+    std::optional<bool> num_;
     QList<QPair<QPushButton*, QAction*>> botoes_;
 };
 

@@ -136,7 +136,7 @@ TEST_F(Configura, ModeloDesconhecidoNaoSelecionaNadaEGuardaOValor)
     EXPECT_EQ(local("Fiscal"), "SIM");
 }
 
-TEST_F(Configura, NovoModeloSoValeNaProximaCarga)
+TEST_F(Configura, NovoModeloValeLogoAoGravar)
 {
     defineLocal("NomeFiscal = 'NÃO', Fiscal = 'NÃO'");
     naJanela([&](FrmConfigura* j) {
@@ -147,8 +147,8 @@ TEST_F(Configura, NovoModeloSoValeNaProximaCarga)
     });
     EXPECT_EQ(local("NomeFiscal"), "Sweda7000I");
     EXPECT_EQ(local("Fiscal"), "SIM");
-    EXPECT_EQ(g::ModeloFiscal, "NÃO");
-    // "Sair" unloaded the window: the next use loads it again.
+    EXPECT_EQ(g::ModeloFiscal, "Sweda7000I") << "the model saved is the one in use at once";
+    // "Sair" unloaded the window: the next use loads it again, with the same model.
     EXPECT_FALSE(configura::carregado());
     configura::dtaConfGeral().cursor();
     EXPECT_EQ(g::ModeloFiscal, "Sweda7000I");

@@ -196,8 +196,9 @@ TEST_F(Principal, BarraDeStatusComOitoPaineis)
     EXPECT_EQ(sb->findChildren<QLabel*>(QRegularExpression("^Painel[1-8]$")).size(), 8);
     EXPECT_EQ(m->painel(1), "17/12/2026");
     EXPECT_EQ(m->painel(2), "09:45:30");
-    EXPECT_EQ(m->painel(3), "CAPS");
-    EXPECT_EQ(m->painel(4), "NUM");
+    // Offscreen no keyboard tells the lock keys' state: unknown until one does.
+    EXPECT_EQ(m->painel(3), "?");
+    EXPECT_EQ(m->painel(4), "?");
     EXPECT_EQ(m->painel(5), "CHEFE");
     EXPECT_EQ(m->painel(6), "ADMINISTRADOR");
     EXPECT_EQ(m->painel(7), "07 OPERADOR.: BELTRANO");
