@@ -35,7 +35,6 @@ TEST(ModeloGravado, LeituraXVaiParaOModeloRecemGravado)
         inst.sql(inst.bancoLocal(), "UPDATE ParamLocal SET NomeFiscal = ?, Fiscal = ?",
                  {QString::fromUtf8("NÃO"), QString::fromUtf8("NÃO")});
         configura::descarrega();
-        shell::registraCursoresConfig();
         g::TipoUsuario = "ADMINISTRADOR";
         configura_teste::naJanela([&](FrmConfigura* j) {
             auto* modelo = teste::filho<QComboBox>(j, "cmbFiscal");
