@@ -63,6 +63,8 @@ bool copiaConsistente(const QString& origem, const QString& destino, Erro* erro 
 // Closes every connection to that file (before replacing or compacting it).
 void fecha(const QString& caminho);
 void fechaTodos();
+// The wait for another workstation's lock, in ms (5000); open connections take it at once.
+void defineEsperaBloqueio(int ms);
 // Maps a QSqlError/SQLite message to our numbers.
 Erro traduz(const QSqlError& e);
 // A value in the form the files keep: QDate "YYYY-MM-DD", QTime "HH:MM:SS",
