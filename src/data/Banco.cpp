@@ -2,6 +2,7 @@
 #include "BancoInterno.h"
 #include "platform/Caminhos.h"
 #include "Globais.h"
+#include "Esquema.h"
 #include "platform/Currency.h"
 
 #include <QCoreApplication>
@@ -460,7 +461,10 @@ QStringList colunas(const QString& caminho, const QString& tabela, Erro* erro)
         if (erro) *erro = traduz(q.lastError());
         return r;
     }
-    while (q.next()) r << q.value(0).toString();
+    while (q.next())
+        // The row identity is no field of the record.
+        if (q.value(0).toString().compare(QLatin1String(esquema::ColunaIdentidade), Qt::CaseInsensitive) != 0)
+            r << q.value(0).toString();
     return r;
 }
 

@@ -53,7 +53,8 @@ bool executa(const QString& caminho, const QString& sql, const QVariantList& val
 bool executa(QSqlDatabase& db, const QString& sql, const QVariantList& valores = {}, Erro* erro = nullptr);
 // The first column of the first row (a null QVariant when there is none or it failed).
 QVariant valor(const QString& caminho, const QString& sql, const QVariantList& valores = {}, Erro* erro = nullptr);
-// The column names of a table of that file, in order (empty when it or the file is missing).
+// The column names of a table of that file, in order (empty when it or the file is missing);
+// the row identity (esquema::ColunaIdentidade) is no column of the record.
 QStringList colunas(const QString& caminho, const QString& tabela, Erro* erro = nullptr);
 // The schema a file's tables are in on its connection: "local" for the attached local file, else "main".
 QString esquema(const QString& caminho);
