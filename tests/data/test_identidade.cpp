@@ -264,7 +264,8 @@ TEST_F(Identidade, EdicoesDuranteTrocasDeOutroProcessoNuncaCaemEmOutraLinha)
     int guardadas = 0, excluidas = 0, linhaErrada = 0;
     QElapsedTimer t;
     t.start();
-    while (t.elapsed() < 3000) {
+    // A few seconds, and enough tries even on a busy machine.
+    while ((t.elapsed() < 3000 || guardadas + excluidas < 30) && t.elapsed() < 60000) {
         Cursor k;
         k.DatabaseName = Principal;
         k.RecordSource = "OpeCaixa";

@@ -104,6 +104,7 @@ int main(int argc, char** argv)
                             {QStringLiteral("OUTRO-%1-%2").arg(eu).arg(i)})) return 3;
             if (!t.confirma()) return falha(t.erro());
             if (i == 1) pronto();
+            QThread::usleep(500);   // as between two sales: the other one gets the lock too
         }
         return 0;
     }
