@@ -12,6 +12,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
+#include <QThread>
 #include <gtest/gtest.h>
 
 #include <sqlite3.h>
@@ -272,6 +273,7 @@ TEST_F(Identidade, EdicoesDuranteTrocasDeOutroProcessoNuncaCaemEmOutraLinha)
         if (!k.Refresh() || !k.MoveLast()) continue;
         const QString lido = k.campo("NOME").toString();
         if (k.erro() || lido.isEmpty()) continue;
+        QThread::msleep(2);   // the user at the keyboard: the other one works meanwhile
         if (!k.Edit()) {
             if (k.erro().numero == ErroRegistroExcluido) ++excluidas;
             continue;
