@@ -2,6 +2,7 @@
 #include "BancoInterno.h"
 #include "platform/Caminhos.h"
 #include "Globais.h"
+#include "Esquema.h"
 #include "platform/Currency.h"
 
 #include <QCoreApplication>
@@ -24,7 +25,7 @@ namespace {
 
 const QString Prefixo = QStringLiteral("talvo:");
 // How long a writer waits for another workstation's lock, in ms.
-constexpr int EsperaBloqueio = 5000;
+int EsperaBloqueio = 5000;
 
 // NOCASE for every letter, not only ASCII: "joão" equals "JOÃO". Plain ASCII texts
 // order exactly as the engine's own NOCASE, so files written by other tools stay sound.
@@ -331,6 +332,9 @@ void anexaLocal(QSqlDatabase& principal)
     if (!q.exec()) return;
     q.exec(QStringLiteral("PRAGMA local.journal_mode = DELETE"));
     anexadoEm() = principal.connectionName();
+    q.finish();
+    // An older file still opens when this fails (a lock): it is tried again at the next attach.
+    (void)banco::garanteIdentidade(h, QStringLiteral("local"));
 }
 
 // "CREATE TABLE x" sent to the local file through the main connection goes to schema local.
@@ -425,6 +429,8 @@ bool conecta(const QString& caminho, Conexao* c, Erro* erro)
     // A rollback journal: SQLite commits across attached files atomically only in this mode.
     q.exec(QStringLiteral("PRAGMA journal_mode = DELETE"));
     q = QSqlQuery();
+    // An older file still opens when this fails (a lock): it is tried again at the next open.
+    (void)banco::garanteIdentidade(h, QStringLiteral("main"));
     if (!doLocal && ehPrincipal(local)) anexaLocal(nova);
     return true;
 }
@@ -455,7 +461,10 @@ QStringList colunas(const QString& caminho, const QString& tabela, Erro* erro)
         if (erro) *erro = traduz(q.lastError());
         return r;
     }
-    while (q.next()) r << q.value(0).toString();
+    while (q.next())
+        // The row identity is no field of the record.
+        if (q.value(0).toString().compare(QLatin1String(esquema::ColunaIdentidade), Qt::CaseInsensitive) != 0)
+            r << q.value(0).toString();
     return r;
 }
 
@@ -558,6 +567,13 @@ void fecha(const QString& caminho)
         if (q.exec(QStringLiteral("DETACH DATABASE local"))) anexadoEm().clear();
     }
     fechaConexao(interno::nomeConexao(arquivo));
+}
+
+void defineEsperaBloqueio(int ms)
+{
+    EsperaBloqueio = ms;
+    for (const QString& nome : QSqlDatabase::connectionNames())
+        if (sqlite3* h = interno::handle(nome)) sqlite3_busy_timeout(h, ms);
 }
 
 void fechaTodos()

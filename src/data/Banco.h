@@ -53,7 +53,8 @@ bool executa(const QString& caminho, const QString& sql, const QVariantList& val
 bool executa(QSqlDatabase& db, const QString& sql, const QVariantList& valores = {}, Erro* erro = nullptr);
 // The first column of the first row (a null QVariant when there is none or it failed).
 QVariant valor(const QString& caminho, const QString& sql, const QVariantList& valores = {}, Erro* erro = nullptr);
-// The column names of a table of that file, in order (empty when it or the file is missing).
+// The column names of a table of that file, in order (empty when it or the file is missing);
+// the row identity (esquema::ColunaIdentidade) is no column of the record.
 QStringList colunas(const QString& caminho, const QString& tabela, Erro* erro = nullptr);
 // The schema a file's tables are in on its connection: "local" for the attached local file, else "main".
 QString esquema(const QString& caminho);
@@ -63,6 +64,8 @@ bool copiaConsistente(const QString& origem, const QString& destino, Erro* erro 
 // Closes every connection to that file (before replacing or compacting it).
 void fecha(const QString& caminho);
 void fechaTodos();
+// The wait for another workstation's lock, in ms (5000); open connections take it at once.
+void defineEsperaBloqueio(int ms);
 // Maps a QSqlError/SQLite message to our numbers.
 Erro traduz(const QSqlError& e);
 // A value in the form the files keep: QDate "YYYY-MM-DD", QTime "HH:MM:SS",

@@ -29,4 +29,8 @@ struct Erro;
 namespace banco {
 // Maps an engine result code (extended) and its message to our numbers.
 Erro traduzSqlite(int codigo, const QString& mensagem);
+// Gives the installation's tables of that schema of the connection a row identity that is
+// never reused (esquema::ColunaIdentidade, or AUTOINCREMENT on a key of their own), rebuilding
+// older files' tables in one transaction. A file already done costs one look at its schema.
+bool garanteIdentidade(sqlite3* h, const QString& esquema, Erro* erro = nullptr);
 }

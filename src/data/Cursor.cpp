@@ -1,5 +1,6 @@
 #include "Cursor.h"
 #include "BancoInterno.h"
+#include "Esquema.h"
 #include "platform/Currency.h"
 #include "platform/TextoBR.h"
 
@@ -26,6 +27,7 @@ enum class Tipo { Texto, Inteiro, Real, Moeda, Bit, Data, Hora, Outro };
 struct Coluna {
     QString nome;
     Tipo tipo = Tipo::Outro;
+    int noComando = 0;   // its column in the statement that read the set
 };
 
 Tipo tipoDeclarado(const char* decl)
@@ -437,10 +439,13 @@ struct Cursor::Impl {
         for (int i = 0; i < n; ++i) {
             Coluna c;
             c.nome = QString::fromUtf8(sqlite3_column_name(st, i));
+            // The row identity is the engine's, never a field of the record.
+            if (c.nome.compare(QLatin1String(esquema::ColunaIdentidade), Qt::CaseInsensitive) == 0) continue;
             c.tipo = tipoDeclarado(sqlite3_column_decltype(st, i));
+            c.noComando = i;
             colunas << c;
             const QString k = c.nome.toLower();
-            if (!porNome.contains(k)) porNome.insert(k, i);
+            if (!porNome.contains(k)) porNome.insert(k, int(colunas.size()) - 1);
         }
     }
 
@@ -479,9 +484,15 @@ struct Cursor::Impl {
             }
         }
         sqlite3_bind_int64(stLinha, 1, chaves[size_t(pos)]);
-        if (sqlite3_step(stLinha) == SQLITE_ROW) {
+        const int rc = sqlite3_step(stLinha);
+        if (rc == SQLITE_ROW) {
             linhaExiste = true;
             for (int i = 0; i < colunas.size(); ++i) linha[i] = valorColuna(stLinha, i, colunas[i].tipo);
+        } else if (rc != SQLITE_DONE) {
+            // A lock past the wait or a damaged file: the row was not read, it is not gone.
+            falhaMotor();
+            sqlite3_reset(stLinha);
+            return linha;
         }
         sqlite3_reset(stLinha);
         posLida = pos;
@@ -904,7 +915,7 @@ bool Cursor::Refresh()
     int rc;
     while ((rc = sqlite3_step(c.st)) == SQLITE_ROW) {
         QVector<QVariant> l(n);
-        for (int i = 0; i < n; ++i) l[i] = valorColuna(c.st, i, d->colunas[i].tipo);
+        for (int i = 0; i < n; ++i) l[i] = valorColuna(c.st, d->colunas[i].noComando, d->colunas[i].tipo);
         d->linhas.push_back(std::move(l));
     }
     if (rc != SQLITE_DONE) {
@@ -1171,6 +1182,7 @@ bool Cursor::Delete()
     if (!d->prepara(QStringLiteral("DELETE FROM ") + d->nomeTabela() + QStringLiteral(" WHERE rowid = ?"), c)) return false;
     sqlite3_bind_int64(c.st, 1, d->chaves[size_t(d->pos)]);
     if (sqlite3_step(c.st) != SQLITE_DONE) return d->falhaMotor();
+    if (sqlite3_changes(d->h) == 0) return d->falha(ErroRegistroExcluido, QStringLiteral("O registro foi excluído"));
     d->removeChave(d->pos);
     d->esqueceBuscas();
     d->apagado = true;

@@ -1,6 +1,8 @@
 #pragma once
 // A record cursor: what the system uses of a bound data control.
-// A row's identity is its rowid; "table order" is rowid order.
+// A row's identity is its rowid; "table order" is rowid order. The installation's tables never
+// give a deleted row's rowid to another (AUTOINCREMENT), so an Edit, Update or Delete acts on the
+// row that was read or fails with ErroRegistroExcluido.
 #include "Banco.h"
 #include "platform/Currency.h"
 #include <QString>
@@ -38,7 +40,8 @@ public:
     // CURRENCY reads as a Currency (toDouble() and toString() still work on it), BIT as bool,
     // DATE as QDate, TIME as "HH:MM:SS" text. Text stored in a number or money column reads as
     // the number it holds ("12,50"). A record another workstation deleted reads as no values,
-    // with ErroRegistroExcluido.
+    // with ErroRegistroExcluido; a read that fails (a lock past the wait: ErroBloqueado, a damaged
+    // file) reads as no values with that error, and is tried again at the next look.
     // define(): money is rounded half away from zero to four decimals; a number given to a text
     // field is stored as the user reads it ("2,5"). A value that does not fit the column
     // (ErroConversao) leaves the edit failed: Update() refuses it, naming the field, until the
@@ -67,6 +70,7 @@ public:
     [[nodiscard]] bool Update();    // stores the pending record; the stored record stays current
     [[nodiscard]] bool CancelUpdate();
     [[nodiscard]] bool Delete();    // current record; afterwards no current record until a move
+                                    // (one already gone: ErroRegistroExcluido)
     bool editando() const;          // AddNew or Edit pending
 
     Erro erro() const;              // last operation's error (SemErro when it succeeded)

@@ -53,7 +53,7 @@ std::vector<Tabela> monta()
                   tx("tel", 10), tx("fax", 10), tx("mens1", 50), tx("mens2", 50), tx("mens3", 50), de("Data", "DATE")}, {}});
     t.push_back({P, QStringLiteral("Configuracao"), {de("TipoBalanca", "INTEGER")}, {}});
     t.push_back({P, QStringLiteral("Duplicatas"),
-                 {de("Codigo", "INTEGER PRIMARY KEY"), tx("Descricao"), tx("Documento"), de("Emissao", "DATE"),
+                 {de("Codigo", "INTEGER PRIMARY KEY AUTOINCREMENT"), tx("Descricao"), tx("Documento"), de("Emissao", "DATE"),
                   de("Vencimento", "DATE"), de("Pagamento", "DATE"), de("Juros", "CURRENCY"), de("Desconto", "CURRENCY"),
                   de("Valor", "CURRENCY"), tx("Situacao")}, {}});
     t.push_back({P, QStringLiteral("RelVendas"),
@@ -95,6 +95,8 @@ QString cria(const Tabela& t, bool comLarguras)
         if (i) s += QStringLiteral(", ");
         s += aspas(t.colunas[i].nome) + u' ' + declarado(t.colunas[i], comLarguras);
     }
+    if (!t.temChave())
+        s += QStringLiteral(", ") + aspas(QString::fromLatin1(ColunaIdentidade)) + QStringLiteral(" INTEGER PRIMARY KEY AUTOINCREMENT");
     return s + u')';
 }
 
@@ -105,6 +107,13 @@ const Coluna* Tabela::coluna(const QString& n) const
     for (const Coluna& c : colunas)
         if (c.nome.compare(n, Qt::CaseInsensitive) == 0) return &c;
     return nullptr;
+}
+
+bool Tabela::temChave() const
+{
+    for (const Coluna& c : colunas)
+        if (c.tipo.startsWith(QLatin1String("INTEGER PRIMARY KEY"))) return true;
+    return false;
 }
 
 const std::vector<Tabela>& tabelas()

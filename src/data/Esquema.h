@@ -9,9 +9,14 @@ namespace esquema {
 
 enum class Base { Principal, Local };
 
+// The identity of a row: a rowid that is never given to another row, even after the last
+// row is deleted (AUTOINCREMENT), and that VACUUM keeps. Tables without a key of their own
+// carry it as a hidden last column; cursors, grids and binders never show it.
+inline constexpr const char* ColunaIdentidade = "_Id";
+
 struct Coluna {
     QString nome;
-    QString tipo;        // declared type: TEXT, INTEGER, BIT, CURRENCY, REAL, DATE, TIME, INTEGER PRIMARY KEY
+    QString tipo;        // declared type: TEXT, INTEGER, BIT, CURRENCY, REAL, DATE, TIME, INTEGER PRIMARY KEY AUTOINCREMENT
     int largura = 0;     // the width the boxes and statements use (0: none); the engine does not enforce it
 };
 
@@ -21,6 +26,7 @@ struct Tabela {
     std::vector<Coluna> colunas;
     QStringList atualizacao;    // columns the settings upgrade adds to older files, in its order
     const Coluna* coluna(const QString& nome) const;   // without regard to case
+    bool temChave() const;       // a column of its own is the rowid (otherwise ColunaIdentidade is)
 };
 
 struct Indice {
@@ -39,6 +45,7 @@ const Tabela* tabela(const QString& nome);           // without regard to case; 
 // names on a new installation, and always the home of Temas).
 QString caminho(Base b);
 
+// Both add ColunaIdentidade last when the table has no key of its own.
 QString sqlCria(const Tabela& t);                    // as the installer creates it
 QString sqlCriaComLarguras(const Tabela& t);         // as the system creates a missing table: "TEXT (50)"
 QString sqlAdiciona(const Tabela& t, const Coluna& c); // ALTER TABLE … ADD COLUMN, with its width

@@ -29,6 +29,7 @@ TEST(Esquema, AInstalacaoCriaExatamenteALista)
         QSet<QString> tabelas, indices;
         for (const esquema::Tabela& t : esquema::tabelas())
             if (t.base == b) tabelas << t.nome;
+        tabelas << "sqlite_sequence";   // where AUTOINCREMENT keeps the last rowid given
         for (const esquema::Indice& i : esquema::indices())
             if (esquema::tabela(i.tabela)->base == b) indices << i.nome;
         EXPECT_EQ(nomes(caminho, "table"), tabelas) << caminho.toStdString();
@@ -60,8 +61,8 @@ TEST(Esquema, AtualizacaoEFormasComLarguras)
     EXPECT_EQ(esquema::sqlAdiciona(param, *param.coluna("UtilizarBalanca")),
               "ALTER TABLE \"ParamLocal\" ADD COLUMN \"UtilizarBalanca\" BIT");
     EXPECT_EQ(esquema::sqlCriaComLarguras(*esquema::tabela("Temas")),
-              "CREATE TABLE \"Temas\" (\"Arquivo\" TEXT (50) COLLATE NOCASE)");
-    EXPECT_EQ(esquema::sqlCria(*esquema::tabela("Temas")), "CREATE TABLE \"Temas\" (\"Arquivo\" TEXT COLLATE NOCASE)");
+              "CREATE TABLE \"Temas\" (\"Arquivo\" TEXT (50) COLLATE NOCASE, \"_Id\" INTEGER PRIMARY KEY AUTOINCREMENT)");
+    EXPECT_EQ(esquema::sqlCria(*esquema::tabela("Temas")), "CREATE TABLE \"Temas\" (\"Arquivo\" TEXT COLLATE NOCASE, \"_Id\" INTEGER PRIMARY KEY AUTOINCREMENT)");
     EXPECT_EQ(instalacao::sqlTabela("Temas"), esquema::sqlCria(*esquema::tabela("Temas")));
 
     // An upgrade's forms applied to an older file give the same columns as the installer's.

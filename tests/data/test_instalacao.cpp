@@ -109,7 +109,12 @@ TEST(Instalacao, CadaTabelaEColunaNoBancoCerto)
         const auto aqui = colunas(t.principal ? Principal : Local, t.nome);
         const auto ali = colunas(t.principal ? Local : Principal, t.nome);
         EXPECT_TRUE(ali.empty());
-        EXPECT_EQ(aqui.size(), size_t(t.colunas.size()));
+        // Besides its own, a table without a key has the row identity, never reused.
+        const bool temChave = QString(t.nome) == QLatin1String("Duplicatas");
+        EXPECT_EQ(aqui.size(), size_t(t.colunas.size()) + (temChave ? 0 : 1));
+        if (!temChave) {
+            EXPECT_EQ(aqui.count("_id") ? aqui.at("_id") : QString(), "INTEGER");
+        }
         for (const QString& c : t.colunas) {
             const QString nome = c.section(u':', 0, 0).toLower(), tipo = c.section(u':', 1);
             ASSERT_TRUE(aqui.count(nome)) << nome.toStdString();
@@ -119,8 +124,8 @@ TEST(Instalacao, CadaTabelaEColunaNoBancoCerto)
     for (int i = 1; i <= 150; ++i) {
         const QString nome = QStringLiteral("%1").arg(i, 3, 10, QLatin1Char('0'));
         const auto aqui = colunas(Principal, nome);
-        ASSERT_EQ(aqui.size(), size_t(Venda.size() + 4)) << nome.toStdString();
-        for (const char* c : {"grupo", "labor", "tp_prod", "situacao", "pv", "icms"})
+        ASSERT_EQ(aqui.size(), size_t(Venda.size() + 4 + 1)) << nome.toStdString();
+        for (const char* c : {"grupo", "labor", "tp_prod", "situacao", "pv", "icms", "_id"})
             EXPECT_TRUE(aqui.count(c)) << nome.toStdString() << " " << c;
     }
     EXPECT_TRUE(colunas(Principal, "151").empty());
@@ -308,7 +313,7 @@ TEST(Instalacao, SqlDeUmaTabelaParaAtualizacoes)
     teste::Instalacao inst(false);
     const QString arq = inst.raiz() + "/velho.mdb";
     ASSERT_TRUE(instalacao::criaBanco(arq, {instalacao::sqlTabela("CadClientes")}));
-    EXPECT_EQ(colunas(arq, "CadClientes").size(), 15u);
+    EXPECT_EQ(colunas(arq, "CadClientes").size(), 15u + 1);   // with the row identity
     QString erro;
     EXPECT_FALSE(instalacao::criaBanco(arq, {instalacao::sqlTabela("Temas")}, &erro));
     EXPECT_FALSE(erro.isEmpty());

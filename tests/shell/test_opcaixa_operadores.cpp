@@ -13,6 +13,7 @@
 #include <QAbstractItemModel>
 #include <QGroupBox>
 #include <QLineEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
@@ -401,6 +402,30 @@ TEST_F(OpCaixa, CursorCompartilhadoProcuraPorCodigo)
     EXPECT_TRUE(d.FindFirst("CD_OPER = ?", {"08"}));
     ASSERT_FALSE(d.NoMatch());
     EXPECT_EQ(d.campo("NOME").toString(), "CICLANO");
+}
+
+// Another workstation deleted the operator the window shows and added one in its place: the
+// window's "Excluir" says it could not, and the other operator stays.
+TEST_F(OpCaixa, ExcluirOperadorQueOutraEstacaoTrocouNaoApagaOutro)
+{
+    insere("01", "ANA");
+    insere("02", "BETO");
+    shell::FrmOpCaixa w;
+    w.show();
+    selecionaLinha(&w, 1);
+    ASSERT_EQ(frmOpCaixa::dtaOpCaixa().cursor().campo("NOME").toString(), "BETO");
+    QProcess p;
+    p.start(QStringLiteral(TALVO_BIN_DIR) + "/talvo-teste-banco", {"troca", inst.raiz(), "1"});
+    ASSERT_TRUE(p.waitForFinished(30000));
+    ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+    const auto depois = operadores(inst);
+    ASSERT_EQ(depois.size(), 2u);
+    ASSERT_TRUE(depois[1].second.startsWith("OUTRO-"));
+    teste::Mensagens m;
+    m.espera("Confirma Exclusão -> BETO", msg::Yes);
+    m.espera("Não foi possível excluir o operador de caixa, Verifique!!!", msg::OK, true);
+    clica(&w, "Excluir");
+    EXPECT_EQ(operadores(inst), depois);
 }
 
 } // namespace

@@ -126,8 +126,6 @@ struct TecladoSkins : ::testing::Test {
         apoio::insereUsuario(inst, "CHEFE", "chefe9", "Administrador");
         g::UsuarioLogado = "CHEFE";
         g::TipoUsuario = "ADMINISTRADOR";
-        shell::registraCursoresCadastros();
-        shell::registraCursoresConfig();
         inst.sql(inst.bancoPrincipal(), "INSERT INTO OpeCaixa (CD_OPER, NOME) VALUES ('01', 'JOAO DA SILVA')");
         inst.sql(inst.bancoPrincipal(), "INSERT INTO OpeCaixa (CD_OPER, NOME) VALUES ('02', 'MARIA')");
     }

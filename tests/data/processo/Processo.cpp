@@ -3,6 +3,9 @@
 //   numeros <raiz> <n>     takes n sale numbers (highest + 1), each in its own transaction
 //   segura <raiz> <ms>     holds the write lock for ms after saying "pronto", then confirms
 //   pares <raiz> 0         writes sale i to both files in one transaction, i = 1, 2, … until killed
+//   troca <raiz> <n>       n times (0: until killed, "pronto" after the first) deletes the last
+//                          cash operator and adds "OUTRO-<pid>-<i>" in its place
+//   exclusiva <raiz> <ms>  holds an EXCLUSIVE lock (no one reads) for ms after saying "pronto"
 // Exit 0 when done, 2 on a bad call, 3 when the database failed.
 #include "data/Banco.h"
 #include "data/Globais.h"
@@ -94,6 +97,27 @@ int main(int argc, char** argv)
             if (!t.confirma()) return falha(t.erro());
             if (i == 20) pronto();
         }
+    }
+    if (modo == QLatin1String("troca")) {
+        const int n = a[3].toInt();
+        const QString eu = QString::number(QCoreApplication::applicationPid());
+        for (int i = 1; n == 0 || i <= n; ++i) {
+            banco::Transacao t(principal);
+            if (!t.ativa()) return falha(t.erro());
+            if (!escreve(principal, QStringLiteral("DELETE FROM OpeCaixa WHERE rowid = (SELECT max(rowid) FROM OpeCaixa)"), {})
+                || !escreve(principal, QStringLiteral("INSERT INTO OpeCaixa (CD_OPER, NOME) VALUES ('99', ?)"),
+                            {QStringLiteral("OUTRO-%1-%2").arg(eu).arg(i)})) return 3;
+            if (!t.confirma()) return falha(t.erro());
+            if (i == 1) pronto();
+            QThread::usleep(500);   // as between two sales: the other one gets the lock too
+        }
+        return 0;
+    }
+    if (modo == QLatin1String("exclusiva")) {
+        if (!escreve(principal, QStringLiteral("BEGIN EXCLUSIVE"), {})) return 3;
+        pronto();
+        QThread::msleep(a[3].toULong());
+        return escreve(principal, QStringLiteral("COMMIT"), {}) ? 0 : 3;
     }
     if (modo == QLatin1String("segura")) {
         banco::Transacao t(principal);
