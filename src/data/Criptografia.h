@@ -16,5 +16,9 @@ QString Criptografa(float modo, const QString& texto);
 bool cifraAceita(const QString& texto);
 
 // The installation key (settings file); start-up refuses to go on without a valid one.
+// Once fixed (at start-up) the key read then is used for the whole run; before that, and after
+// soltaChaveCifra, each call reads the settings file.
 QString chaveCifra();
 bool chaveCifraValida();
+bool fixaChaveCifra();   // false when the settings file has no key
+void soltaChaveCifra();
