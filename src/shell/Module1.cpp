@@ -16,6 +16,7 @@
 #include <QApplication>
 #include <QEvent>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPointer>
@@ -104,6 +105,21 @@ int Main()
     const QString origem = QString::fromUtf8(" (indicado em \"%1\")").arg(QString::fromLatin1(ArquivoConfBase));
     if (!bancoUtilizavel({g::CaminhoBanco, {QStringLiteral("CadSenhas"), QStringLiteral("Usuario")}}, origem)) return 4;
     if (!bancoUtilizavel({QString::fromLatin1(banco::CaminhoLocal), {QStringLiteral("ParamLocal")}}, QString())) return 4;
+    // The skins live in the file at the fixed path even when ConfBase.ini names another one.
+    const QString temas = QString::fromLatin1(banco::CaminhoPrincipal);
+    if (QFileInfo(caminhos::local(temas)).canonicalFilePath() != QFileInfo(caminhos::local(g::CaminhoBanco)).canonicalFilePath()
+        && QFileInfo::exists(caminhos::local(temas)) && !bancoUtilizavel({temas, {}}, QString()))
+        return 4;
+    // The store's single row: the daily backup and the store data read it.
+    Erro e;
+    const QVariant linhas = banco::valor(g::CaminhoBanco, QStringLiteral("SELECT count(*) FROM Usuario"), {}, &e);
+    if (e || linhas.toInt() < 1) {
+        if (e) erros::registra(QStringLiteral("inicio"), e.descricao);
+        paraInicio(QString::fromUtf8("Não foi possível usar o banco de dados \"%1\"%2: o registro da loja (tabela Usuario) "
+                                     "está faltando ou não pôde ser lido.\n\nO sistema não pode ser iniciado.")
+                       .arg(g::CaminhoBanco, origem));
+        return 4;
+    }
     shell::mostraLogin();
     return 0;
 }

@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -257,6 +258,8 @@ const std::vector<Defeito>& defeitos()
         {"sem CadSenhas", false, "falta a tabela CadSenhas",
          [](const QString& a, teste::Instalacao& i) { i.sql(a, "DROP TABLE CadSenhas"); }},
         {"sem Usuario", false, "falta a tabela Usuario", [](const QString& a, teste::Instalacao& i) { i.sql(a, "DROP TABLE Usuario"); }},
+        {"sem o registro da loja", false, "registro da loja (tabela Usuario)",
+         [](const QString& a, teste::Instalacao& i) { i.sql(a, "DELETE FROM Usuario"); }},
         {"de outro programa", false, "não é um banco de dados deste sistema",
          [](const QString& a, teste::Instalacao&) { bancoDeOutroPrograma(a); }},
         {"local ausente", true, "não foi encontrado", [](const QString& a, teste::Instalacao&) { QFile::remove(a); }},
@@ -303,6 +306,24 @@ TEST(MainBancoInutilizavel, ConfBaseVazioNaoIndicaBanco)
     teste::Mensagens m;
     m.espera(QString::fromUtf8("não indica o banco de dados"), msg::OK, true);
     EXPECT_EQ(modulo1::Main(), 4);
+    EXPECT_TRUE(nenhumaJanelaVisivel());
+}
+
+// ConfBase.ini names another file: the one at the fixed path still holds the skins, and an emptied
+// one is told, never written into.
+TEST(MainBancoInutilizavel, ArquivoDosTemasNoCaminhoFixoTambemVisto)
+{
+    teste::Instalacao inst;
+    const QString outro = caminhos::local("C:\\Talvo-Plus\\Loja.mdb");
+    ASSERT_TRUE(QFile::copy(inst.bancoPrincipal(), outro));
+    escreveConfBase("C:\\Talvo-Plus\\Loja.mdb\r\n");
+    grava(inst.bancoPrincipal(), {});
+    teste::Mensagens m;
+    m.espera(QString::fromUtf8("não é um banco de dados deste sistema"), msg::OK, true);
+    EXPECT_EQ(modulo1::Main(), 4);
+    ASSERT_EQ(m.mostradas().size(), 1u);
+    EXPECT_TRUE(m.mostradas()[0].texto.contains("C:\\Talvo-Plus\\Base de dados.mdb"));
+    EXPECT_EQ(QFileInfo(inst.bancoPrincipal()).size(), 0);
     EXPECT_TRUE(nenhumaJanelaVisivel());
 }
 
