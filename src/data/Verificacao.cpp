@@ -122,13 +122,13 @@ Verificacao verifica(const QString& caminho, const QStringList& tabelas, int esp
     if (Verificacao v = cabecalho(arquivo); !v) return v;
 
     // Read-only first: a file that is not ours is never opened for writing.
-    {
+    const auto tabelasDe = [&](const char* modo, int* codigo) -> Verificacao {
         Conexao c;
-        if (const int rc = abre(arquivo, "ro", esperaMs, &c); rc != SQLITE_OK) return porCodigo(rc, textoDe(c.h));
+        *codigo = abre(arquivo, modo, esperaMs, &c);
+        if (*codigo != SQLITE_OK) return porCodigo(*codigo, textoDe(c.h));
         QStringList nomes;
-        if (const int rc = executa(c.h, QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table'"), &nomes);
-            rc != SQLITE_OK)
-            return porCodigo(rc, textoDe(c.h));
+        *codigo = executa(c.h, QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table'"), &nomes);
+        if (*codigo != SQLITE_OK) return porCodigo(*codigo, textoDe(c.h));
         for (const QString& t : tabelas)
             if (!nomes.contains(t.toLower()))
                 return com(Situacao::Estranha,
@@ -137,10 +137,17 @@ Verificacao verifica(const QString& caminho, const QStringList& tabelas, int esp
         for (const QString& t : tabelas) {
             QString nome = t;
             nome.replace(u'"', QStringLiteral("\"\""));
-            if (const int rc = executa(c.h, QStringLiteral("SELECT * FROM \"%1\"").arg(nome)); rc != SQLITE_OK)
-                return porCodigo(rc, textoDe(c.h));
+            *codigo = executa(c.h, QStringLiteral("SELECT * FROM \"%1\"").arg(nome));
+            if (*codigo != SQLITE_OK) return porCodigo(*codigo, textoDe(c.h));
         }
-    }
+        return {};
+    };
+    int codigo = SQLITE_OK;
+    Verificacao v = tabelasDe("ro", &codigo);
+    // A transaction another workstation left half-way (a hot journal) is undone only by a writer:
+    // the header already showed an SQLite file, so it may be opened for that.
+    if (!v && (codigo & 0xFF) == SQLITE_READONLY) v = tabelasDe("rw", &codigo);
+    if (!v) return v;
     // Ours and sound: is another program holding it locked for writing?
     Conexao c;
     if (const int rc = abre(arquivo, "rw", esperaMs, &c); rc != SQLITE_OK) return porCodigo(rc, textoDe(c.h));

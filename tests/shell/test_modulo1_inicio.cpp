@@ -384,6 +384,35 @@ TEST(MainBancoInutilizavel, BloqueioDeOutroProgramaOfereceTentarDeNovo)
     EXPECT_EQ(conteudo(inst.bancoPrincipal()), antes);
 }
 
+// A workstation that died half-way through a transaction leaves a journal to undo: the start
+// undoes it and goes on to the login, nothing said.
+TEST(MainBancoInutilizavel, TransacaoDeixadaPelaMetadeNaoImpedeOInicio)
+{
+    teste::Instalacao inst;
+    QProcess p;
+    p.setProgram(QStringLiteral(TALVO_BIN_DIR) + "/talvo-teste-banco");
+    p.setArguments({"para", inst.raiz(), "muitas"});
+    p.start();
+    ASSERT_TRUE(p.waitForStarted()) << p.errorString().toStdString();
+    QByteArray saida;
+    QElapsedTimer t;
+    t.start();
+    while (!saida.contains("pronto") && t.elapsed() < 30000 && p.state() == QProcess::Running)
+        if (p.waitForReadyRead(100)) saida += p.readAllStandardOutput();
+    ASSERT_TRUE(saida.contains("pronto")) << p.readAllStandardError().toStdString();
+    p.kill();
+    p.waitForFinished();
+    ASSERT_TRUE(QFile::exists(inst.bancoPrincipal() + "-journal")) << "a journal left to undo";
+    teste::Mensagens m;
+    EXPECT_EQ(modulo1::Main(), 0);
+    QWidget* login = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == "frmLogin" && w->isVisible()) login = w;
+    EXPECT_NE(login, nullptr);
+    delete login;
+    soltaChaveCifra();
+}
+
 // ---- the real program on a damaged installation ----
 TEST(ProgramaReal, BancoInutilizavelEncerraSemTocarNoArquivo)
 {
