@@ -527,6 +527,22 @@ TEST_F(Login, LogoMesmoQuandoACargaDasConfiguracoesParaCedo)
     EXPECT_FALSE(shell::MdiPrincipal::atual()->frmPrincipal()->image1()->pixmap().isNull());
 }
 
+TEST_F(Login, LogoMesmoComOBancoPrincipalInacessivel)
+{
+    const QString logo = inst.raiz() + "/logo.png";
+    QPixmap p(8, 8);
+    p.fill(Qt::green);
+    ASSERT_TRUE(p.save(logo));
+    inst.sql(inst.bancoLocal(), "UPDATE ParamLocal SET LogoMarca = ?", {logo});
+    g::CaminhoBanco = "C:\\Talvo-Plus\\Sumiu.mdb";   // the main database out of reach
+    teste::Mensagens m;
+    m.tolerarInesperadas();
+    auto* f = abre();
+    EXPECT_FALSE(teste::filho<QLabel>(f, "Image2")->pixmap().isNull());
+    shell::FrmPrincipal fundo;
+    EXPECT_FALSE(fundo.image1()->pixmap().isNull());
+}
+
 TEST_F(Login, LogoQueNaoEArquivoComumNaoTrava)
 {
     const QString fifo = inst.raiz() + "/logo.fifo";
