@@ -1,8 +1,8 @@
 #pragma once
 // The quick look at a database file before the program relies on it: the file, its SQLite
 // header, the tables that make it a database of this system, and a lock held elsewhere.
-// Never a full integrity check (the main file is shared), and a file that fails the look is
-// never opened for writing.
+// Never a full integrity check (the main file is shared); a file without a sound SQLite header
+// is never opened by the engine, and one without this system's tables never for writing.
 #include <QString>
 #include <QStringList>
 

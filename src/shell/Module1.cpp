@@ -76,6 +76,27 @@ bool bancoUtilizavel(const Banco& b, const QString& origem)
         return false;
     }
 }
+bool bancosUtilizaveis()
+{
+    const QString origem = QString::fromUtf8(" (indicado em \"%1\")").arg(QString::fromLatin1(ArquivoConfBase));
+    if (!bancoUtilizavel({g::CaminhoBanco, {QStringLiteral("CadSenhas"), QStringLiteral("Usuario")}}, origem)) return false;
+    if (!bancoUtilizavel({QString::fromLatin1(banco::CaminhoLocal), {QStringLiteral("ParamLocal")}}, QString())) return false;
+    // The skins live in the file at the fixed path even when ConfBase.ini names another one.
+    const QString temas = QString::fromLatin1(banco::CaminhoPrincipal);
+    const QFileInfo arquivoTemas(caminhos::local(temas));
+    if (arquivoTemas.exists()
+        && arquivoTemas.canonicalFilePath() != QFileInfo(caminhos::local(g::CaminhoBanco)).canonicalFilePath()
+        && !bancoUtilizavel({temas, {}}, QString()))
+        return false;
+    // The store's single row: the daily backup and the store data read it.
+    Erro e;
+    const QVariant linhas = banco::valor(g::CaminhoBanco, QStringLiteral("SELECT count(*) FROM Usuario"), {}, &e);
+    if (!e && linhas.toInt() >= 1) return true;
+    paraInicio(QString::fromUtf8("Não foi possível usar o banco de dados \"%1\"%2: o registro da loja (tabela Usuario) "
+                                 "está faltando ou não pôde ser lido.\n\nO sistema não pode ser iniciado.")
+                   .arg(g::CaminhoBanco, origem));
+    return false;
+}
 } // namespace
 
 int Main()
@@ -102,24 +123,7 @@ int Main()
         return 3;
     }
     // Before any window writes to them: a damaged, foreign or locked file is told as such.
-    const QString origem = QString::fromUtf8(" (indicado em \"%1\")").arg(QString::fromLatin1(ArquivoConfBase));
-    if (!bancoUtilizavel({g::CaminhoBanco, {QStringLiteral("CadSenhas"), QStringLiteral("Usuario")}}, origem)) return 4;
-    if (!bancoUtilizavel({QString::fromLatin1(banco::CaminhoLocal), {QStringLiteral("ParamLocal")}}, QString())) return 4;
-    // The skins live in the file at the fixed path even when ConfBase.ini names another one.
-    const QString temas = QString::fromLatin1(banco::CaminhoPrincipal);
-    if (QFileInfo(caminhos::local(temas)).canonicalFilePath() != QFileInfo(caminhos::local(g::CaminhoBanco)).canonicalFilePath()
-        && QFileInfo::exists(caminhos::local(temas)) && !bancoUtilizavel({temas, {}}, QString()))
-        return 4;
-    // The store's single row: the daily backup and the store data read it.
-    Erro e;
-    const QVariant linhas = banco::valor(g::CaminhoBanco, QStringLiteral("SELECT count(*) FROM Usuario"), {}, &e);
-    if (e || linhas.toInt() < 1) {
-        if (e) erros::registra(QStringLiteral("inicio"), e.descricao);
-        paraInicio(QString::fromUtf8("Não foi possível usar o banco de dados \"%1\"%2: o registro da loja (tabela Usuario) "
-                                     "está faltando ou não pôde ser lido.\n\nO sistema não pode ser iniciado.")
-                       .arg(g::CaminhoBanco, origem));
-        return 4;
-    }
+    if (!bancosUtilizaveis()) return 4;
     shell::mostraLogin();
     return 0;
 }
