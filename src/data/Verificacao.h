@@ -2,7 +2,8 @@
 // The quick look at a database file before the program relies on it: the file, its SQLite
 // header, the tables that make it a database of this system, and a lock held elsewhere.
 // Never a full integrity check (the main file is shared); a file without a sound SQLite header
-// is never opened by the engine, and one without this system's tables never for writing.
+// is never opened by the engine, and one without this system's tables never for writing (save to
+// undo a transaction another workstation left half-way, as any reader of the file must).
 #include <QString>
 #include <QStringList>
 
