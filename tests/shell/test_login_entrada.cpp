@@ -8,6 +8,8 @@
 #include "shell/FrmSenhaTemp.h"
 
 #include <QComboBox>
+#include <QElapsedTimer>
+#include <QProcess>
 #include <QLabel>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -466,6 +468,31 @@ TEST_F(Login, SenhaGuardadaVaziaOuSemChaveNuncaEntra)
         EXPECT_EQ(shell::MdiPrincipal::atual(), nullptr) << c.usuario;
         EXPECT_EQ(g::UsuarioLogado, "") << c.usuario;
     }
+}
+
+// Another workstation holds the main database locked while the password is typed: the user
+// table cannot be read, so even the right password opens nothing.
+TEST_F(Login, TabelaDeSenhasBloqueadaNaoEntra)
+{
+    auto* f = abre();
+    QProcess dono;
+    dono.start(QStringLiteral(TALVO_BIN_DIR) + "/talvo-teste-banco", {"para", inst.raiz(), "muitas"});
+    ASSERT_TRUE(dono.waitForStarted());
+    QByteArray saida;
+    QElapsedTimer t;
+    t.start();
+    while (!saida.contains("pronto") && t.elapsed() < 30000 && dono.state() == QProcess::Running)
+        if (dono.waitForReadyRead(100)) saida += dono.readAllStandardOutput();
+    ASSERT_TRUE(saida.contains("pronto"));
+    for (const char* senha : {"fulano1", ""}) {
+        teste::Mensagens m;
+        m.espera(QString::fromUtf8("Usuario ou Senha estão incorreto"), msg::OK, true);
+        entra(f, "fulano", senha);
+        EXPECT_EQ(g::UsuarioLogado, "") << senha;
+        EXPECT_EQ(shell::MdiPrincipal::atual(), nullptr) << senha;
+    }
+    dono.kill();
+    dono.waitForFinished();
 }
 
 TEST_F(Login, ChaveLidaNoInicioValeAteOFim)

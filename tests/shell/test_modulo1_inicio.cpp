@@ -445,6 +445,40 @@ TEST(ProgramaReal, BancoInutilizavelEncerraSemTocarNoArquivo)
     }
 }
 
+TEST(ProgramaReal, BloqueioDeOutroProgramaTentaDeNovoEDesiste)
+{
+    teste::Instalacao inst;
+    QProcess dono;
+    dono.start(QStringLiteral(TALVO_BIN_DIR) + "/talvo-teste-banco", {"segura", inst.raiz(), "60000"});
+    ASSERT_TRUE(dono.waitForStarted());
+    QByteArray saida;
+    QElapsedTimer t;
+    t.start();
+    while (!saida.contains("pronto") && t.elapsed() < 30000 && dono.state() == QProcess::Running)
+        if (dono.waitForReadyRead(100)) saida += dono.readAllStandardOutput();
+    ASSERT_TRUE(saida.contains("pronto"));
+
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("TALVO_ROOT", inst.raiz());
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    env.insert("TALVO_TESTE_RESPOSTAS", QString::number(msg::Retry) + "," + QString::number(msg::Cancel));
+    p.setProcessEnvironment(env);
+    t.restart();
+    p.start(QStringLiteral(TALVO_BIN_DIR) + "/talvo-plus", {});
+    ASSERT_TRUE(p.waitForStarted());
+    const bool terminou = p.waitForFinished(30000);
+    if (!terminou) p.kill();
+    dono.kill();
+    dono.waitForFinished();
+    ASSERT_TRUE(terminou) << "the program did not end";
+    EXPECT_LT(t.elapsed(), 15000);
+    EXPECT_EQ(p.exitCode(), 4);
+    const QString erros = QString::fromUtf8(p.readAllStandardError());
+    EXPECT_EQ(erros.count(QString::fromUtf8("caixa: Não foi possível usar o banco de dados")), 2) << erros.toStdString();
+    EXPECT_TRUE(erros.contains(QString::fromUtf8("bloqueado por outro programa"))) << erros.toStdString();
+}
+
 // ---- the end of the program ----
 TEST(FimDoPrograma, CursoresSoltosEConexoesFechadas)
 {
