@@ -1,6 +1,7 @@
 #include "Banco.h"
 #include "BancoInterno.h"
 #include "platform/Caminhos.h"
+#include "ErroTexto.h"
 #include "Globais.h"
 #include "Esquema.h"
 #include "platform/Currency.h"
@@ -203,27 +204,31 @@ void removeAoFechar(int id) { ouvintes().erase(id); }
 Erro traduzSqlite(int codigo, const QString& mensagem)
 {
     const int primario = codigo & 0xFF;
-    if (codigo == SQLITE_CONSTRAINT_UNIQUE || codigo == SQLITE_CONSTRAINT_PRIMARYKEY)
-        return erroDe(ErroChaveDuplicada, mensagem);
-    if (mensagem.contains(QLatin1String("UNIQUE constraint failed"), Qt::CaseInsensitive))
-        return erroDe(ErroChaveDuplicada, mensagem);
-    if (mensagem.contains(QLatin1String("no such table"), Qt::CaseInsensitive))
-        return erroDe(ErroTabelaInexistente, mensagem);
-    if (mensagem.contains(QLatin1String("no such column"), Qt::CaseInsensitive))
-        return erroDe(ErroCampoInexistente, mensagem);
-    if (mensagem.contains(QLatin1String("syntax error"), Qt::CaseInsensitive)
-        || mensagem.contains(QLatin1String("unrecognized token"), Qt::CaseInsensitive)
-        || mensagem.contains(QLatin1String("incomplete input"), Qt::CaseInsensitive))
-        return erroDe(ErroSintaxe, mensagem);
-    if (primario == SQLITE_BUSY || primario == SQLITE_LOCKED)
-        return erroDe(ErroBloqueado, mensagem);
-    if (primario == SQLITE_CANTOPEN)
-        return erroDe(ErroArquivoInexistente, mensagem);
-    if (primario == SQLITE_READONLY)
-        return erroDe(ErroSomenteLeitura, mensagem);
-    if (primario == SQLITE_MISMATCH)
-        return erroDe(ErroConversao, mensagem);
-    return erroDe(ErroGenerico, mensagem.isEmpty() ? QStringLiteral("Erro no banco de dados") : mensagem);
+    int numero = ErroGenerico;
+    if (codigo == SQLITE_CONSTRAINT_UNIQUE || codigo == SQLITE_CONSTRAINT_PRIMARYKEY
+        || mensagem.contains(QLatin1String("UNIQUE constraint failed"), Qt::CaseInsensitive))
+        numero = ErroChaveDuplicada;
+    else if (mensagem.contains(QLatin1String("no such table"), Qt::CaseInsensitive))
+        numero = ErroTabelaInexistente;
+    else if (mensagem.contains(QLatin1String("no such column"), Qt::CaseInsensitive))
+        numero = ErroCampoInexistente;
+    else if (mensagem.contains(QLatin1String("syntax error"), Qt::CaseInsensitive)
+             || mensagem.contains(QLatin1String("unrecognized token"), Qt::CaseInsensitive)
+             || mensagem.contains(QLatin1String("incomplete input"), Qt::CaseInsensitive))
+        numero = ErroSintaxe;
+    else if (primario == SQLITE_BUSY || primario == SQLITE_LOCKED)
+        numero = ErroBloqueado;
+    else if (primario == SQLITE_CANTOPEN)
+        numero = ErroArquivoInexistente;
+    else if (primario == SQLITE_READONLY)
+        numero = ErroSomenteLeitura;
+    else if (primario == SQLITE_MISMATCH)
+        numero = ErroConversao;
+    const int paraTexto = numero == ErroChaveDuplicada && primario != SQLITE_CONSTRAINT ? SQLITE_CONSTRAINT_UNIQUE : codigo;
+    const QString texto = erros::textoSqlite(paraTexto, mensagem);
+    // The user reads the system's Portuguese; the engine's own words stay in the log.
+    if (texto != mensagem && !mensagem.isEmpty()) erros::registra(QStringLiteral("banco"), QStringLiteral("(%1) %2").arg(codigo).arg(mensagem));
+    return erroDe(numero, texto);
 }
 
 Erro traduz(const QSqlError& e)

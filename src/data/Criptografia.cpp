@@ -38,9 +38,30 @@ QString CifraTexto(const QString& chave, const QString& texto, float modo)
     return r;
 }
 
-QString chaveCifra() { return instalacao::configuracao(QStringLiteral("ChaveCifra")); }
+namespace {
+// Fixed once at start-up: a settings file changed or lost later cannot change the ciphers.
+QString& chaveFixada()
+{
+    static QString c;
+    return c;
+}
+}
+
+QString chaveCifra()
+{
+    if (!chaveFixada().isEmpty()) return chaveFixada();
+    return instalacao::configuracao(QStringLiteral("ChaveCifra"));
+}
 
 bool chaveCifraValida() { return !chaveCifra().isEmpty(); }
+
+bool fixaChaveCifra()
+{
+    chaveFixada() = instalacao::configuracao(QStringLiteral("ChaveCifra"));
+    return !chaveFixada().isEmpty();
+}
+
+void soltaChaveCifra() { chaveFixada().clear(); }
 
 QString Criptografa(float modo, const QString& texto)
 {

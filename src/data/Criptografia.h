@@ -21,5 +21,9 @@ inline constexpr int TamanhoMaximoSenha = 13;
 bool senhaAceita(const QString& senha);
 
 // The installation key (settings file); start-up refuses to go on without a valid one.
+// Once fixed (at start-up) the key read then is used for the whole run; before that, and after
+// soltaChaveCifra, each call reads the settings file.
 QString chaveCifra();
 bool chaveCifraValida();
+bool fixaChaveCifra();   // false when the settings file has no key
+void soltaChaveCifra();

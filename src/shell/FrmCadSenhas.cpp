@@ -138,10 +138,19 @@ void FrmCadSenhas::Gravar()
         Senha_->setFocus();
         return;
     }
+    const QString cifraSenha = Criptografa(1, senha);
+    const QString cifraTipo = Criptografa(1, tipo);
+    if (cifraSenha.isEmpty() || cifraTipo.isEmpty()) {
+        // Without the key the password would be stored empty, and an empty one opens nothing.
+        msg::MsgBox(QString::fromUtf8("A chave de criptografia da instalação não está disponível: "
+                                      "o usuário não pode ser gravado."), msg::Critical);
+        Senha_->setFocus();
+        return;
+    }
     Usuario_->setText(usuario);
     Senha_->setText(senha);
-    const bool ok = c.define("usuario", usuario) && c.define("Senha", Criptografa(1, senha))
-                    && c.define("tipo", Criptografa(1, tipo)) && c.Update();
+    const bool ok = c.define("usuario", usuario) && c.define("Senha", cifraSenha)
+                    && c.define("tipo", cifraTipo) && c.Update();
     if (!ok) {
         msg::MsgBox("Não foi possível gravar o usuário, Verifique!!!\n" + c.erro().descricao, msg::Critical);
         Usuario_->setFocus();

@@ -1,5 +1,6 @@
 #include "FrmConfigura.h"
 
+#include "FrmPrincipal.h"
 #include "Module1.h"
 #include "Sessao.h"
 #include "data/Banco.h"
@@ -474,6 +475,10 @@ void FrmConfigura::AcharFoto_Click()
     if (modal::mostra(&dlg) != QDialog::Accepted) return;
     const QStringList escolhidos = dlg.selectedFiles();
     if (escolhidos.isEmpty() || escolhidos.first().isEmpty()) return;
+    if (!shell::FrmPrincipal::arquivoDeImagem(escolhidos.first())) {
+        msg::MsgBox(QString::fromUtf8("O arquivo escolhido não é uma imagem."), msg::Exclamation);
+        return;
+    }
     LogoMarca->setText(escolhidos.first());
 }
 

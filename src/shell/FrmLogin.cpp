@@ -16,6 +16,7 @@
 #include "platform/Relogio.h"
 #include "platform/TextoBR.h"
 
+#include <QCloseEvent>
 #include <QEvent>
 #include <QGridLayout>
 #include <QGuiApplication>
@@ -181,7 +182,12 @@ void FrmLogin::Acessar_Click()
         txtUsuario->setFocus();
         return;
     }
-    if (txtSenha->text() != Criptografa(2, dtaSenhas.campo("senha").toString())) {
+    // A stored cipher that is empty or cannot be read, or a key that is gone, opens nothing:
+    // an empty password typed never meets an empty decipher.
+    const QVariant guardada = dtaSenhas.campo("senha");
+    const QString cifra = guardada.isNull() ? QString() : guardada.toString();
+    const QString senha = cifra.isEmpty() ? QString() : Criptografa(2, cifra);
+    if (senha.isEmpty() || txtSenha->text() != senha) {
         msg::MsgBox(QString::fromUtf8("Usuario ou Senha estão incorretos!!!"));
         txtUsuario->setFocus();
         return;
@@ -218,6 +224,13 @@ void FrmLogin::Acessar_Click()
 }
 
 void FrmLogin::Sair_Click() { encerrar::programa(0); }
+
+void FrmLogin::closeEvent(QCloseEvent* e)
+{
+    // Closed by the window manager: the program ends as "&Sair" does, never left running unseen.
+    e->accept();
+    Sair_Click();
+}
 
 void FrmLogin::email_Click() { abreEmailSuporte(); }
 

@@ -1,10 +1,11 @@
 #include "FrmPrincipal.h"
 
 #include "Configuracao.h"
-#include "data/CursoresCompartilhados.h"
+#include "data/Banco.h"
 #include "FrmConfigura.h"
 #include "platform/Caminhos.h"
 
+#include <QFileInfo>
 #include <QLabel>
 #include <QPixmap>
 #include <QResizeEvent>
@@ -31,15 +32,24 @@ FrmPrincipal::FrmPrincipal(QWidget* pai) : QWidget(pai)
 
 QString FrmPrincipal::arquivoLogo()
 {
-    if (!shell::carregaConfigura() || !configura::dtaConfLocal().emUso()) return QString();
-    Cursor& c = configura::dtaConfLocal().cursor();
-    return (c.Refresh() && !c.EOF_()) ? c.campo("LogoMarca").toString() : QString();
+    // The settings window loads hidden here as it always did; the logo is read on its own, so
+    // it shows even when that load stops early (an older local file, an unreachable main one).
+    (void)shell::carregaConfigura();
+    const QVariant v = banco::valor(QString::fromLatin1(banco::CaminhoLocal),
+                                    QStringLiteral("SELECT LogoMarca FROM ParamLocal LIMIT 1"));
+    return v.isNull() ? QString() : v.toString();
+}
+
+bool FrmPrincipal::arquivoDeImagem(const QString& arquivo)
+{
+    // A FIFO or a device would block the read forever: only a regular file is a picture.
+    return !arquivo.trimmed().isEmpty() && QFileInfo(caminhos::local(arquivo)).isFile();
 }
 
 QPixmap FrmPrincipal::imagemLogo(const QString& arquivo)
 {
     QPixmap p;
-    if (!arquivo.trimmed().isEmpty()) p.load(caminhos::local(arquivo));
+    if (arquivoDeImagem(arquivo)) p.load(caminhos::local(arquivo));
     return p;
 }
 

@@ -18,10 +18,11 @@ public:
     QString senha() const;
 
     void carregaLogo(const QString& arquivo); // an empty name clears it; an unreadable file leaves it
-    // The store logo named by ParamLocal.LogoMarca (the settings loaded hidden when needed);
-    // empty when the settings cannot be read.
+    // The store logo named by ParamLocal.LogoMarca (the settings window is loaded hidden first);
+    // empty when the local database cannot be read.
     static QString arquivoLogo();
     static QPixmap imagemLogo(const QString& arquivo); // null for an empty or unreadable file
+    static bool arquivoDeImagem(const QString& arquivo); // a regular file (never a FIFO or device)
     void mostraLogo(bool visivel);            // Image1 stays hidden until the login shows it
     QLabel* image1() const { return Image1; }
 

@@ -74,15 +74,16 @@ void FrmSenhaTemp::confere(Cursor& senhas, const QString& digitada)
     g::SupervisorAprovou = false;
     g::TipoUsuarioTemp.clear();
     const QString cifra = Criptografa(1, br::maiusculas(digitada));
+    // Nothing typed, or no key to encipher with: no stored password can match.
+    if (cifra.isEmpty()) return;
     if (!senhas.Refresh()) return;
     // The stored cipher is mixed case: two passwords that differ only in case of the cipher
     // are different passwords, so the comparison is exact, row by row in table order.
     for (bool ha = !senhas.EOF_(); ha; ha = senhas.MoveNext() && !senhas.EOF_()) {
-        if (senhas.campo("Senha").toString() != cifra) continue;
+        const QVariant guardada = senhas.campo("Senha");
+        if (guardada.isNull() || guardada.toString() != cifra) continue;
         g::TipoUsuarioTemp = br::maiusculas(Criptografa(2, senhas.campo("tipo").toString()));
-        // The cipher keeps the length, so the matched password is not empty exactly when the
-        // typed one is not: no need to decipher it at all.
-        g::SupervisorAprovou = !cifra.isEmpty();
+        g::SupervisorAprovou = true;
         return;
     }
 }

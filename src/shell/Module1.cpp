@@ -1,9 +1,13 @@
 #include "Module1.h"
 
 #include "Sessao.h"
+#include "data/Banco.h"
 #include "data/Criptografia.h"
+#include "data/CursoresCompartilhados.h"
+#include "data/ErroTexto.h"
 #include "data/Globais.h"
 #include "data/Instalacao.h"
+#include "data/Verificacao.h"
 #include "platform/Caminhos.h"
 #include "platform/CodePage.h"
 #include "platform/Espera.h"
@@ -12,6 +16,7 @@
 #include <QApplication>
 #include <QEvent>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPointer>
@@ -44,6 +49,56 @@ static void paraInicio(const QString& texto)
     msg::MsgBox(texto, msg::Critical);
 }
 
+namespace {
+// The databases the start relies on, each with the tables that make it one of this system.
+struct Banco {
+    QString caminho;
+    QStringList tabelas;
+};
+
+// True when the file can be used; otherwise the user was told why (a lock: offered a retry).
+bool bancoUtilizavel(const Banco& b, const QString& origem)
+{
+    for (;;) {
+        const banco::Verificacao v = banco::verifica(b.caminho, b.tabelas);
+        if (v) return true;
+        erros::registra(QStringLiteral("inicio"), b.caminho + QStringLiteral(": ") + v.motivo
+                                                      + (v.detalhe.isEmpty() ? QString() : QStringLiteral(" (") + v.detalhe + u')'));
+        QString texto = QString::fromUtf8("Não foi possível usar o banco de dados \"%1\"%2: %3.")
+                            .arg(b.caminho, origem, v.motivo);
+        if (v.situacao == banco::Situacao::Bloqueada) {
+            texto += QString::fromUtf8("\n\nFeche o outro programa que o está usando e tente novamente.");
+            std::fprintf(stderr, "%s\n", texto.toLocal8Bit().constData());
+            if (msg::MsgBox(texto, msg::RetryCancel | msg::Exclamation) == msg::Retry) continue;
+            return false;
+        }
+        paraInicio(texto + QString::fromUtf8("\n\nO sistema não pode ser iniciado."));
+        return false;
+    }
+}
+bool bancosUtilizaveis()
+{
+    const QString origem = QString::fromUtf8(" (indicado em \"%1\")").arg(QString::fromLatin1(ArquivoConfBase));
+    if (!bancoUtilizavel({g::CaminhoBanco, {QStringLiteral("CadSenhas"), QStringLiteral("Usuario")}}, origem)) return false;
+    if (!bancoUtilizavel({QString::fromLatin1(banco::CaminhoLocal), {QStringLiteral("ParamLocal")}}, QString())) return false;
+    // The skins live in the file at the fixed path even when ConfBase.ini names another one.
+    const QString temas = QString::fromLatin1(banco::CaminhoPrincipal);
+    const QFileInfo arquivoTemas(caminhos::local(temas));
+    if (arquivoTemas.exists()
+        && arquivoTemas.canonicalFilePath() != QFileInfo(caminhos::local(g::CaminhoBanco)).canonicalFilePath()
+        && !bancoUtilizavel({temas, {}}, QString()))
+        return false;
+    // The store's single row: the daily backup and the store data read it.
+    Erro e;
+    const QVariant linhas = banco::valor(g::CaminhoBanco, QStringLiteral("SELECT count(*) FROM Usuario"), {}, &e);
+    if (!e && linhas.toInt() >= 1) return true;
+    paraInicio(QString::fromUtf8("Não foi possível usar o banco de dados \"%1\"%2: o registro da loja (tabela Usuario) "
+                                 "está faltando ou não pôde ser lido.\n\nO sistema não pode ser iniciado.")
+                   .arg(g::CaminhoBanco, origem));
+    return false;
+}
+} // namespace
+
 int Main()
 {
     QString erro;
@@ -53,15 +108,31 @@ int Main()
                        .arg(QString::fromLatin1(ArquivoConfBase), erro));
         return 2;
     }
+    if (g::CaminhoBanco.trimmed().isEmpty()) {
+        paraInicio(QString::fromUtf8("O arquivo de configuração \"%1\" não indica o banco de dados. "
+                                     "O sistema não pode ser iniciado.")
+                       .arg(QString::fromLatin1(ArquivoConfBase)));
+        return 4;
+    }
+    // Read once: a key lost or changed later cannot change how passwords are compared.
     // Without a key every password would be stored and compared in clear.
-    if (!chaveCifraValida()) {
+    if (!fixaChaveCifra()) {
         paraInicio(QString::fromUtf8("A chave de criptografia da instalação não está configurada em \"%1\". "
                                      "O sistema não pode ser iniciado.")
                        .arg(instalacao::arquivoConfiguracoes()));
         return 3;
     }
+    // Before any window writes to them: a damaged, foreign or locked file is told as such.
+    if (!bancosUtilizaveis()) return 4;
     shell::mostraLogin();
     return 0;
+}
+
+void fimDoPrograma()
+{
+    // Statements let go and files closed while the program's objects still live.
+    compartilhados::liberaTodos();
+    banco::fechaTodos();
 }
 
 namespace {

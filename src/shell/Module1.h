@@ -15,9 +15,12 @@ inline const char* ArquivoConfBase = "C:\\Talvo-Plus\\ConfBase.ini";
 // unreadable.
 bool LeConfBase(QString* erro = nullptr);
 
-// The program's start-up: settings file, cipher key, then the login window.
-// Returns the process exit code when the start-up stops before the login (non-zero).
+// The program's start-up: settings file, cipher key (fixed for the run), a quick look at both
+// databases, then the login window. Returns the process exit code when the start-up stops
+// before the login (non-zero): 2 settings file, 3 cipher key, 4 a database that cannot be used.
 int Main();
+// The end of the program: shared cursors released and every connection closed.
+void fimDoPrograma();
 
 // Select the whole text of the box that has the focus: SelecionaTexto a plain text box,
 // SelecionaMascara a masked one; any other control is left alone. Deferred with a zero timer

@@ -18,6 +18,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
+#include <sys/stat.h>
 #include <gtest/gtest.h>
 
 namespace {
@@ -306,6 +307,26 @@ TEST_F(Configura, LogoEscolhidaNoSeletorEGravada)
         clica(teste::filho<QPushButton>(j, "Incluir"));
     });
     EXPECT_EQ(local("LogoMarca"), figura.fileName());
+}
+
+TEST_F(Configura, SeletorDeLogoRecusaOQueNaoEArquivoComum)
+{
+    const QString fifo = inst.raiz() + "/logo.fifo";
+    ASSERT_EQ(::mkfifo(fifo.toLocal8Bit().constData(), 0600), 0);
+    naJanela([&](FrmConfigura* j) {
+        teste::Modais seletor;
+        seletor.quando("CommonDialog1", [&](QWidget* w) {
+            auto* d = qobject_cast<QFileDialog*>(w);
+            ASSERT_NE(d, nullptr);
+            d->selectFile(fifo);
+            static_cast<QDialog*>(d)->accept();
+        });
+        teste::Mensagens m;
+        m.espera(QString::fromUtf8("O arquivo escolhido não é uma imagem."));
+        clica(teste::filho<QPushButton>(j, "AcharFoto"));
+        EXPECT_EQ(teste::filho<QLineEdit>(j, "LogoMarca")->text(), "");
+        QTest::keyClick(j, Qt::Key_Escape);
+    });
 }
 
 TEST_F(Configura, GravarSemLinhaDaEstacaoAvisaAFalha)

@@ -7,9 +7,14 @@
 #include "shell/FrmCadSenhas.h"
 #include "shell/FrmLogin.h"
 #include "shell/FrmPrincipal.h"
+#include "shell/FrmSenhaTemp.h"
 
 #include <QComboBox>
+#include <QElapsedTimer>
+#include <QProcess>
 #include <QLabel>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -412,6 +417,161 @@ TEST_F(Login, UsuarioCadastradoNoRegistroEntraComASenhaEmQualquerCaixa)
     entra(f, "ciclano", "abc12345");
     EXPECT_EQ(g::UsuarioLogado, "CICLANO");
     EXPECT_EQ(g::TipoUsuario, "OPERADOR");
+}
+
+// ---- a login never fails open ----
+
+void tiraChave()
+{
+    soltaChaveCifra();
+    QSettings s(instalacao::arquivoConfiguracoes(), QSettings::IniFormat);
+    s.remove("ChaveCifra");
+}
+
+TEST_F(Login, SenhaGuardadaVaziaOuSemChaveNuncaEntra)
+{
+    inst.sql(inst.bancoPrincipal(), "INSERT INTO CadSenhas (usuario, Senha, tipo) VALUES ('NULA', NULL, ?)",
+             {Criptografa(1, "Administrador")});
+    inst.sql(inst.bancoPrincipal(), "INSERT INTO CadSenhas (usuario, Senha, tipo) VALUES ('VAZIA', '', ?)",
+             {Criptografa(1, "Administrador")});
+    const struct { const char* usuario; const char* senha; bool semChave; } casos[] = {
+        {"nula", "", false},
+        {"vazia", "", false},
+        {"fulano", "", true},          // the key gone after the start: nothing can be deciphered
+        {"fulano", "fulano1", true},
+        {"vazia", "", true},
+    };
+    auto* f = abre();
+    for (const auto& c : casos) {
+        if (c.semChave) tiraChave();
+        teste::Mensagens m;
+        m.espera(QString::fromUtf8("Usuario ou Senha estão incorretos!!!"));
+        entra(f, c.usuario, c.senha);
+        EXPECT_EQ(janelaLogin(), f) << c.usuario;
+        EXPECT_EQ(shell::MdiPrincipal::atual(), nullptr) << c.usuario;
+        EXPECT_EQ(g::UsuarioLogado, "") << c.usuario;
+    }
+}
+
+// Another workstation holds the main database locked while the password is typed: the user
+// table cannot be read, so even the right password opens nothing.
+TEST_F(Login, TabelaDeSenhasBloqueadaNaoEntra)
+{
+    auto* f = abre();
+    QProcess dono;
+    dono.start(QStringLiteral(TALVO_BIN_DIR) + "/talvo-teste-banco", {"para", inst.raiz(), "muitas"});
+    ASSERT_TRUE(dono.waitForStarted());
+    QByteArray saida;
+    QElapsedTimer t;
+    t.start();
+    while (!saida.contains("pronto") && t.elapsed() < 30000 && dono.state() == QProcess::Running)
+        if (dono.waitForReadyRead(100)) saida += dono.readAllStandardOutput();
+    ASSERT_TRUE(saida.contains("pronto"));
+    for (const char* senha : {"fulano1", ""}) {
+        teste::Mensagens m;
+        m.espera(QString::fromUtf8("Usuario ou Senha estão incorreto"), msg::OK, true);
+        entra(f, "fulano", senha);
+        EXPECT_EQ(g::UsuarioLogado, "") << senha;
+        EXPECT_EQ(shell::MdiPrincipal::atual(), nullptr) << senha;
+    }
+    dono.kill();
+    dono.waitForFinished();
+}
+
+TEST_F(Login, ChaveLidaNoInicioValeAteOFim)
+{
+    ASSERT_TRUE(fixaChaveCifra());
+    {
+        QSettings s(instalacao::arquivoConfiguracoes(), QSettings::IniFormat);
+        s.setValue("ChaveCifra", "999");   // changed after the start: the passwords stay readable
+    }
+    auto* f = abre();
+    entra(f, "fulano", "fulano1");
+    soltaChaveCifra();
+    EXPECT_EQ(g::UsuarioLogado, "FULANO");
+    EXPECT_EQ(g::TipoUsuario, "OPERADOR");
+}
+
+TEST_F(Login, FecharPeloGerenciadorDeJanelasEncerra)
+{
+    auto* f = abre();
+    EXPECT_THROW(f->close(), teste::ProgramaEncerrado);
+}
+
+TEST_F(Login, SupervisorSemChaveOuComSenhaVaziaNaoAprova)
+{
+    inst.sql(inst.bancoPrincipal(), "INSERT INTO CadSenhas (usuario, Senha, tipo) VALUES ('VAZIA', '', ?)",
+             {Criptografa(1, "Administrador")});
+    Cursor senhas;
+    senhas.DatabaseName = g::CaminhoBanco;
+    senhas.RecordSource = "CadSenhas";
+    shell::FrmSenhaTemp::confere(senhas, "chefe9");
+    ASSERT_TRUE(g::SupervisorAprovou) << "the check itself works";
+    for (const char* digitada : {"", "chefe9"}) {
+        if (QString(digitada).isEmpty()) shell::FrmSenhaTemp::confere(senhas, digitada);
+        else {
+            tiraChave();
+            shell::FrmSenhaTemp::confere(senhas, digitada);
+        }
+        EXPECT_FALSE(g::SupervisorAprovou) << digitada;
+        EXPECT_EQ(g::TipoUsuarioTemp, "") << digitada;
+    }
+}
+
+// ---- the store logo ----
+
+TEST_F(Login, LogoMesmoQuandoACargaDasConfiguracoesParaCedo)
+{
+    const QString logo = inst.raiz() + "/logo.png";
+    QPixmap p(8, 8);
+    p.fill(Qt::red);
+    ASSERT_TRUE(p.save(logo));
+    inst.sql(inst.bancoLocal(), "UPDATE ParamLocal SET LogoMarca = ?", {logo});
+    inst.sql(inst.bancoLocal(), "ALTER TABLE ParamLocal DROP COLUMN NomeFiscal");   // an older local database
+    teste::Mensagens m;
+    m.tolerarInesperadas();
+    auto* f = abre();
+    EXPECT_FALSE(teste::filho<QLabel>(f, "Image2")->pixmap().isNull());
+    entra(f, "chefe", "chefe9");
+    ASSERT_NE(shell::MdiPrincipal::atual(), nullptr);
+    EXPECT_FALSE(shell::MdiPrincipal::atual()->frmPrincipal()->image1()->pixmap().isNull());
+}
+
+TEST_F(Login, LogoMesmoComOBancoPrincipalInacessivel)
+{
+    const QString logo = inst.raiz() + "/logo.png";
+    QPixmap p(8, 8);
+    p.fill(Qt::green);
+    ASSERT_TRUE(p.save(logo));
+    inst.sql(inst.bancoLocal(), "UPDATE ParamLocal SET LogoMarca = ?", {logo});
+    g::CaminhoBanco = "C:\\Talvo-Plus\\Sumiu.mdb";   // the main database out of reach
+    teste::Mensagens m;
+    m.tolerarInesperadas();
+    auto* f = abre();
+    EXPECT_FALSE(teste::filho<QLabel>(f, "Image2")->pixmap().isNull());
+    shell::FrmPrincipal fundo;
+    EXPECT_FALSE(fundo.image1()->pixmap().isNull());
+}
+
+TEST_F(Login, LogoQueNaoEArquivoComumNaoTrava)
+{
+    const QString fifo = inst.raiz() + "/logo.fifo";
+    ASSERT_EQ(::mkfifo(fifo.toLocal8Bit().constData(), 0600), 0);
+    const struct { const char* nome; QString arquivo; } casos[] = {
+        {"fifo", fifo},
+        {"dispositivo", "/dev/zero"},
+    };
+    for (const auto& c : casos) {
+        inst.sql(inst.bancoLocal(), "UPDATE ParamLocal SET LogoMarca = ?", {c.arquivo});
+        auto* f = abre();   // a read of the FIFO would never return
+        EXPECT_TRUE(teste::filho<QLabel>(f, "Image2")->pixmap().isNull()) << c.nome;
+        shell::FrmPrincipal fundo;
+        EXPECT_TRUE(fundo.image1()->pixmap().isNull()) << c.nome;
+        fundo.carregaLogo(c.arquivo);
+        EXPECT_TRUE(fundo.image1()->pixmap().isNull()) << c.nome;
+        EXPECT_FALSE(shell::FrmPrincipal::arquivoDeImagem(c.arquivo)) << c.nome;
+        apoio::fechaJanelas();
+    }
 }
 
 } // namespace

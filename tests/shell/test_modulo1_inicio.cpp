@@ -1,17 +1,28 @@
 #include "support/Harness.h"
 #include "shell/Module1.h"
+#include "data/Criptografia.h"
 #include "data/Cursor.h"
 #include "data/Globais.h"
 #include "data/Instalacao.h"
 #include "platform/Caminhos.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QLineEdit>
 #include <QSettings>
 #include <QTest>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -181,4 +192,308 @@ TEST(CaixaDeSenha, MostraAsteriscosMesmoComSkin)
     EXPECT_EQ(senha->displayText(), "****");
     EXPECT_EQ(senha->text(), "abc1");
 }
+}
+
+// ---- a main or local database that cannot be used, told before the login ----
+namespace {
+
+QByteArray conteudo(const QString& arquivo)
+{
+    QFile f(arquivo);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<sem arquivo>");
+}
+
+void grava(const QString& arquivo, const QByteArray& dados)
+{
+    QFile::remove(arquivo);
+    QFile f(arquivo);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(dados);
+}
+
+void truncaEm(const QString& arquivo, qint64 tamanho)
+{
+    QFile f(arquivo);
+    ASSERT_TRUE(f.resize(tamanho));
+}
+
+// A SQLite file of another program: sound, but none of this system's tables.
+void bancoDeOutroPrograma(const QString& arquivo)
+{
+    QFile::remove(arquivo);
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "outro_programa");
+        db.setDatabaseName(arquivo);
+        ASSERT_TRUE(db.open());
+        QSqlQuery q(db);
+        ASSERT_TRUE(q.exec("CREATE TABLE Clientes (Nome TEXT)"));
+        ASSERT_TRUE(q.exec("INSERT INTO Clientes VALUES ('x')"));
+        q = QSqlQuery();
+        db.close();
+    }
+    QSqlDatabase::removeDatabase("outro_programa");
+}
+
+struct Defeito {
+    const char* nome;
+    bool local;              // the local database, not the main one
+    const char* motivo;      // a part of the message
+    std::function<void(const QString& arquivo, teste::Instalacao&)> prepara;
+};
+
+const std::vector<Defeito>& defeitos()
+{
+    static const std::vector<Defeito> d = {
+        {"truncado", false, "danificado", [](const QString& a, teste::Instalacao&) { truncaEm(a, conteudo(a).size() / 2 + 10); }},
+        {"paginas a menos", false, "danificado",
+         [](const QString& a, teste::Instalacao&) { truncaEm(a, conteudo(a).size() - 4096); }},
+        {"texto", false, "não é um banco de dados deste sistema",
+         [](const QString& a, teste::Instalacao&) { grava(a, "C:\\Talvo-Plus\\Base de dados.mdb\r\nnão sou um banco\r\n"); }},
+        {"vazio", false, "não é um banco de dados deste sistema", [](const QString& a, teste::Instalacao&) { grava(a, {}); }},
+        {"pasta", false, "é uma pasta", [](const QString& a, teste::Instalacao&) {
+             QFile::remove(a);
+             ASSERT_TRUE(QDir().mkdir(a));
+         }},
+        {"ausente", false, "não foi encontrado", [](const QString& a, teste::Instalacao&) { QFile::remove(a); }},
+        {"sem CadSenhas", false, "falta a tabela CadSenhas",
+         [](const QString& a, teste::Instalacao& i) { i.sql(a, "DROP TABLE CadSenhas"); }},
+        {"sem Usuario", false, "falta a tabela Usuario", [](const QString& a, teste::Instalacao& i) { i.sql(a, "DROP TABLE Usuario"); }},
+        {"sem o registro da loja", false, "registro da loja (tabela Usuario)",
+         [](const QString& a, teste::Instalacao& i) { i.sql(a, "DELETE FROM Usuario"); }},
+        {"de outro programa", false, "não é um banco de dados deste sistema",
+         [](const QString& a, teste::Instalacao&) { bancoDeOutroPrograma(a); }},
+        {"local ausente", true, "não foi encontrado", [](const QString& a, teste::Instalacao&) { QFile::remove(a); }},
+        {"local vazio", true, "não é um banco de dados deste sistema", [](const QString& a, teste::Instalacao&) { grava(a, {}); }},
+    };
+    return d;
+}
+
+bool nenhumaJanelaVisivel()
+{
+    const auto janelas = QApplication::topLevelWidgets();
+    return std::none_of(janelas.begin(), janelas.end(), [](QWidget* w) { return w->isVisible(); });
+}
+
+} // namespace
+
+TEST(MainBancoInutilizavel, DizQualArquivoEPorQueAntesDoLogin)
+{
+    for (const Defeito& d : defeitos()) {
+        SCOPED_TRACE(d.nome);
+        teste::Instalacao inst;
+        const QString arquivo = d.local ? inst.bancoLocal() : inst.bancoPrincipal();
+        d.prepara(arquivo, inst);
+        const QByteArray antes = conteudo(arquivo);
+        teste::Mensagens m;
+        m.espera(QString::fromUtf8(d.motivo), msg::OK, true);
+        EXPECT_EQ(modulo1::Main(), 4);
+        ASSERT_EQ(m.mostradas().size(), 1u);
+        const msg::Caixa& c = m.mostradas()[0];
+        EXPECT_TRUE(c.texto.contains(d.local ? "C:\\Talvo-Plus\\BaseLocal.mdb" : "C:\\Talvo-Plus\\Base de dados.mdb"))
+            << c.texto.toStdString();
+        EXPECT_FALSE(c.texto.contains("incorreto"));
+        EXPECT_EQ(c.icone(), int(msg::Critical));
+        EXPECT_EQ(c.titulo, msg::tituloAplicacao());
+        EXPECT_TRUE(nenhumaJanelaVisivel());
+        EXPECT_EQ(conteudo(arquivo), antes) << "the file is never written to";
+    }
+}
+
+TEST(MainBancoInutilizavel, ConfBaseVazioNaoIndicaBanco)
+{
+    teste::Instalacao inst;
+    escreveConfBase("");
+    teste::Mensagens m;
+    m.espera(QString::fromUtf8("não indica o banco de dados"), msg::OK, true);
+    EXPECT_EQ(modulo1::Main(), 4);
+    EXPECT_TRUE(nenhumaJanelaVisivel());
+}
+
+// ConfBase.ini names another file: the one at the fixed path still holds the skins, and an emptied
+// one is told, never written into.
+TEST(MainBancoInutilizavel, ArquivoDosTemasNoCaminhoFixoTambemVisto)
+{
+    teste::Instalacao inst;
+    const QString outro = caminhos::local("C:\\Talvo-Plus\\Loja.mdb");
+    ASSERT_TRUE(QFile::copy(inst.bancoPrincipal(), outro));
+    escreveConfBase("C:\\Talvo-Plus\\Loja.mdb\r\n");
+    grava(inst.bancoPrincipal(), {});
+    teste::Mensagens m;
+    m.espera(QString::fromUtf8("não é um banco de dados deste sistema"), msg::OK, true);
+    EXPECT_EQ(modulo1::Main(), 4);
+    ASSERT_EQ(m.mostradas().size(), 1u);
+    EXPECT_TRUE(m.mostradas()[0].texto.contains("C:\\Talvo-Plus\\Base de dados.mdb"));
+    EXPECT_EQ(QFileInfo(inst.bancoPrincipal()).size(), 0);
+    EXPECT_TRUE(nenhumaJanelaVisivel());
+}
+
+TEST(MainBancoInutilizavel, SemPermissaoDeLeitura)
+{
+    if (::geteuid() == 0) GTEST_SKIP() << "root reads every file";
+    teste::Instalacao inst;
+    ASSERT_TRUE(QFile::setPermissions(inst.bancoPrincipal(), QFileDevice::Permissions{}));
+    teste::Mensagens m;
+    m.espera(QString::fromUtf8("não há permissão"), msg::OK, true);
+    EXPECT_EQ(modulo1::Main(), 4);
+    QFile::setPermissions(inst.bancoPrincipal(), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+}
+
+TEST(MainBancoInutilizavel, TudoEmOrdemAbreOLogin)
+{
+    teste::Instalacao inst;
+    teste::Mensagens m;
+    EXPECT_EQ(modulo1::Main(), 0);
+    const auto janelas = QApplication::topLevelWidgets();
+    QWidget* login = nullptr;
+    for (QWidget* w : janelas)
+        if (w->objectName() == "frmLogin" && w->isVisible()) login = w;
+    EXPECT_NE(login, nullptr);
+    delete login;
+    soltaChaveCifra();
+}
+
+// Another program holds the main database locked: said at once, with a retry.
+TEST(MainBancoInutilizavel, BloqueioDeOutroProgramaOfereceTentarDeNovo)
+{
+    teste::Instalacao inst;
+    const QByteArray antes = conteudo(inst.bancoPrincipal());
+    QProcess p;
+    p.setProgram(QStringLiteral(TALVO_BIN_DIR) + "/talvo-teste-banco");
+    p.setArguments({"segura", inst.raiz(), "60000"});
+    p.start();
+    ASSERT_TRUE(p.waitForStarted()) << p.errorString().toStdString();
+    QByteArray saida;
+    QElapsedTimer t;
+    t.start();
+    while (!saida.contains("pronto") && t.elapsed() < 30000 && p.state() == QProcess::Running)
+        if (p.waitForReadyRead(100)) saida += p.readAllStandardOutput();
+    ASSERT_TRUE(saida.contains("pronto")) << p.readAllStandardError().toStdString();
+
+    teste::Mensagens m;
+    m.espera(QString::fromUtf8("bloqueado por outro programa"), msg::Retry, true);
+    m.espera(QString::fromUtf8("bloqueado por outro programa"), msg::Cancel, true);
+    t.restart();
+    EXPECT_EQ(modulo1::Main(), 4);
+    EXPECT_LT(t.elapsed(), 10000) << "no long silence before the message";
+    ASSERT_EQ(m.mostradas().size(), 2u);
+    EXPECT_EQ(m.mostradas()[0].botoes(), int(msg::RetryCancel));
+    EXPECT_TRUE(m.mostradas()[0].texto.contains("C:\\Talvo-Plus\\Base de dados.mdb"));
+    EXPECT_TRUE(nenhumaJanelaVisivel());
+    p.kill();
+    p.waitForFinished();
+    EXPECT_EQ(conteudo(inst.bancoPrincipal()), antes);
+}
+
+// A workstation that died half-way through a transaction leaves a journal to undo: the start
+// undoes it and goes on to the login, nothing said.
+TEST(MainBancoInutilizavel, TransacaoDeixadaPelaMetadeNaoImpedeOInicio)
+{
+    teste::Instalacao inst;
+    QProcess p;
+    p.setProgram(QStringLiteral(TALVO_BIN_DIR) + "/talvo-teste-banco");
+    p.setArguments({"para", inst.raiz(), "muitas"});
+    p.start();
+    ASSERT_TRUE(p.waitForStarted()) << p.errorString().toStdString();
+    QByteArray saida;
+    QElapsedTimer t;
+    t.start();
+    while (!saida.contains("pronto") && t.elapsed() < 30000 && p.state() == QProcess::Running)
+        if (p.waitForReadyRead(100)) saida += p.readAllStandardOutput();
+    ASSERT_TRUE(saida.contains("pronto")) << p.readAllStandardError().toStdString();
+    p.kill();
+    p.waitForFinished();
+    ASSERT_TRUE(QFile::exists(inst.bancoPrincipal() + "-journal")) << "a journal left to undo";
+    teste::Mensagens m;
+    EXPECT_EQ(modulo1::Main(), 0);
+    QWidget* login = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == "frmLogin" && w->isVisible()) login = w;
+    EXPECT_NE(login, nullptr);
+    delete login;
+    soltaChaveCifra();
+}
+
+// ---- the real program on a damaged installation ----
+TEST(ProgramaReal, BancoInutilizavelEncerraSemTocarNoArquivo)
+{
+    for (const Defeito& d : defeitos()) {
+        SCOPED_TRACE(d.nome);
+        teste::Instalacao inst;
+        const QString arquivo = d.local ? inst.bancoLocal() : inst.bancoPrincipal();
+        d.prepara(arquivo, inst);
+        const QByteArray antes = conteudo(arquivo);
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("TALVO_ROOT", inst.raiz());
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        env.insert("TALVO_TESTE_RESPOSTAS", "");
+        p.setProcessEnvironment(env);
+        p.start(QStringLiteral(TALVO_BIN_DIR) + "/talvo-plus", {});
+        ASSERT_TRUE(p.waitForStarted());
+        if (!p.waitForFinished(30000)) {
+            p.kill();
+            p.waitForFinished();
+            ADD_FAILURE() << "the program did not end";
+            continue;
+        }
+        EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(p.exitCode(), 4);
+        const QString erros = QString::fromUtf8(p.readAllStandardError());
+        EXPECT_TRUE(erros.contains(QString::fromUtf8("caixa: Não foi possível usar o banco de dados"))) << erros.toStdString();
+        EXPECT_TRUE(erros.contains(QString::fromUtf8(d.motivo))) << erros.toStdString();
+        EXPECT_EQ(conteudo(arquivo), antes);
+    }
+}
+
+TEST(ProgramaReal, BloqueioDeOutroProgramaTentaDeNovoEDesiste)
+{
+    teste::Instalacao inst;
+    QProcess dono;
+    dono.start(QStringLiteral(TALVO_BIN_DIR) + "/talvo-teste-banco", {"segura", inst.raiz(), "60000"});
+    ASSERT_TRUE(dono.waitForStarted());
+    QByteArray saida;
+    QElapsedTimer t;
+    t.start();
+    while (!saida.contains("pronto") && t.elapsed() < 30000 && dono.state() == QProcess::Running)
+        if (dono.waitForReadyRead(100)) saida += dono.readAllStandardOutput();
+    ASSERT_TRUE(saida.contains("pronto"));
+
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("TALVO_ROOT", inst.raiz());
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    env.insert("TALVO_TESTE_RESPOSTAS", QString::number(msg::Retry) + "," + QString::number(msg::Cancel));
+    p.setProcessEnvironment(env);
+    t.restart();
+    p.start(QStringLiteral(TALVO_BIN_DIR) + "/talvo-plus", {});
+    ASSERT_TRUE(p.waitForStarted());
+    const bool terminou = p.waitForFinished(30000);
+    if (!terminou) p.kill();
+    dono.kill();
+    dono.waitForFinished();
+    ASSERT_TRUE(terminou) << "the program did not end";
+    EXPECT_LT(t.elapsed(), 15000);
+    EXPECT_EQ(p.exitCode(), 4);
+    const QString erros = QString::fromUtf8(p.readAllStandardError());
+    EXPECT_EQ(erros.count(QString::fromUtf8("caixa: Não foi possível usar o banco de dados")), 2) << erros.toStdString();
+    EXPECT_TRUE(erros.contains(QString::fromUtf8("bloqueado por outro programa"))) << erros.toStdString();
+}
+
+// ---- the end of the program ----
+TEST(FimDoPrograma, CursoresSoltosEConexoesFechadas)
+{
+    teste::Instalacao inst;
+    ASSERT_TRUE(modulo1::LeConfBase());
+    Cursor c;
+    c.DatabaseName = g::CaminhoBanco;
+    c.RecordSource = "CadSenhas";
+    ASSERT_TRUE(c.Refresh());
+    const auto abertas = [] {
+        int n = 0;
+        for (const QString& nome : QSqlDatabase::connectionNames()) n += nome.startsWith("talvo:");
+        return n;
+    };
+    ASSERT_GT(abertas(), 0);
+    modulo1::fimDoPrograma();
+    EXPECT_EQ(abertas(), 0);
 }
