@@ -56,8 +56,7 @@ int main(int argc, char** argv)
                                     {QStringLiteral("QE"), QStringLiteral("Estoque"), ui::Formato::Numero}});
     QTableView grade;
     grade.resize(800, 600);
-    grade.setModel(&modelo);
-    modelo.acompanha(&grade);
+    modelo.acompanha(&grade);   // sets the model and follows the cursor, as the windows do
     const auto tm = std::chrono::steady_clock::now();
     grade.show();
     // grab() paints the whole visible screen: every cell shown has been read and formatted.

@@ -1,6 +1,7 @@
 #include "ModeloCursor.h"
 
 #include <QItemSelectionModel>
+#include <QHeaderView>
 #include <QTableView>
 
 namespace ui {
@@ -71,6 +72,8 @@ QVariant ModeloCursor::headerData(int secao, Qt::Orientation o, int papel) const
 
 void ModeloCursor::acompanha(QTableView* grade)
 {
+    // Rows of one height, as the system's grids have: the header then needs no work per row.
+    grade->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     grade->setModel(this);
     auto segue = [this, grade](int posicao) {
         if (posicao < 0 || posicao >= linhas_) return;
