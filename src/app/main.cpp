@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QLocale>
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 
@@ -47,6 +48,9 @@ void respostasDeTeste()
 
 int main(int argc, char** argv)
 {
+    // A file-size limit makes a write fail (EFBIG), reported where it happens, instead of
+    // killing the program in the middle of a sale or a backup.
+    std::signal(SIGXFSZ, SIG_IGN);
     QApplication app(argc, argv);
     app.setApplicationName("Talvo-Plus");
     app.setApplicationVersion("6.0.0");

@@ -177,6 +177,14 @@ void FrmLogin::Acessar_Click()
 
     const bool leu = dtaSenhas.Refresh();
     const bool achou = leu && dtaSenhas.FindFirst("usuario = ?", {txtUsuario->text()}) && !dtaSenhas.NoMatch();
+    if (!leu || (!achou && dtaSenhas.erro())) {
+        // The users could not be read (another program holds the file, a damaged page): say so,
+        // rather than blame the password the user typed. Nobody enters meanwhile.
+        msg::MsgBox(QString::fromUtf8("Não foi possível ler o cadastro de usuários.\n") + dtaSenhas.erro().descricao,
+                    msg::Critical);
+        txtUsuario->setFocus();
+        return;
+    }
     if (!achou) {
         msg::MsgBox(QString::fromUtf8("Usuario ou Senha estão incorreto!!!"));
         txtUsuario->setFocus();

@@ -469,8 +469,10 @@ TEST_F(Login, TabelaDeSenhasBloqueadaNaoEntra)
     ASSERT_TRUE(saida.contains("pronto"));
     for (const char* senha : {"fulano1", ""}) {
         teste::Mensagens m;
-        m.espera(QString::fromUtf8("Usuario ou Senha estão incorreto"), msg::OK, true);
+        // The lock is named, not blamed on the password.
+        m.espera(QString::fromUtf8("Não foi possível ler o cadastro de usuários.\nO banco de dados está em uso"), msg::OK, true);
         entra(f, "fulano", senha);
+        EXPECT_EQ(m.mostradas().back().icone(), int(msg::Critical)) << senha;
         EXPECT_EQ(g::UsuarioLogado, "") << senha;
         EXPECT_EQ(shell::MdiPrincipal::atual(), nullptr) << senha;
     }
