@@ -4,6 +4,7 @@
 // never a deleted record.
 #include "support/Dados.h"
 #include "support/Harness.h"
+#include "support/OutraEstacao.h"
 #include "data/Banco.h"
 #include "data/Cursor.h"
 #include "data/Esquema.h"
@@ -45,21 +46,8 @@ QString criacao(const QString& arquivo, const QString& tabela)
     return l.empty() ? QString() : l.front().value(0).toString();
 }
 
-QString programa() { return QStringLiteral(TALVO_BIN_DIR) + "/talvo-teste-banco"; }
-
-bool aguardaPronto(QProcess& p)
-{
-    QElapsedTimer t;
-    t.start();
-    QByteArray lido;
-    while (t.elapsed() < 30000) {
-        if (p.waitForReadyRead(100)) lido += p.readAllStandardOutput();
-        if (lido.contains("pronto")) return true;
-        if (p.state() == QProcess::NotRunning) break;
-    }
-    ADD_FAILURE() << "processo não ficou pronto: " << p.readAllStandardError().toStdString();
-    return false;
-}
+QString programa() { return teste::programaOutraEstacao(); }
+using teste::aguardaPronto;
 
 // ---- New installations ----
 

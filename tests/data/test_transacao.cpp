@@ -2,6 +2,7 @@
 // inside the main one's transaction, and the promises about another workstation and a kill.
 #include "support/Dados.h"
 #include "support/Harness.h"
+#include "support/OutraEstacao.h"
 #include "data/Banco.h"
 #include "data/Cursor.h"
 #include "data/Globais.h"
@@ -307,30 +308,8 @@ class OutroProcesso : public ::testing::Test {
 protected:
     teste::Instalacao inst;
 
-    QString programa() const { return QStringLiteral(TALVO_BIN_DIR) + "/talvo-teste-banco"; }
-
-    void inicia(QProcess& p, const QStringList& args)
-    {
-        p.setProgram(programa());
-        p.setArguments(args);
-        p.start();
-        ASSERT_TRUE(p.waitForStarted()) << p.errorString().toStdString();
-    }
-
-    // Waits for the child's "pronto".
-    bool aguardaPronto(QProcess& p)
-    {
-        QElapsedTimer t;
-        t.start();
-        QByteArray lido;
-        while (t.elapsed() < 30000) {
-            if (p.waitForReadyRead(100)) lido += p.readAllStandardOutput();
-            if (lido.contains("pronto")) return true;
-            if (p.state() == QProcess::NotRunning) break;
-        }
-        ADD_FAILURE() << "processo não ficou pronto: " << p.readAllStandardError().toStdString();
-        return false;
-    }
+    void inicia(QProcess& p, const QStringList& args) { ASSERT_TRUE(teste::iniciaOutraEstacao(p, args)); }
+    static bool aguardaPronto(QProcess& p) { return teste::aguardaPronto(p); }
 };
 
 TEST_F(OutroProcesso, MortoNoMeioDaTransacaoNaoDeixaNada)

@@ -3,6 +3,7 @@
 #include "apoio_principal.h"
 #include "support/Dados.h"
 #include "support/Janelas.h"
+#include "support/OutraEstacao.h"
 #include "support/ProgramasGravados.h"
 #include "shell/FrmCadSenhas.h"
 #include "shell/FrmLogin.h"
@@ -459,14 +460,7 @@ TEST_F(Login, TabelaDeSenhasBloqueadaNaoEntra)
 {
     auto* f = abre();
     QProcess dono;
-    dono.start(QStringLiteral(TALVO_BIN_DIR) + "/talvo-teste-banco", {"para", inst.raiz(), "muitas"});
-    ASSERT_TRUE(dono.waitForStarted());
-    QByteArray saida;
-    QElapsedTimer t;
-    t.start();
-    while (!saida.contains("pronto") && t.elapsed() < 30000 && dono.state() == QProcess::Running)
-        if (dono.waitForReadyRead(100)) saida += dono.readAllStandardOutput();
-    ASSERT_TRUE(saida.contains("pronto"));
+    ASSERT_TRUE(teste::outraEstacaoPronta(dono, {"para", inst.raiz(), "muitas"}));
     for (const char* senha : {"fulano1", ""}) {
         teste::Mensagens m;
         // The lock is named, not blamed on the password.

@@ -1,4 +1,5 @@
 #include "support/Harness.h"
+#include "support/OutraEstacao.h"
 #include "shell/Module1.h"
 #include "data/Criptografia.h"
 #include "data/Cursor.h"
@@ -358,18 +359,11 @@ TEST(MainBancoInutilizavel, BloqueioDeOutroProgramaOfereceTentarDeNovo)
     teste::Instalacao inst;
     const QByteArray antes = conteudo(inst.bancoPrincipal());
     QProcess p;
-    p.setProgram(QStringLiteral(TALVO_BIN_DIR) + "/talvo-teste-banco");
-    p.setArguments({"segura", inst.raiz(), "60000"});
-    p.start();
-    ASSERT_TRUE(p.waitForStarted()) << p.errorString().toStdString();
-    QByteArray saida;
-    QElapsedTimer t;
-    t.start();
-    while (!saida.contains("pronto") && t.elapsed() < 30000 && p.state() == QProcess::Running)
-        if (p.waitForReadyRead(100)) saida += p.readAllStandardOutput();
-    ASSERT_TRUE(saida.contains("pronto")) << p.readAllStandardError().toStdString();
+    ASSERT_TRUE(teste::outraEstacaoPronta(p, {"segura", inst.raiz(), "60000"}));
 
     teste::Mensagens m;
+    QElapsedTimer t;
+    t.start();
     m.espera(QString::fromUtf8("bloqueado por outro programa"), msg::Retry, true);
     m.espera(QString::fromUtf8("bloqueado por outro programa"), msg::Cancel, true);
     t.restart();
@@ -390,16 +384,7 @@ TEST(MainBancoInutilizavel, TransacaoDeixadaPelaMetadeNaoImpedeOInicio)
 {
     teste::Instalacao inst;
     QProcess p;
-    p.setProgram(QStringLiteral(TALVO_BIN_DIR) + "/talvo-teste-banco");
-    p.setArguments({"para", inst.raiz(), "muitas"});
-    p.start();
-    ASSERT_TRUE(p.waitForStarted()) << p.errorString().toStdString();
-    QByteArray saida;
-    QElapsedTimer t;
-    t.start();
-    while (!saida.contains("pronto") && t.elapsed() < 30000 && p.state() == QProcess::Running)
-        if (p.waitForReadyRead(100)) saida += p.readAllStandardOutput();
-    ASSERT_TRUE(saida.contains("pronto")) << p.readAllStandardError().toStdString();
+    ASSERT_TRUE(teste::outraEstacaoPronta(p, {"para", inst.raiz(), "muitas"}));
     p.kill();
     p.waitForFinished();
     ASSERT_TRUE(QFile::exists(inst.bancoPrincipal() + "-journal")) << "a journal left to undo";
@@ -449,14 +434,7 @@ TEST(ProgramaReal, BloqueioDeOutroProgramaTentaDeNovoEDesiste)
 {
     teste::Instalacao inst;
     QProcess dono;
-    dono.start(QStringLiteral(TALVO_BIN_DIR) + "/talvo-teste-banco", {"segura", inst.raiz(), "60000"});
-    ASSERT_TRUE(dono.waitForStarted());
-    QByteArray saida;
-    QElapsedTimer t;
-    t.start();
-    while (!saida.contains("pronto") && t.elapsed() < 30000 && dono.state() == QProcess::Running)
-        if (dono.waitForReadyRead(100)) saida += dono.readAllStandardOutput();
-    ASSERT_TRUE(saida.contains("pronto"));
+    ASSERT_TRUE(teste::outraEstacaoPronta(dono, {"segura", inst.raiz(), "60000"}));
 
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -464,7 +442,8 @@ TEST(ProgramaReal, BloqueioDeOutroProgramaTentaDeNovoEDesiste)
     env.insert("QT_QPA_PLATFORM", "offscreen");
     env.insert("TALVO_TESTE_RESPOSTAS", QString::number(msg::Retry) + "," + QString::number(msg::Cancel));
     p.setProcessEnvironment(env);
-    t.restart();
+    QElapsedTimer t;
+    t.start();
     p.start(QStringLiteral(TALVO_BIN_DIR) + "/talvo-plus", {});
     ASSERT_TRUE(p.waitForStarted());
     const bool terminou = p.waitForFinished(30000);
