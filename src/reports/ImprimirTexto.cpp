@@ -105,7 +105,7 @@ int pontosDe(const QString& totEspacoCupom)
     // A counted loop from 1 to the value: "8,5" runs 8 times.
     if (!ok || !(v >= 1))
         return 0;
-    return v >= 1e6 ? 1000000 : int(std::floor(v));
+    return v >= 1e6 ? 1000000 : int(std::floor(v));   // the field holds 5 characters; never overflow int
 }
 
 QStringList linhasNaPorta(const QStringList& cabecalho, const Texto& t)
