@@ -1,5 +1,6 @@
 #include "Registro.h"
 
+#include "catalogue/Catalogo.h"
 #include "shell/Janelas.h"
 
 namespace registro {
@@ -8,6 +9,7 @@ void registraSubsistemas()
 {
     // A later subsystem adds its own call here, after the shell's.
     shell::registra();
+    catalogo::registra();
 }
 
 } // namespace registro
