@@ -53,7 +53,12 @@ FrmCadFornecedor::FrmCadFornecedor(QWidget* parent) : ui::JanelaCadastro(dtaCadC
     DBGrid1_->setSelectionBehavior(QAbstractItemView::SelectRows);
     DBGrid1_->setSelectionMode(QAbstractItemView::SingleSelection);
     DBGrid1_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    DBGrid1_->horizontalHeader()->setStretchLastSection(true);
+    // The name takes the room; code and telephone keep theirs, and a long name stays on its line.
+    DBGrid1_->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
+    DBGrid1_->setColumnWidth(0, DBGrid1_->fontMetrics().horizontalAdvance(QStringLiteral("000000")) + 16);
+    DBGrid1_->setColumnWidth(2, DBGrid1_->fontMetrics().horizontalAdvance(QStringLiteral("(00) 0000-00000")) + 16);
+    DBGrid1_->setWordWrap(false);
+    DBGrid1_->setMinimumHeight(DBGrid1_->verticalHeader()->defaultSectionSize() * 8);
     DBGrid1_->verticalHeader()->setVisible(false);
 
     frameClientes_ = new QGroupBox(this);
@@ -72,6 +77,8 @@ FrmCadFornecedor::FrmCadFornecedor(QWidget* parent) : ui::JanelaCadastro(dtaCadC
     int linha = 0;
     for (const auto& c : campos) {
         QLineEdit* e = caixa(c.nome, frameClientes_, c.limite);
+        // A box of 50 characters shows them all.
+        if (c.limite >= 50) e->setMinimumWidth(e->fontMetrics().horizontalAdvance(QString(c.limite, u'X')) + 12);
         ligacoes().liga(e, c.campo);
         caixas.insert(c.nome, e);
         if (QString(c.nome) == "nascimento") {
