@@ -1,4 +1,5 @@
 #include "Zip.h"
+#include "ErroSistema.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -10,28 +11,11 @@
 
 namespace zipar {
 
-QString motivoDoSistema(int numero)
-{
-    switch (numero) {
-    case ENOSPC: return QStringLiteral("o disco está cheio");
-    case EDQUOT: return QStringLiteral("a cota de disco acabou");
-    case EFBIG: return QStringLiteral("o arquivo passou do tamanho permitido");
-    case EACCES:
-    case EPERM: return QStringLiteral("sem permissão de gravação");
-    case EROFS: return QStringLiteral("o disco está protegido contra gravação");
-    case EIO: return QStringLiteral("erro de leitura ou gravação no disco");
-    default: return QString();
-    }
-}
-
 namespace {
 
 QString textoErro(zip_error_t* e)
 {
-    if (zip_error_system_type(e) == ZIP_ET_SYS) {
-        const QString t = motivoDoSistema(zip_error_code_system(e));
-        if (!t.isEmpty()) return t;
-    }
+    if (zip_error_system_type(e) == ZIP_ET_SYS) return erros::textoSistema(zip_error_code_system(e));
     return QString::fromLocal8Bit(zip_error_strerror(e));
 }
 

@@ -29,8 +29,6 @@ QStringList entradas(const QString& arquivoZip, bool* ok = nullptr);
 // The first 'n' bytes of one entry (fewer when it is shorter).
 QByteArray inicio(const QString& arquivoZip, const QString& nomeInterno, int n, bool* ok = nullptr);
 
-// A system error number (errno) a user can act on, in Portuguese; empty for the others.
-QString motivoDoSistema(int numero);
 
 // The content of one entry; ok=false when the archive or the entry cannot be read.
 QByteArray extrai(const QString& arquivoZip, const QString& nomeInterno, bool* ok = nullptr);

@@ -1,4 +1,5 @@
 #include "FrmCompactador.h"
+#include "platform/ErroSistema.h"
 
 #include "Aparencia.h"
 #include "Configuracao.h"
@@ -27,7 +28,6 @@
 #include <cerrno>
 #include <cmath>
 #include <csignal>
-#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -130,12 +130,6 @@ QString nomeDoArquivo(const QString& caminhoWindows)
 }
 
 QString mostrado(const QString& caminhoLinux) { return caminhos::windows(caminhoLinux); }
-
-QString motivoDoSistema(int numero)
-{
-    const QString t = zipar::motivoDoSistema(numero);
-    return t.isEmpty() ? QString::fromLocal8Bit(std::strerror(numero)) : t;
-}
 
 // The same file, reached by any name (a link included).
 bool mesmoArquivo(const QString& a, const QString& b)
@@ -240,7 +234,7 @@ bool geraBackup(const QString& arquivoZip, const QString& caminhoBanco,
     const QByteArray copiaNome = QFile::encodeName(copia);
     int fd = ::open(copiaNome.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (fd < 0)
-        return falha(QStringLiteral("Não foi possível gravar na pasta \"%1\" (%2).").arg(mostrado(pasta), motivoDoSistema(errno)));
+        return falha(QStringLiteral("Não foi possível gravar na pasta \"%1\" (%2).").arg(mostrado(pasta), erros::textoSistema(errno)));
     ::close(fd);
     Erro e;
     if (!banco::copiaConsistente(origem, copia, &e))
@@ -249,7 +243,7 @@ bool geraBackup(const QString& arquivoZip, const QString& caminhoBanco,
     const int errnoAbertura = errno;
     limpaRestos(pasta);
     if (fd < 0)
-        return falha(QStringLiteral("Não foi possível ler a cópia do banco de dados (%1).").arg(motivoDoSistema(errnoAbertura)));
+        return falha(QStringLiteral("Não foi possível ler a cópia do banco de dados (%1).").arg(erros::textoSistema(errnoAbertura)));
 
     avisa(12, 0);
     const QString parcial = pasta + QLatin1Char('/') + QLatin1String(NomeParcial);
@@ -262,7 +256,7 @@ bool geraBackup(const QString& arquivoZip, const QString& caminhoBanco,
         (void)::chmod(QFile::encodeName(parcial).constData(), st.st_mode & 07777);
     if (!sincroniza(parcial, false) ||
         ::rename(QFile::encodeName(parcial).constData(), QFile::encodeName(arquivoZip).constData()) != 0)
-        return falha(QStringLiteral("Não foi possível gravar o arquivo \"%1\" (%2).").arg(mostrado(arquivoZip), motivoDoSistema(errno)));
+        return falha(QStringLiteral("Não foi possível gravar o arquivo \"%1\" (%2).").arg(mostrado(arquivoZip), erros::textoSistema(errno)));
     (void)sincroniza(pasta, true);
     avisa(13, 100);
     return true;

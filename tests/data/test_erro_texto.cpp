@@ -62,25 +62,9 @@ TEST(ErroTexto, ErrosDoSistemaEDeArquivoEmPortugues)
     EXPECT_EQ(erros::textoArquivo(QFileDevice::PermissionsError), QString::fromUtf8("Permissão negada"));
 }
 
-TEST(ErroTexto, DiscoCheioDeVerdadeChegaEmPortugues)
-{
-    teste::Instalacao inst;
-    g::CaminhoBanco = inst.caminhoWindowsPrincipal();
-    Cursor c;
-    c.DatabaseName = g::CaminhoBanco;
-    c.RecordSource = "CadSenhas";
-    ASSERT_TRUE(c.Refresh());
-    teste::DiscoCheio cheio;
-    ASSERT_TRUE(c.AddNew());
-    ASSERT_TRUE(c.define("usuario", "NOVO"));
-    EXPECT_FALSE(c.Update());
-    EXPECT_EQ(c.erro().descricao, QString::fromUtf8("Não há espaço livre no disco"));
-    EXPECT_FALSE(c.erro().descricao.contains("full"));
-    (void)c.CancelUpdate();
-    EXPECT_TRUE(log().contains("full")) << log().toStdString();
-}
-
-TEST(ErroTexto, NadaDigitadoVaiAoLog)
+// A real full disk under a store: the user reads Portuguese, the log keeps the engine's words,
+// and what was typed reaches neither the log nor the message.
+TEST(ErroTexto, DiscoCheioDeVerdadeChegaEmPortuguesSemODigitadoNoLog)
 {
     teste::Instalacao inst;
     g::CaminhoBanco = inst.caminhoWindowsPrincipal();
@@ -92,7 +76,10 @@ TEST(ErroTexto, NadaDigitadoVaiAoLog)
     ASSERT_TRUE(c.AddNew());
     ASSERT_TRUE(c.define("usuario", "SEGREDO_DIGITADO"));
     EXPECT_FALSE(c.Update());
+    EXPECT_EQ(c.erro().descricao, QString::fromUtf8("Não há espaço livre no disco"));
+    EXPECT_FALSE(c.erro().descricao.contains("full"));
     (void)c.CancelUpdate();
+    EXPECT_TRUE(log().contains("full")) << log().toStdString();
     EXPECT_FALSE(log().contains("SEGREDO_DIGITADO"));
 }
 
