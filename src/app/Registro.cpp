@@ -1,14 +1,12 @@
 #include "Registro.h"
 
 #include "catalogue/Catalogo.h"
-#include "shell/Janelas.h"
 
 namespace registro {
 
 void registraSubsistemas()
 {
-    // A later subsystem adds its own call here, after the shell's.
-    shell::registra();
+    // Each subsystem after the shell adds its own call here (the shell's windows need none).
     catalogo::registra();
 }
 

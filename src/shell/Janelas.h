@@ -37,7 +37,4 @@ extern void (*abreMesas)();
 using Abridor = void (*)();
 void registraAbridor(const QString& janela, Abridor abre);
 Abridor abridor(const QString& janela); // nullptr when none
-
-// The shell's part of the start-up registration (its shared cursors register themselves).
-void registra();
 }

@@ -54,8 +54,6 @@ Abridor abridor(const QString& janela)
     return it == abridores().end() ? nullptr : it->second;
 }
 
-void registra() {}
-
 static void abreExterna(const QString& janela)
 {
     if (Abridor a = abridor(janela)) a();
