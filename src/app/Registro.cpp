@@ -1,5 +1,6 @@
 #include "Registro.h"
 
+#include "cash/Caixa.h"
 #include "catalogue/Catalogo.h"
 
 namespace registro {
@@ -8,6 +9,7 @@ void registraSubsistemas()
 {
     // Each subsystem after the shell adds its own call here (the shell's windows need none).
     catalogo::registra();
+    caixa::registra();
 }
 
 } // namespace registro

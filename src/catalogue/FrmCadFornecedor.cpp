@@ -1,4 +1,5 @@
 #include "FrmCadFornecedor.h"
+#include "sales/Consulta.h"
 #include "data/Banco.h"
 #include "data/Esquema.h"
 #include "data/Globais.h"
@@ -233,8 +234,9 @@ void FrmCadFornecedor::Localizar()
     if (numero) {
         codigo = codigoDe(n);
     } else {
-        codigo = escolheFornecedor(resposta);
-        if (codigo.isEmpty()) return;   // left with Esc
+        const std::optional<QString> escolhido = consulta::fornecedor(resposta);
+        if (!escolhido) return;   // left with Esc
+        codigo = *escolhido;
     }
     if (!dados().procura("Codigo = ?", {codigo})) {
         if (numero) msg::MsgBox(QString::fromUtf8("Cliente não Localizado"));

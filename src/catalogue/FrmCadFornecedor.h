@@ -38,8 +38,4 @@ private:
     QPushButton* Sair_ = nullptr;
 };
 
-// The client picker over suppliers whose name begins with a text; the picked code, empty
-// when the user left it.
-QString escolheFornecedor(const QString& comeco);
-
 } // namespace catalogo

@@ -1,0 +1,5 @@
+#pragma once
+// The cash book's part of the start-up registration.
+namespace caixa {
+void registra();
+}

@@ -1,0 +1,129 @@
+#include "Consulta.h"
+#include "Pesquisa.h"
+#include "catalogue/CursorClientes.h"
+#include "data/Criterios.h"
+#include "data/Globais.h"
+#include "platform/Modal.h"
+#include "platform/Skin.h"
+#include "ui/Dados.h"
+#include "ui/ModeloCursor.h"
+#include <QDialog>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QPushButton>
+#include <QTableView>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace consulta {
+
+namespace {
+
+// One picker window: a read-only grid over its cursor and the "sair" button under it.
+class Lista : public QDialog {
+public:
+    Lista(Cursor& c, const char* nome, const char* titulo, const char* grade, QList<ui::Coluna> colunas,
+          QSize tamanho)
+        : QDialog(nullptr), dados_(c, this)
+    {
+        setObjectName(QString::fromLatin1(nome));
+        setWindowTitle(QString::fromUtf8(titulo));
+        setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+        auto* modelo = new ui::ModeloCursor(dados_, std::move(colunas), this);
+        grade_ = new QTableView(this);
+        grade_->setObjectName(QString::fromLatin1(grade));
+        modelo->acompanha(grade_);
+        grade_->setSelectionBehavior(QAbstractItemView::SelectRows);
+        grade_->setSelectionMode(QAbstractItemView::SingleSelection);
+        grade_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        grade_->verticalHeader()->setVisible(false);
+        grade_->horizontalHeader()->setStretchLastSection(true);
+        grade_->installEventFilter(this);
+        auto* sair = new QPushButton(QStringLiteral("sair"), this);
+        sair->setObjectName(QStringLiteral("sair"));
+        sair->setAutoDefault(false);
+        connect(sair, &QPushButton::clicked, this, &QDialog::reject);
+        auto* l = new QVBoxLayout(this);
+        l->setContentsMargins(0, 0, 0, 0);
+        l->addWidget(grade_, 1);
+        l->addWidget(sair);
+        resize(tamanho);
+        skin::aplica(this);
+        // Enter and the arrows act on the list as soon as it shows.
+        QTimer::singleShot(0, grade_, [g = grade_] { g->setFocus(); });
+        grade_->setFocus();
+    }
+    std::optional<QString> escolhido;
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (o == grade_ && e->type() == QEvent::KeyPress) {
+            const int k = static_cast<QKeyEvent*>(e)->key();
+            if (k == Qt::Key_Return || k == Qt::Key_Enter) {
+                const Cursor& c = dados_.cursor();
+                // Enter on an empty list (or past its end) closes without a pick.
+                if (!c.EOF_() && !c.BOF() && c.posicao() >= 0) escolhido = c.campo("Codigo").toString();
+                accept();
+                return true;
+            }
+        }
+        return QDialog::eventFilter(o, e);
+    }
+
+private:
+    ui::Dados dados_;
+    QTableView* grade_ = nullptr;
+};
+
+void abreLista(Cursor& c, const QString& tabela, const QString& campo, const QString& comeco)
+{
+    c.DatabaseName = g::CaminhoBanco;
+    const banco::Criterio k = banco::comecaCom(campo, comeco);
+    c.RecordSource = QStringLiteral("SELECT * FROM ") + tabela + QStringLiteral(" WHERE ") + k.texto
+                     + QStringLiteral(" ORDER BY ") + campo;
+    c.Parametros = k.valores;
+    (void)c.Refresh();   // an unreadable set shows as an empty list
+}
+
+std::optional<QString> clientes(const QString& tabela, const QString& comeco)
+{
+    Cursor c;
+    abreLista(c, tabela, QStringLiteral("Nome"), comeco);
+    Lista janela(c, "frmConsultaCli", "..:: Consultade Clientes ::..", "GridClientes",
+                 {{"Codigo", "Codigo"}, {"Nome", "Nome"}, {"Telefone", "Telefone"}}, QSize(490, 217));
+    modal::mostra(&janela);
+    return janela.escolhido;
+}
+
+} // namespace
+
+std::optional<QString> produto(const QString& comeco)
+{
+    Cursor c;
+    abreLista(c, QStringLiteral("CadProdutos"), QStringLiteral("Produto"), comeco);
+    Lista janela(c, "frmConsultaDescr", "..:: Consulta ::..", "DBGrid1",
+                 {{"Codigo", "Codigo"}, {"PRODUTO", QString::fromUtf8("Descrição")}, {"QE", "Estoque"}, {"PV", "Venda"}},
+                 QSize(514, 210));
+    modal::mostra(&janela);
+    if (janela.escolhido) frmVendas::defineTxtPesquisa(*janela.escolhido);
+    return janela.escolhido;
+}
+
+std::optional<QString> cliente(const QString& comeco)
+{
+    const std::optional<QString> codigo = clientes(QStringLiteral("CadClientes"), comeco);
+    if (!codigo) return codigo;
+    Cursor& cli = frmCadClientes::dtaCadCli().cursor();
+    // The sale's client is attached only when the register's cursor holds it.
+    if (cli.FindFirst(QStringLiteral("Codigo = ?"), {*codigo}) && !cli.NoMatch())
+        g::ClienteVenda = static_cast<int32_t>(codigo->toLongLong());
+    return codigo;
+}
+
+std::optional<QString> fornecedor(const QString& comeco)
+{
+    return clientes(QStringLiteral("CadFornecedor"), comeco);
+}
+
+} // namespace consulta

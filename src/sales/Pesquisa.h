@@ -1,0 +1,10 @@
+#pragma once
+// The sales screen's search box "CÓDIGO / DESCRIÇÃO / BARRA" as the other windows reach it:
+// the product picker leaves the picked code there, the product register and the stock entries
+// read it afterwards. Empty at start and whenever the sales screen unloads.
+#include <QString>
+
+namespace frmVendas {
+QString txtPesquisa();
+void defineTxtPesquisa(const QString& texto);
+}
