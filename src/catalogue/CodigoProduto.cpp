@@ -1,0 +1,22 @@
+#include "CodigoProduto.h"
+
+namespace catalogo {
+
+bool codigoValido(const QString& codigo)
+{
+    if (codigo.isEmpty() || codigo.size() > MaxDigitosCodigo) return false;
+    for (const QChar c : codigo)
+        if (c < u'0' || c > u'9') return false;
+    return true;
+}
+
+QString codigoZerado(const QString& codigo)
+{
+    if (!codigoValido(codigo)) return codigo;
+    qsizetype i = 0;
+    while (i < codigo.size() - 1 && codigo[i] == u'0') ++i;
+    const QString digitos = codigo.mid(i);
+    return digitos.size() >= 6 ? digitos : QString(6 - digitos.size(), u'0') + digitos;
+}
+
+} // namespace catalogo
