@@ -6,9 +6,11 @@
 #include "cash/CursorCaixa.h"
 #include "cash/FrmMovCaixa.h"
 #include "catalogue/CursorMovProd.h"
+#include "catalogue/CodigoProduto.h"
 #include "catalogue/CursorProdutos.h"
 
 #include <QProcess>
+#include <map>
 #include <QPushButton>
 #include <QLineEdit>
 #include <QTest>
@@ -393,6 +395,63 @@ TEST_F(Cancelamento, BloqueioDeOutraEstacaoNaoDeixaNada)
     // Once the other one is gone the same cancel goes through.
     EXPECT_TRUE(cancelamento::cancelaMovimento(id).cancelado);
     EXPECT_EQ(estoque("123").toDouble(), 12);
+}
+
+} // namespace
+
+namespace {
+
+// A workstation killed at any moment of a cancel leaves each sale whole or cancelled whole:
+// its cash row, its items and the stock of its products go together.
+TEST_F(Cancelamento, MortoNoMeioDoCancelamentoDeixaCadaVendaInteiraOuCancelada)
+{
+    constexpr int Vendas = 150;
+    for (int i = 1; i <= Vendas; ++i) {
+        produto(QString::number(i), 10);
+        produto(QString::number(1000 + i), 10);
+        venda(i, {{catalogo::codigoZerado(QString::number(i)), "A", 1}, {QString::number(1000 + i).rightJustified(6, '0'), "B", 2}});
+    }
+    banco::fechaTodos();
+    int mortes = 0;
+    for (int rodada = 0; rodada < 40; ++rodada) {
+        QProcess p;
+        p.setProgram(QStringLiteral(TALVO_BIN_DIR) + "/talvo-teste-caixa");
+        p.setArguments({inst.raiz()});
+        p.start();
+        ASSERT_TRUE(p.waitForStarted());
+        ASSERT_TRUE(teste::aguardaPronto(p));
+        QTest::qWait(5 + (rodada * 7) % 40);
+        const bool viva = p.state() == QProcess::Running;
+        p.kill();
+        p.waitForFinished();
+        if (viva) ++mortes;
+        // The next workstation to open the file undoes what the dead one left half-done (the
+        // test's own reader opens read-only and cannot).
+        Erro e;
+        (void)banco::valor(g::CaminhoBanco, "SELECT count(*) FROM MovCaixa", {}, &e);
+        ASSERT_FALSE(bool(e)) << e.descricao.toStdString();
+        std::map<int, int> noCaixa, itens;
+        std::map<QString, double> estoques;
+        for (const QVariantList& l : teste::linhas(inst.bancoPrincipal(), "SELECT NumVenda, count(*) FROM MovCaixa GROUP BY NumVenda"))
+            noCaixa[l[0].toInt()] = l[1].toInt();
+        for (const QVariantList& l : teste::linhas(inst.bancoPrincipal(), "SELECT NumVenda, count(*) FROM MovProd GROUP BY NumVenda"))
+            itens[l[0].toInt()] = l[1].toInt();
+        for (const QVariantList& l : teste::linhas(inst.bancoPrincipal(), "SELECT Codigo, QE FROM CadProdutos"))
+            estoques[l[0].toString()] = l[1].toDouble();
+        int canceladas = 0;
+        for (int i = 1; i <= Vendas; ++i) {
+            const double a = estoques[QString::number(i)];
+            const double b = estoques[QString::number(1000 + i)];
+            const bool inteira = noCaixa[i] == 1 && itens[i] == 2 && a == 10 && b == 10;
+            const bool cancelada = noCaixa[i] == 0 && itens[i] == 0 && a == 11 && b == 12;
+            ASSERT_TRUE(inteira || cancelada) << "venda " << i << ": caixa " << noCaixa[i] << ", itens " << itens[i]
+                                              << ", estoques " << a << " e " << b << " (rodada " << rodada << ")";
+            if (cancelada) ++canceladas;
+        }
+        if (canceladas == Vendas) break;
+        banco::fechaTodos();
+    }
+    EXPECT_GT(mortes, 0) << "no run was killed half-way";
 }
 
 } // namespace
