@@ -7,6 +7,7 @@
 #include "catalogue/CursorMovProd.h"
 #include "platform/Relogio.h"
 #include "shell/MdiPrincipal.h"
+#include "ui/ModeloCursor.h"
 
 #include <QAction>
 #include <QApplication>
@@ -120,6 +121,10 @@ TEST_F(MovCaixa, SairEACaixaDeFecharLiberamOCursor)
         {
             teste::Modais modais;
             modais.quando("frmMovCaixa", teste::eFecha([caixaDeFechar](QWidget* w) {
+                QTest::keyClick(w, Qt::Key_Escape);
+                EXPECT_TRUE(w->isVisible()) << "Esc is no key of this window";
+                clica(w, "Incluir");   // sair leaves also with the entry frame open
+                ASSERT_TRUE(frameAberto(w));
                 if (caixaDeFechar) w->close();
                 else clica(w, "sair");
             }));
@@ -129,6 +134,38 @@ TEST_F(MovCaixa, SairEACaixaDeFecharLiberamOCursor)
         }
         EXPECT_FALSE(frmMovCaixa::dtaMovCaixa().emUso()) << caixaDeFechar;
     }
+    EXPECT_EQ(teste::valor(inst.bancoPrincipal(), "SELECT count(*) FROM MovCaixa").toInt(), 1) << "nothing written";
+}
+
+// The list reads the rows it shows, not the journal.
+TEST_F(MovCaixa, ListaDeUmDiarioGrandeLeSoOQueMostra)
+{
+    inst.sql(inst.bancoPrincipal(),
+             "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 20000)"
+             " INSERT INTO MovCaixa (NumVenda, Data, tipo, Valor, CD_OPER) SELECT i, '2026-03-10', 'Venda A Vista Dinheiro', 1, '01' FROM n");
+    caixa::FrmMovCaixa w;
+    w.show();
+    auto* modelo = qobject_cast<ui::ModeloCursor*>(grade(&w)->model());
+    ASSERT_NE(modelo, nullptr);
+    EXPECT_EQ(modelo->rowCount(), 20000);
+    EXPECT_EQ(grade(&w)->currentIndex().row(), 19999);
+    EXPECT_EQ(grade(&w)->model()->index(19999, 0).data().toString(), "20000");
+    EXPECT_LT(modelo->linhasLidas(), 1000);
+}
+
+// The numbering rule every numbered writer follows.
+TEST_F(MovCaixa, ProximoNumeroEOMaiorDoDiarioMaisUm)
+{
+    EXPECT_EQ(caixa::proximoNumero(), 1) << "an empty journal";
+    movCaixa({.numVenda = 57});
+    movCaixa({.numVenda = 12});
+    movCaixa({.numVenda = 0, .tipo = "Outros Recebimentos"});   // the newest row is a manual one
+    EXPECT_EQ(caixa::proximoNumero(), 58);
+    caixa::FrmMovCaixa w;
+    w.show();
+    lanca(&w, true, "TROCO", "5");
+    EXPECT_EQ(teste::valor(inst.bancoPrincipal(), "SELECT NumVenda FROM MovCaixa ORDER BY rowid DESC LIMIT 1").toInt(), 0);
+    EXPECT_EQ(caixa::proximoNumero(), 58);
 }
 
 // An opener that prepared the cursor (a client's purchases) has its set shown as it is; the
