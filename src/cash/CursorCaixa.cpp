@@ -10,3 +10,14 @@ compartilhados::Compartilhado& frmMovCaixa::dtaMovCaixa()
     });
     return c;
 }
+
+qint64 caixa::proximoNumero(Erro* erro)
+{
+    Erro e;
+    const QVariant v = banco::valor(g::CaminhoBanco, QStringLiteral("SELECT coalesce(max(NumVenda), 0) + 1 FROM MovCaixa"), {}, &e);
+    if (e) {
+        if (erro) *erro = e;
+        return 0;
+    }
+    return v.toLongLong();
+}

@@ -7,3 +7,11 @@ namespace frmMovCaixa {
 // The whole journal by sale number, on its last row, as the cash book's load opens it.
 compartilhados::Compartilhado& dtaMovCaixa();
 }
+
+namespace caixa {
+// The number the next sale, receipt, remainder or bill payment takes: the highest NumVenda of
+// the whole journal plus one, 1 when it is empty (manual rows carry 0 and count for nothing).
+// Read it inside the writer's transaction, just before its row is added, so that two
+// workstations never take the same number. 0 with 'erro' set when the journal cannot be read.
+qint64 proximoNumero(Erro* erro = nullptr);
+}

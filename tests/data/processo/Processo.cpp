@@ -6,6 +6,7 @@
 //   troca <raiz> <n>       n times (0: until killed, "pronto" after the first) deletes the last
 //                          cash operator and adds "OUTRO-<pid>-<i>" in its place
 //   exclusiva <raiz> <ms>  holds an EXCLUSIVE lock (no one reads) for ms after saying "pronto"
+//   le <raiz> <ms>         holds a read transaction (no one commits) for ms after saying "pronto"
 // Exit 0 when done, 2 on a bad call, 3 when the database failed.
 #include "data/Banco.h"
 #include "data/Globais.h"
@@ -115,6 +116,15 @@ int main(int argc, char** argv)
     }
     if (modo == QLatin1String("exclusiva")) {
         if (!escreve(principal, QStringLiteral("BEGIN EXCLUSIVE"), {})) return 3;
+        pronto();
+        QThread::msleep(a[3].toULong());
+        return escreve(principal, QStringLiteral("COMMIT"), {}) ? 0 : 3;
+    }
+    if (modo == QLatin1String("le")) {
+        if (!escreve(principal, QStringLiteral("BEGIN"), {})) return 3;
+        Erro e;
+        (void)banco::valor(principal, QStringLiteral("SELECT count(*) FROM MovCaixa"), {}, &e);
+        if (e) return falha(e);
         pronto();
         QThread::msleep(a[3].toULong());
         return escreve(principal, QStringLiteral("COMMIT"), {}) ? 0 : 3;
