@@ -319,6 +319,15 @@ void FrmCadProd::showEvent(QShowEvent* e)
     ui::JanelaCadastro::showEvent(e);
 }
 
+void FrmCadProd::reject()
+{
+    if (modo() != Modo::Navegar) {
+        Cancelar();
+        return;
+    }
+    sai();
+}
+
 void FrmCadProd::aoMudarModo(Modo m) { GridProd_->setVisible(m == Modo::Navegar); }
 
 void FrmCadProd::mostraRegistro() { ligacoes().mostra(cursor()); }

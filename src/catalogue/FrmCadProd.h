@@ -30,6 +30,7 @@ protected:
     void aoMudarModo(Modo m) override;
     void mostraRegistro() override;
     void showEvent(QShowEvent* e) override;
+    void reject() override;   // Esc: a pending row is cancelled as Cancelar does
 
 private:
     bool temRegistro() const;

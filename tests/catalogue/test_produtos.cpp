@@ -328,6 +328,33 @@ TEST_F(Cadastro, CodigoRepetidoAvisaEGuardaODigitado)
     EXPECT_TRUE(editando(&w));
     clica(&w, "Cancelar");
     EXPECT_EQ(linhas("Codigo, Produto"), (QStringList{"123 | ARROZ", "124 | FEIJAO"}));
+    EXPECT_EQ(apoio::atual(&w), "FEIJAO") << "the product edited stays current";
+    // Esc drops the pending edit as Cancelar does, and the window stays.
+    clica(&w, "Editar");
+    digita(&w, "descricao", "outro");
+    QTest::keyClick(caixa(&w, "descricao"), Qt::Key_Escape);
+    EXPECT_FALSE(editando(&w));
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_EQ(apoio::atual(&w), "FEIJAO");
+    EXPECT_EQ(linhas("Produto"), (QStringList{"ARROZ", "FEIJAO"}));
+}
+
+TEST_F(Cadastro, EntrarNaCaixaSelecionaOTexto)
+{
+    produto("1", "ARROZ", 2.0);
+    inst.sql(inst.bancoPrincipal(), "UPDATE CadProdutos SET validade = '2024-12-31'");
+    catalogo::FrmCadProd w;
+    w.show();
+    QApplication::setActiveWindow(&w);
+    clica(&w, "Editar");
+    for (const char* nome : {"codigo", "Validade", "descricao", "custo", "margem", "venda", "icms", "minimo", "maximo"}) {
+        QLineEdit* e = caixa(&w, nome);
+        if (e->text().isEmpty()) e->setText("7");
+        e->deselect();
+        e->setFocus();
+        teste::aguarda([&] { return e->hasSelectedText(); }, 500);
+        EXPECT_EQ(e->selectedText(), e->text()) << nome;
+    }
 }
 
 TEST_F(Cadastro, EditarGuardaSoOQueOUsuarioMudou)

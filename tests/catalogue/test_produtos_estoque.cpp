@@ -101,6 +101,25 @@ TEST_F(Estoque, LancamentoSobreOQueOutraEstacaoJaGravou)
     EXPECT_EQ(linhas("QE, PV"), QStringList{"8 | 2"}) << "a price change leaves the stock alone";
 }
 
+TEST_F(Estoque, ProdutoExcluidoPorOutraEstacaoNaoGanhaDiario)
+{
+    produto("1", "ARROZ", 1.0, 10);
+    catalogo::FrmCadProd w;
+    w.show();
+    inst.sql(inst.bancoPrincipal(), "DELETE FROM CadProdutos WHERE Codigo = '1'");
+    {
+        apoio::Mensagens msgs;
+        msgs.esperaEntrada(QString::fromUtf8(kQuantidade), "5", true, false);
+        msgs.espera(QString::fromUtf8("Não foi possível lançar no estoque, Verifique!!!"), msg::OK, true);
+        clica(&w, "AltQDE");
+        msgs.esperaEntrada(kPreco, "3", true, false);
+        msgs.espera(QString::fromUtf8("Não foi possível alterar o preço de venda, Verifique!!!"), msg::OK, true);
+        clica(&w, "AltPreco");
+    }
+    EXPECT_TRUE(diario().isEmpty());
+    EXPECT_TRUE(linhas().isEmpty());
+}
+
 TEST_F(Estoque, SoAdministradorSoNavegandoESoComProduto)
 {
     catalogo::FrmCadProd vazio;
