@@ -370,8 +370,19 @@ TEST_F(Cadastro, EditarGuardaSoOQueOUsuarioMudou)
     EXPECT_EQ(caixa(&w, "Estoque")->text(), "10");
     EXPECT_EQ(caixa(&w, "dtUltVenda")->text(), "01/03/2024");
     EXPECT_TRUE(teste::filho<QCheckBox>(&w, "UseBal")->isChecked());
-    // Another workstation sells meanwhile: its stock and sale date must survive the save.
-    inst.sql(inst.bancoPrincipal(), "UPDATE CadProdutos SET QE = 7, dtUltVenda = '2024-03-10', PV = 5 WHERE Codigo = '1'");
+    // A sale is closed meanwhile through a cursor of its own, as a till does: its stock and
+    // sale date must survive the save.
+    {
+        Cursor venda;
+        venda.DatabaseName = g::CaminhoBanco;
+        venda.RecordSource = "SELECT * FROM CadProdutos WHERE Codigo = ?";
+        venda.Parametros = {"1"};
+        ASSERT_TRUE(venda.Refresh());
+        ASSERT_TRUE(venda.Edit());
+        ASSERT_TRUE(venda.define("QE", venda.numero("QE") - 3));
+        ASSERT_TRUE(venda.define("dtUltVenda", QDate(2024, 3, 10)));
+        ASSERT_TRUE(venda.Update());
+    }
     digita(&w, "descricao", "arroz integral");
     clica(&w, "Salvar");
     EXPECT_EQ(linhas("Codigo, Produto, QE, dtUltVenda, PV, Balanca"),
