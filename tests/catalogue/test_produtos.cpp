@@ -514,6 +514,15 @@ TEST_F(Cadastro, ExcluirPerguntaEPassaPeloSupervisor)
         EXPECT_TRUE(msgs.mostradas().empty());
     }
     EXPECT_EQ(linhas("Codigo"), QStringList{"1"});
+    // With no product there is nothing to ask about.
+    g::TipoUsuario = "ADMINISTRADOR";
+    inst.sql(inst.bancoPrincipal(), "DELETE FROM CadProdutos");
+    clica(&w, "OrdemCodigo");
+    {
+        teste::Mensagens msgs;
+        clica(&w, "Excluir");
+        EXPECT_TRUE(msgs.mostradas().empty());
+    }
 }
 
 TEST_F(Cadastro, LocalizarPorCodigoOuPeloSeletor)
@@ -552,6 +561,18 @@ TEST_F(Cadastro, LocalizarPorCodigoOuPeloSeletor)
         EXPECT_EQ(modais.abertas(), QStringList{"frmConsultaDescr"});
     }
     EXPECT_EQ(apoio::atual(&w), "BANANA");
+    // The pick was deleted by another workstation while the picker was open.
+    {
+        teste::Mensagens msgs;
+        msgs.esperaEntrada("Digite o Codigo do Produto..:", "bat", true, false);
+        msgs.espera(QString::fromUtf8("Produto não Localizado!!!, Verifique"));
+        teste::Modais modais;
+        modais.quando("frmConsultaDescr", teste::eFecha([&](QWidget* d) {
+            inst.sql(inst.bancoPrincipal(), "DELETE FROM CadProdutos WHERE Codigo = '30'");
+            QTest::keyClick(teste::filho<QTableView>(d, "DBGrid1"), Qt::Key_Return);
+        }));
+        clica(&w, "Localizar");
+    }
     // A cancelled picker finds nothing, whatever code the sales screen's box still holds.
     frmVendas::defineTxtPesquisa("10");
     for (const char* resposta : {"1,5", ""}) {
@@ -560,7 +581,7 @@ TEST_F(Cadastro, LocalizarPorCodigoOuPeloSeletor)
         teste::Modais modais;
         modais.quando("frmConsultaDescr", teste::eFecha([&](QWidget* d) {
             if (!*resposta) {
-                EXPECT_EQ(teste::linhasDaGrade(teste::filho<QTableView>(d, "DBGrid1")).size(), 3);
+                EXPECT_EQ(teste::linhasDaGrade(teste::filho<QTableView>(d, "DBGrid1")).size(), 2);
             }
             clica(d, "sair");
         }));

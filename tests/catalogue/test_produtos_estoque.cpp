@@ -83,6 +83,18 @@ TEST_F(Estoque, LancamentoSomaNaLinhaEEscreveODiario)
     EXPECT_EQ(diario().size(), 2);
 }
 
+TEST_F(Estoque, QuantidadeEmQuatroCasasECodigoLongoInteiro)
+{
+    produto("12345678901234567890", "CAFE", 3.0, 10);
+    catalogo::FrmCadProd w;
+    w.show();
+    apoio::Mensagens msgs;
+    msgs.esperaEntrada(QString::fromUtf8(kQuantidade), "1,23456", true, false);
+    clica(&w, "AltQDE");
+    EXPECT_EQ(linhas("QE"), QStringList{"11.2346"});
+    EXPECT_EQ(diario("Codigo, Quantid, Valor"), QStringList{"12345678901234567890 | 1.2346 | 3.7"});
+}
+
 TEST_F(Estoque, LancamentoSobreOQueOutraEstacaoJaGravou)
 {
     produto("1", "ARROZ", 1.0, 10);
