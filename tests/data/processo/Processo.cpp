@@ -7,6 +7,9 @@
 //                          cash operator and adds "OUTRO-<pid>-<i>" in its place
 //   exclusiva <raiz> <ms>  holds an EXCLUSIVE lock (no one reads) for ms after saying "pronto"
 //   le <raiz> <ms>         holds a read transaction (no one commits) for ms after saying "pronto"
+//   estoque <raiz> <n> <codigo>  n stock adjustments of +1 on the product, each as the register
+//                          writes one (QE on the row and a journal row, one transaction);
+//                          "pronto" after the first
 // Exit 0 when done, 2 on a bad call, 3 when the database failed.
 #include "data/Banco.h"
 #include "data/Globais.h"
@@ -111,6 +114,28 @@ int main(int argc, char** argv)
             if (!t.confirma()) return falha(t.erro());
             if (i == 1) pronto();
             QThread::usleep(500);   // as between two sales: the other one gets the lock too
+        }
+        return 0;
+    }
+    if (modo == QLatin1String("estoque")) {
+        if (a.size() < 5) return 2;
+        const int n = a[3].toInt();
+        const QString codigo = a[4];
+        int esperas = 0;
+        for (int i = 1; i <= n;) {
+            banco::Transacao t(principal);
+            if (!t.ativa() && t.erro().numero == ErroBloqueado && ++esperas < 1000) continue;
+            if (!t.ativa()) return falha(t.erro());
+            if (!escreve(principal, QStringLiteral("UPDATE CadProdutos SET QE = QE + 1 WHERE Codigo = ?"), {codigo})
+                || !escreve(principal,
+                            QStringLiteral("INSERT INTO MovProd (NumVenda, Codigo, Quantid, Tipo, TP_VENDA) "
+                                           "VALUES (0, ?, 1, 'Entrada', '0')"),
+                            {codigo}))
+                return 3;
+            if (!t.confirma()) return falha(t.erro());
+            if (i == 1) pronto();
+            ++i;
+            QThread::usleep(500);
         }
         return 0;
     }
