@@ -91,6 +91,9 @@ void imprimeCupomFiscal(ImpressoraFiscal& impressora, const VendaRegistrada& ven
     Q_ASSERT(!banco::emTransacao());
     // Held for the whole coupon: the screen refuses another closing or a drawer pulse meanwhile.
     SequenciaFiscal ocupada;
+    // A driver that writes the coupon's client back into g::ClienteVenda (Elgin) must not attach
+    // this recorded sale's client to the next one.
+    const int32_t clienteDaTela = g::ClienteVenda;
 
     if (abreGaveta) impressora.Abrir_Gaveta();
 
@@ -136,6 +139,7 @@ void imprimeCupomFiscal(ImpressoraFiscal& impressora, const VendaRegistrada& ven
         impressora.Fecha_Cupom(mensagem, tot, pagando, troco, totDesc, vendedor, operador, mens1, mens2, mens3, vCod,
                                tipRec, valRec);
     }
+    g::ClienteVenda = clienteDaTela;
 }
 
 } // namespace vendas

@@ -77,7 +77,7 @@ Currency descontoDoCupom(const QList<ItemVendido>& itens);
 // Prints the coupon of a recorded sale on the given driver, in the fixed order: drawer (only when
 // ParamLocal.GavetaDin is "SIM"), Abre_Cupom, Vende_Item per row, desconto (only with a discount
 // total above zero), Totaliza, Fecha_Cupom. Every argument goes as a copy: what a driver does to
-// its parameters never reaches the sale. g::TotalDesconto starts at "0" for this coupon. The
+// its parameters never reaches the sale, and g::ClienteVenda is left as it was. g::TotalDesconto starts at "0" for this coupon. The
 // drivers show their printers' answers themselves; this reads none of them. Must not be called
 // inside a transaction (the drivers wait for the printer and may show messages).
 void imprimeCupomFiscal(ImpressoraFiscal& impressora, const VendaRegistrada& venda);

@@ -254,6 +254,30 @@ TEST_F(CupomNaInstalacao, BematechImprimeONumeroGravado)
     }
 }
 
+// Elgin: its payment code and the client it keeps from the opening; the client it writes back
+// into g::ClienteVenda at the closing does not stay there for the next sale.
+TEST_F(CupomNaInstalacao, ElginNaoDeixaOClienteParaAProximaVenda)
+{
+    ASSERT_TRUE(diario::emuladorExiste("Elgin"));
+    const struct { const char* nome; int32_t naTela; } casos[] = {{"TelaJaLimpa", 0}, {"TelaComOutro", 9}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        diario::limpaTudo();
+        vendas::VendaRegistrada v = vendaDeUmItem();
+        v.cliente = {42, "MARIA", "RUA B", "JARDIM", "5555"};
+        v.tipPagam = "Promissoria";
+        g::ClienteVenda = c.naTela;
+        std::unique_ptr<ImpressoraFiscal> d = criaImpressoraFiscal("ELGINFIT1E");
+        ASSERT_TRUE(d);
+        vendas::imprimeCupomFiscal(*d, v, loja, false);
+        EXPECT_EQ(g::ClienteVenda, c.naTela);
+        const QStringList j = diario::le("Elgin");
+        ASSERT_EQ(diario::funcoes("Elgin"), (QStringList{"Elgin_VendeItem", "Elgin_FechaCupom"})) << j.join("\n").toStdString();
+        EXPECT_TRUE(j[1].startsWith(R"(Elgin_FechaCupom("04", "D", "$", "0,00", "20,00", )")) << j[1].toStdString();
+    }
+    g::ClienteVenda = 0;
+}
+
 // The store record is read afresh: a change since the last coupon is on the next one.
 TEST_F(CupomNaInstalacao, DadosDaLojaLidosACadaCupom)
 {
