@@ -12,6 +12,7 @@
 #include <QMainWindow>
 #include <QPushButton>
 #include <QStatusBar>
+#include <QTabWidget>
 #include <QTest>
 #include <gtest/gtest.h>
 #include <memory>
@@ -268,6 +269,39 @@ TEST(AutoResize, MantemAProporcao)
     EXPECT_EQ(t.janela.frameGeometry().height(), t.resize->pixels(6000, false));
     EXPECT_EQ(t.resize->rescalas(), antes + 1);
     EXPECT_EQ(t.Frame2->geometry(), QRect(QPoint(0, 0), t.janela.size()));
+}
+
+// A control on a tab that is not showing is rescaled too and shows at its scaled place when its
+// tab is chosen; the pages themselves stay where the tab widget puts them.
+TEST(AutoResize, ControleEmAbaEscondida)
+{
+    teste::garanteAplicacao();
+    QWidget janela;
+    janela.setObjectName("frmAbas");
+    janela.resize(800, 600);
+    auto* abas = static_cast<QTabWidget*>(poe(new QTabWidget, &janela, "SSTab1", {0, 0, 800, 600}));
+    auto* aba1 = new QWidget;
+    aba1->setObjectName("Aba1");
+    auto* aba2 = new QWidget;
+    aba2->setObjectName("Aba2");
+    abas->addTab(aba1, "Um");
+    abas->addTab(aba2, "Dois");
+    auto* naAba2 = poe(new QLineEdit, aba2, "txtAba2", {100, 100, 200, 30}, 10);
+    auto* r = new vendas::AutoResize(&janela);
+    janela.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&janela));
+    ASSERT_FALSE(naAba2->isVisible());
+    janela.resize(1600, 1200);
+    teste::aguarda([&] { return janela.size() == QSize(1600, 1200); }, 500);
+    QCoreApplication::processEvents();
+    EXPECT_GT(r->rescalas(), 0);
+    EXPECT_EQ(abas->geometry(), QRect(0, 0, 1600, 1200));
+    abas->setCurrentIndex(1);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(naAba2->isVisible());
+    EXPECT_EQ(naAba2->geometry(), QRect(200, 200, 400, 60));
+    EXPECT_DOUBLE_EQ(pontos(naAba2), 20);
+    EXPECT_EQ(aba2->size(), abas->currentWidget()->size());
 }
 
 // A main window's own status bar is held by the window's edge and never rescaled.
