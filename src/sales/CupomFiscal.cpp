@@ -1,6 +1,7 @@
 #include "CupomFiscal.h"
 
 #include "catalogue/CursorClientes.h"
+#include "data/Cursor.h"
 #include "data/Globais.h"
 #include "data/Transacao.h"
 #include "platform/TextoBR.h"
@@ -19,6 +20,18 @@ Currency descontoDaLinha(const ItemVendido& i)
     return i.pv.vezes(Currency::fromDouble(i.qde).toDouble()) - i.valor;
 }
 } // namespace
+
+ItemVendido itemDaLinha(const Cursor& linha)
+{
+    ItemVendido i;
+    i.codigo = linha.campo(QStringLiteral("Codigo")).toString();
+    i.produto = linha.campo(QStringLiteral("Produto")).toString();
+    i.pv = linha.moeda(QStringLiteral("pv"));
+    i.qde = linha.numero(QStringLiteral("qde"));
+    i.valor = linha.moeda(QStringLiteral("Valor"));
+    i.icms = linha.campo(QStringLiteral("ICMS")).toString();
+    return i;
+}
 
 std::unique_ptr<ImpressoraFiscal> driverAtual() { return criaImpressoraFiscal(g::ModeloFiscal); }
 

@@ -17,6 +17,8 @@
 #include <cstdint>
 #include <memory>
 
+class Cursor;
+
 namespace vendas {
 
 // One row of the sale, as the open-sale row held it when the sale was recorded.
@@ -34,6 +36,10 @@ struct ClienteCupom {
     int32_t codigo = 0;
     QString nome, endereco, bairro, telefone;
 };
+
+// The open-sale cursor's current row (venda, or a table's item table) as a sold row; read the
+// rows before the closing deletes them.
+ItemVendido itemDaLinha(const Cursor& linha);
 
 // What the coupon prints of a recorded sale.
 struct VendaRegistrada {

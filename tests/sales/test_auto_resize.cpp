@@ -98,9 +98,14 @@ TEST(AutoResize, GravaOsControlesDaJanela)
     EXPECT_EQ(t.resize->objectName(), "Resize");
     // the frame stays hidden from the recording until the first rescale
     EXPECT_TRUE(t.Frame2->isHidden());
+    // resized while loaded hidden: nothing shows, and nothing stops, until the window shows
+    t.janela.resize(1600, 1200);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(t.Frame2->isHidden());
     t.mostra();
     EXPECT_TRUE(t.Frame2->isVisible());
-    EXPECT_EQ(t.txtPesquisa->geometry(), QRect(20, 40, 300, 30));
+    EXPECT_EQ(t.txtPesquisa->geometry(), QRect(40, 80, 600, 60));
+    EXPECT_EQ(t.janela.focusWidget(), t.txtPesquisa);
 }
 
 // Each case from the recorded 800 x 600: the geometry and letter sizes it must give.

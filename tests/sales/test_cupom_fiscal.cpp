@@ -1,6 +1,7 @@
 // The fiscal coupon of a recorded sale: the calls in their order with the committed number, the
 // rows, the discount and the payment, on a recording driver and on real drivers over the emulated
 // vendor libraries; the store and the drawer setting read from the installation.
+#include "support/Dados.h"
 #include "support/Diario.h"
 
 #include "catalogue/CursorClientes.h"
@@ -276,6 +277,39 @@ TEST_F(CupomNaInstalacao, ElginNaoDeixaOClienteParaAProximaVenda)
         EXPECT_TRUE(j[1].startsWith(R"(Elgin_FechaCupom("04", "D", "$", "0,00", "20,00", )")) << j[1].toStdString();
     }
     g::ClienteVenda = 0;
+}
+
+// The open sale's rows become the coupon's lines as stored: a weighed quantity, a value at four
+// decimals after a discount, an empty tax code.
+TEST_F(CupomNaInstalacao, LinhasDaVendaAberta)
+{
+    teste::vendaAberta(inst(), {{"487", "ARROZ TIPO 1", 2, 5.99, 10.782, 10, "18"},
+                                {"7896004700015", "QUEIJO PRATO KG", 0.35, 39.9, {}, 0, ""}});
+    Cursor k;
+    k.DatabaseName = QString::fromLatin1(banco::CaminhoLocal);
+    k.RecordSource = "venda";
+    ASSERT_TRUE(k.Refresh());
+    QList<vendas::ItemVendido> itens;
+    for (; !k.EOF_(); (void)k.MoveNext()) itens << vendas::itemDaLinha(k);
+    ASSERT_EQ(itens.size(), 2);
+    EXPECT_EQ(itens[0].codigo, "487");
+    EXPECT_EQ(itens[0].produto, "ARROZ TIPO 1");
+    EXPECT_EQ(itens[0].pv, Currency::fromText("5,99"));
+    EXPECT_DOUBLE_EQ(itens[0].qde, 2);
+    EXPECT_EQ(itens[0].valor, Currency::fromText("10,782"));
+    EXPECT_EQ(itens[0].icms, "18");
+    EXPECT_EQ(itens[1].codigo, "7896004700015");
+    EXPECT_DOUBLE_EQ(itens[1].qde, 0.35);
+    EXPECT_EQ(itens[1].valor, Currency::fromText("13,965"));
+    EXPECT_EQ(itens[1].icms, "");
+    Gravador d;
+    vendas::VendaRegistrada v = vendaDeUmItem();
+    v.itens = itens;
+    vendas::imprimeCupomFiscal(d, v, loja, false);
+    ASSERT_EQ(d.chamadas.size(), 6);
+    EXPECT_EQ(d.chamadas[1], R"(Vende_Item("487", "ARROZ TIPO 1", "5,99", "18", "2,000", "1,20", "10,78"))");
+    EXPECT_EQ(d.chamadas[2], R"(Vende_Item("7896004700015", "QUEIJO PRATO KG", "39,90", "", "0,350", "0,00", "13,97"))");
+    EXPECT_EQ(d.chamadas[3], "desconto()");
 }
 
 // The store record is read afresh: a change since the last coupon is on the next one.
