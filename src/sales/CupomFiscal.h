@@ -4,11 +4,12 @@
 // hands the committed sale to the printer here; the number printed is the number stored and is
 // never worked out again.
 //
-//     // before anything is recorded, on a fiscal workstation:
-//     std::unique_ptr<ImpressoraFiscal> driver = vendas::driverAtual();
-//     if (!driver) { msg::MsgBox(vendas::textoSemDriverFiscal(), msg::OKOnly | msg::Exclamation); return; }
+//     // before anything is recorded:
+//     const bool fiscal = vendas::estacaoFiscal();
+//     std::unique_ptr<ImpressoraFiscal> driver = fiscal ? vendas::driverAtual() : nullptr;
+//     if (fiscal && !driver) { msg::MsgBox(vendas::textoSemDriverFiscal(), msg::OKOnly | msg::Exclamation); return; }
 //     … record the sale in one banco::Transacao and commit …
-//     vendas::imprimeCupomFiscal(*driver, venda);   // no transaction open here
+//     if (fiscal) vendas::imprimeCupomFiscal(*driver, venda);   // no transaction open here
 #include "fiscal/ImpressoraFiscal.h"
 #include "platform/Currency.h"
 
