@@ -258,12 +258,14 @@ void FrameTot::TotOk_Click()
     janela->defineEntradas(c);
     janela->Calcular_Click();
 
-    std::vector<LinhaProduto> linhas;
     Erro erro;
-    if (!leProdutos(mp.DatabaseName, {mp.RecordSource, mp.Parametros}, &linhas, &erro))
+    std::optional<Vendidos> vendidos = vendidosSelecao(mp.DatabaseName, {mp.RecordSource, mp.Parametros}, &erro);
+    if (!vendidos) {
+        vendidos = Vendidos();
         msg::MsgBox(QString::fromUtf8("Não foi possível ler os produtos vendidos, Verifique!!!\n") + erro.descricao,
                     msg::Critical);
-    janela->defineVendidos(somaVendidos(linhas));
+    }
+    janela->defineVendidos(*vendidos);
     modal::mostra(janela.get());
 }
 

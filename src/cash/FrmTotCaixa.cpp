@@ -134,14 +134,14 @@ void FrmTotCaixa::Calcular_Click()
     const QDate dtfinal = br::lerData(texto("dtfinal"));
     // The cursor's own selection read again: rows another workstation added meanwhile count.
     Cursor& c = frmMovCaixa::dtaMovCaixa().cursor();
-    std::vector<LinhaCaixa> linhas;
     Erro erro;
-    if (!leCaixa(c.DatabaseName, {c.RecordSource, c.Parametros}, &linhas, &erro)) {
-        linhas.clear();
+    std::optional<Totais> t = totalizaSelecao(c.DatabaseName, {c.RecordSource, c.Parametros}, codigo, dtfinal, &erro);
+    if (!t) {
+        t = Totais();
         msg::MsgBox(QString::fromUtf8("Não foi possível ler o movimento do caixa, Verifique!!!\n") + erro.descricao,
                     msg::Critical);
     }
-    totais_ = totaliza(linhas, codigo, dtfinal);
+    totais_ = *t;
     if (totais_.estouro)
         msg::MsgBox(QString::fromUtf8("Não foi possível totalizar o caixa: os valores passam do limite, Verifique!!!"),
                     msg::Critical);

@@ -7,6 +7,8 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 
+#include <cmath>
+
 namespace caixa {
 
 namespace {
@@ -14,24 +16,45 @@ namespace {
 // The kinds of cash rows, compared exactly (capitals included).
 enum class Alvo { Nenhum, Dinheiro, Cheque, Cartao, Prazo, OutraVenda, RecebePrazo, RecebeOutro, PagDiversos, PagDuplicatas };
 
+struct Tipo {
+    QString texto;
+    Alvo alvo;
+};
+
+const std::vector<Tipo>& tipos()
+{
+    static const std::vector<Tipo> t = {
+        {QString::fromUtf8("Venda A Vista Dinheiro"), Alvo::Dinheiro},
+        {QString::fromUtf8("Venda A vista Cheque A vista"), Alvo::Cheque},
+        {QString::fromUtf8("Venda A Prazo Cartão"), Alvo::Cartao},
+        {QString::fromUtf8("Venda A Prazo Promissoria"), Alvo::Prazo},
+        {QString::fromUtf8("Venda A Prazo Convênio"), Alvo::OutraVenda},
+        {QString::fromUtf8("Venda A Prazo Cheque Pré"), Alvo::OutraVenda},
+        {QString::fromUtf8("Venda A Prazo Crediário"), Alvo::OutraVenda},
+        {QString::fromUtf8("Recebimento de vendas a prazo"), Alvo::RecebePrazo},
+        {QString::fromUtf8("Outros Recebimentos"), Alvo::RecebeOutro},
+        {QString::fromUtf8("Outros Pagamentos"), Alvo::PagDiversos},
+        {QString::fromUtf8("Pagamento de duplicatas"), Alvo::PagDuplicatas},
+    };
+    return t;
+}
+
 Alvo alvoDe(const QString& tipo)
 {
-    static const struct { const char* tipo; Alvo alvo; } tabela[] = {
-        {"Venda A Vista Dinheiro", Alvo::Dinheiro},
-        {"Venda A vista Cheque A vista", Alvo::Cheque},
-        {"Venda A Prazo Cartão", Alvo::Cartao},
-        {"Venda A Prazo Promissoria", Alvo::Prazo},
-        {"Venda A Prazo Convênio", Alvo::OutraVenda},
-        {"Venda A Prazo Cheque Pré", Alvo::OutraVenda},
-        {"Venda A Prazo Crediário", Alvo::OutraVenda},
-        {"Recebimento de vendas a prazo", Alvo::RecebePrazo},
-        {"Outros Recebimentos", Alvo::RecebeOutro},
-        {"Outros Pagamentos", Alvo::PagDiversos},
-        {"Pagamento de duplicatas", Alvo::PagDuplicatas},
-    };
-    for (const auto& k : tabela)
-        if (tipo == QString::fromUtf8(k.tipo)) return k.alvo;
+    for (const Tipo& k : tipos())
+        if (tipo == k.texto) return k.alvo;
     return Alvo::Nenhum;
+}
+
+// The kind as its place in tipos() (1-based, 0 for any other text), worked out by the engine so
+// the pass reads a number instead of a text per row. Exact comparison, as the kinds ask.
+QString casoDoTipo()
+{
+    QString r = QStringLiteral("CASE CAST(tipo AS BLOB)");
+    int i = 0;
+    for (const Tipo& k : tipos())
+        r += QStringLiteral(" WHEN CAST('%1' AS BLOB) THEN %2").arg(k.texto).arg(++i);
+    return r + QStringLiteral(" ELSE 0 END");
 }
 
 // a + b; beyond the range the total stays at the limit and the overflow is noted.
@@ -60,6 +83,16 @@ QDate dataDe(const QVariant& v)
 std::optional<Currency> moedaOpcional(const QVariant& v)
 {
     if (v.isNull()) return std::nullopt;
+    if (v.typeId() == QMetaType::Double) {
+        // Money is stored as its four-decimal value in a double: when the double sits on the
+        // four-decimal grid (no tie to decide) the nearest step is the value; the exact decimal
+        // reading of Currency is kept for anything else.
+        const double d = v.toDouble();
+        const double escalado = d * double(Currency::Escala);
+        const double passo = std::round(escalado);
+        if (std::abs(escalado - passo) < 1e-6 && std::abs(passo) < 9.0e15)
+            return Currency::fromRaw(int64_t(passo));
+    }
     bool ok = false;
     const Currency c = br::moedaDe(v, &ok);
     return ok ? std::optional<Currency>(c) : std::nullopt;
@@ -93,6 +126,18 @@ bool percorre(const QString& caminho, const Consulta& c, Erro* erro, F linha)
         return false;
     }
     return true;
+}
+
+// The grand total of sales and the cash balance, from the kinds' totals.
+void fecha(Totais* t)
+{
+    bool& e = t->estouro;
+    Currency tot = t->vendaDin;
+    for (Currency c : {t->vendaPrazo, t->vendaCheque, t->vendaCartao, t->outrasVendas}) tot = soma(tot, c, &e);
+    t->vendaTot = tot.arredondado(2);
+    Currency saldo = t->vendaDin;
+    for (Currency c : {t->recebeOutro, t->recebePrazo, t->pagDiversos, t->pagDuplicatas}) saldo = soma(saldo, c, &e);
+    t->saldo = saldo.arredondado(2);
 }
 
 } // namespace
@@ -172,12 +217,7 @@ Totais totaliza(const std::vector<LinhaCaixa>& linhas, int codigo, const QDate& 
             break;
         }
     }
-    Currency tot = t.vendaDin;
-    for (Currency c : {t.vendaPrazo, t.vendaCheque, t.vendaCartao, t.outrasVendas}) tot = soma(tot, c, &e);
-    t.vendaTot = tot.arredondado(2);
-    Currency saldo = t.vendaDin;
-    for (Currency c : {t.recebeOutro, t.recebePrazo, t.pagDiversos, t.pagDuplicatas}) saldo = soma(saldo, c, &e);
-    t.saldo = saldo.arredondado(2);
+    fecha(&t);
     return t;
 }
 
@@ -200,26 +240,29 @@ Vendidos somaVendidos(const std::vector<LinhaProduto>& linhas)
     return r;
 }
 
-bool leCaixa(const QString& caminho, const Consulta& c, std::vector<LinhaCaixa>* linhas, Erro* erro)
+bool leCaixa(const QString& caminho, const Consulta& c, std::vector<LinhaCaixa>* linhas, Erro* erro, bool comGuarda)
 {
     linhas->clear();
-    int iData = -1, iOper = -1, iTipo = -1, iValor = -1, iDoc = -1;
-    bool primeira = true;
-    return percorre(caminho, c, erro, [&](const QSqlQuery& q, const QSqlRecord& r) {
-        if (primeira) {
-            iData = r.indexOf(QStringLiteral("Data"));
-            iOper = r.indexOf(QStringLiteral("CD_OPER"));
-            iTipo = r.indexOf(QStringLiteral("tipo"));
-            iValor = r.indexOf(QStringLiteral("Valor"));
-            iDoc = r.indexOf(QStringLiteral("Documento"));
-            primeira = false;
-        }
+    // Only the columns the totals use; the document only on the rows the listing details, the
+    // operator and date only when the guard needs them.
+    const int recebe = 9, paga = 10;   // "Outros Recebimentos", "Outros Pagamentos" in tipos()
+    const QString k = casoDoTipo();
+    const Consulta passo{QStringLiteral("SELECT k, Valor, CASE WHEN k IN (%1, %2) THEN Documento END, %3 FROM "
+                                        "(SELECT %4 AS k, * FROM (%5))")
+                             .arg(recebe).arg(paga)
+                             .arg(comGuarda ? QStringLiteral("Data, CD_OPER") : QStringLiteral("NULL, NULL"), k, c.sql),
+                         c.valores};
+    const std::vector<Tipo>& ts = tipos();
+    return percorre(caminho, passo, erro, [&](const QSqlQuery& q, const QSqlRecord&) {
         LinhaCaixa l;
-        if (iData >= 0) l.data = dataDe(q.value(iData));
-        if (iOper >= 0) l.operador = q.value(iOper).toString();
-        if (iTipo >= 0) l.tipo = q.value(iTipo).toString();
-        if (iValor >= 0) l.valor = moedaOpcional(q.value(iValor));
-        if (iDoc >= 0) l.documento = q.value(iDoc).toString();
+        const int tipo = q.value(0).toInt();
+        if (tipo > 0 && tipo <= int(ts.size())) l.tipo = ts[tipo - 1].texto;
+        l.valor = moedaOpcional(q.value(1));
+        l.documento = q.value(2).toString();
+        if (comGuarda) {
+            l.data = dataDe(q.value(3));
+            l.operador = q.value(4).toString();
+        }
         linhas->push_back(std::move(l));
     });
 }
@@ -227,42 +270,52 @@ bool leCaixa(const QString& caminho, const Consulta& c, std::vector<LinhaCaixa>*
 bool leProdutos(const QString& caminho, const Consulta& c, std::vector<LinhaProduto>* linhas, Erro* erro)
 {
     linhas->clear();
-    int iTipo = -1, iTp = -1, iPc = -1, iQtd = -1, iValor = -1;
-    bool primeira = true;
-    return percorre(caminho, c, erro, [&](const QSqlQuery& q, const QSqlRecord& r) {
-        if (primeira) {
-            iTipo = r.indexOf(QStringLiteral("Tipo"));
-            iTp = r.indexOf(QStringLiteral("TP_VENDA"));
-            iPc = r.indexOf(QStringLiteral("PC"));
-            iQtd = r.indexOf(QStringLiteral("Quantid"));
-            iValor = r.indexOf(QStringLiteral("valor"));
-            primeira = false;
-        }
+    // The items of sales only; the pass reads the three numbers it sums.
+    const Consulta passo{QStringLiteral("SELECT PC, Quantid, Valor FROM (%1) WHERE CAST(Tipo AS BLOB) = CAST('Saida' AS BLOB) "
+                                        "AND TP_VENDA IS NOT NULL AND CAST(TP_VENDA AS BLOB) <> CAST('0' AS BLOB)")
+                             .arg(c.sql),
+                         c.valores};
+    static const QString saida = QStringLiteral("Saida");
+    return percorre(caminho, passo, erro, [&](const QSqlQuery& q, const QSqlRecord&) {
         LinhaProduto l;
-        if (iTipo >= 0) l.tipo = q.value(iTipo).toString();
-        if (iTp >= 0) l.tpVenda = q.value(iTp);
-        if (iPc >= 0) l.pc = moedaOpcional(q.value(iPc));
-        if (iQtd >= 0) {
+        l.tipo = saida;
+        l.tpVenda = saida;
+        l.pc = moedaOpcional(q.value(0));
+        const QVariant v = q.value(1);
+        if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::LongLong) {
+            l.quantid = v.toDouble();
+        } else if (!v.isNull()) {
             bool ok = false;
-            const QVariant v = q.value(iQtd);
-            const double d = v.isNull() ? 0 : br::numeroDe(v, &ok);
+            const double d = br::numeroDe(v, &ok);
             if (ok) l.quantid = d;
         }
-        if (iValor >= 0) l.valor = moedaOpcional(q.value(iValor));
+        l.valor = moedaOpcional(q.value(2));
         linhas->push_back(std::move(l));
     });
 }
 
+std::optional<Totais> totalizaSelecao(const QString& caminho, const Consulta& c, int codigo, const QDate& dtfinal, Erro* erro)
+{
+    std::vector<LinhaCaixa> linhas;
+    if (!leCaixa(caminho, c, &linhas, erro, codigo != 0)) return std::nullopt;
+    return totaliza(linhas, codigo, dtfinal);
+}
+
+std::optional<Vendidos> vendidosSelecao(const QString& caminho, const Consulta& c, Erro* erro)
+{
+    std::vector<LinhaProduto> linhas;
+    if (!leProdutos(caminho, c, &linhas, erro)) return std::nullopt;
+    return somaVendidos(linhas);
+}
+
 std::optional<Resultado> totalizaPeriodo(const QString& caminho, const Selecao& s, Erro* erro)
 {
-    std::vector<LinhaCaixa> caixa;
-    std::vector<LinhaProduto> produtos;
-    if (!leCaixa(caminho, consultaCaixa(s), &caixa, erro)) return std::nullopt;
-    if (!leProdutos(caminho, consultaProdutos(s), &produtos, erro)) return std::nullopt;
-    Resultado r;
-    r.totais = totaliza(caixa, s.todos() ? 0 : int(br::paraNumero(s.operador)), s.fim);
-    r.vendidos = somaVendidos(produtos);
-    return r;
+    const std::optional<Totais> t = totalizaSelecao(caminho, consultaCaixa(s), s.todos() ? 0 : int(br::paraNumero(s.operador)),
+                                                    s.fim, erro);
+    if (!t) return std::nullopt;
+    const std::optional<Vendidos> v = vendidosSelecao(caminho, consultaProdutos(s), erro);
+    if (!v) return std::nullopt;
+    return Resultado{*t, *v};
 }
 
 } // namespace caixa

@@ -80,10 +80,18 @@ struct Vendidos {
 // The items of sales only ("Saida" with a TP_VENDA other than "0"); each partial sum in cents.
 Vendidos somaVendidos(const std::vector<LinhaProduto>& linhas);
 
-// One pass over the bound SELECT on the database at 'caminho' (a Windows or Linux path).
-[[nodiscard]] bool leCaixa(const QString& caminho, const Consulta& c, std::vector<LinhaCaixa>* linhas, Erro* erro = nullptr);
+// One pass over the bound SELECT on the database at 'caminho' (a Windows or Linux path), which
+// must select every column ("SELECT * FROM ..."), as the shared cursors' selections do.
+// The cash pass reads a row's date and operator only 'comGuarda' (one operator selected).
+[[nodiscard]] bool leCaixa(const QString& caminho, const Consulta& c, std::vector<LinhaCaixa>* linhas, Erro* erro = nullptr,
+                           bool comGuarda = true);
 [[nodiscard]] bool leProdutos(const QString& caminho, const Consulta& c, std::vector<LinhaProduto>* linhas,
                               Erro* erro = nullptr);
+
+// The totals and the item sums of a selection, in one pass over each.
+std::optional<Totais> totalizaSelecao(const QString& caminho, const Consulta& c, int codigo, const QDate& dtfinal,
+                                      Erro* erro = nullptr);
+std::optional<Vendidos> vendidosSelecao(const QString& caminho, const Consulta& c, Erro* erro = nullptr);
 
 // The whole computation of a period, as the totals window makes it (the bench calls this).
 struct Resultado {

@@ -251,6 +251,33 @@ TEST_F(PeriodoCaixa, PeriodoEOperadorDoBanco)
     EXPECT_EQ(r->totais.vendaDin, m("80,00"));
 }
 
+TEST_F(PeriodoCaixa, TiposExatosMesmoNaColunaSemCaixa)
+{
+    // The table compares texts without regard to case; the kinds do not.
+    using teste::Movimento;
+    const QDate d(2026, 12, 5);
+    teste::insere(inst, Movimento{"Venda A Vista Cheque A Vista", 1.0, d});
+    teste::insere(inst, Movimento{"venda a vista dinheiro", 2.0, d});
+    teste::insere(inst, Movimento{"Venda A vista Cheque A vista", 4.0, d});
+    teste::insere(inst, Movimento{"Venda A Vista Dinheiro", QVariant(), d});       // no value: counted only
+    teste::insere(inst, Movimento{"Venda A Vista Dinheiro", "8,25", d});          // stored as text
+    teste::insere(inst, Movimento{"Venda A Prazo Crediário", 16.0, d});
+    teste::insere(inst, teste::Item{"saida", "A vista", 1.0, 1.0, 32.0, d});       // other capitals: no sale item
+    teste::insere(inst, teste::Item{"Saida", "A vista", 1.0, 1.0, 64.0, d});
+    inst.sql(inst.bancoPrincipal(), "INSERT INTO MovProd (DT_BASE, Tipo, Valor, PC, Quantid) VALUES (?, 'Saida', 128, 1, 1)", {d});
+    caixa::Selecao s{d, d, {}};
+    const auto r = caixa::totalizaPeriodo(g::CaminhoBanco, s);
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->totais.vendaCheque, m("4,00"));
+    EXPECT_EQ(r->totais.vendasCheque, 1);
+    EXPECT_EQ(r->totais.vendaDin, m("8,25"));
+    EXPECT_EQ(r->totais.vendasDinheiro, 2);
+    EXPECT_EQ(r->totais.vendaTot, m("28,25"));
+    EXPECT_EQ(r->totais.operacoes, 6);
+    EXPECT_EQ(r->vendidos.venda, m("64,00"));   // the row without TP_VENDA is no sale's item
+    EXPECT_EQ(r->vendidos.custo, m("1,00"));
+}
+
 TEST_F(PeriodoCaixa, BancoIlegivelDizPorque)
 {
     inst.sql(inst.bancoPrincipal(), "DROP TABLE MovCaixa");
