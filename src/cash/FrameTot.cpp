@@ -9,7 +9,6 @@
 #include "platform/Modal.h"
 #include "platform/Relogio.h"
 #include "platform/TextoBR.h"
-#include "reports/Colunas.h"
 #include "shell/FrmLogin.h"
 #include "shell/FrmOpCaixa.h"
 #include "shell/Module1.h"

@@ -14,7 +14,9 @@ struct Selecao;
 class FrameTot : public QFrame {
     Q_OBJECT
 public:
-    // Hidden until abre(); the cash book window is its parent.
+    // Hidden until abre(); the cash book window is its parent. A run re-points
+    // frmMovCaixa.dtaMovCaixa at the period and announces it through the ui::Dados of that
+    // window over the cursor, so its list shows the period's rows.
     explicit FrameTot(QWidget* livroCaixa);
 
     // fechar_Click: shows the panel with today's date in both boxes.

@@ -118,8 +118,19 @@ TEST_F(PainelTotais, AbreComHojeNasDuasDatasEOFocoNoCodigo)
     EXPECT_EQ(caixa(painel, "dtInicial")->text(), "19/12/2026");
     EXPECT_EQ(caixa(painel, "dtFinal")->text(), "19/12/2026");
     EXPECT_TRUE(teste::aguarda([&] { return caixa(painel, "codCaixa")->hasFocus(); }));
+    EXPECT_TRUE(teste::aguarda([&] { return caixa(painel, "codCaixa")->selectedText() == "00"; }));
     teste::clica(painel, "totCancel");
     EXPECT_FALSE(painel->isVisible());
+}
+
+TEST_F(PainelTotais, AbertoAntesDeOLivroAparecerFicaVisivelComAsDatas)
+{
+    // The report centre opens the panel and only then shows the cash book.
+    livro.hide();
+    painel->abre();
+    EXPECT_TRUE(painel->isVisibleTo(&livro));
+    EXPECT_EQ(caixa(painel, "dtInicial")->text(), "19/12/2026");
+    EXPECT_EQ(caixa(painel, "dtFinal")->text(), "19/12/2026");
 }
 
 TEST_F(PainelTotais, DataCurtaDeDoisDigitosAvisaEDeixaAsDatasVazias)
@@ -286,6 +297,31 @@ TEST_F(PainelTotais, CodigoSemOperadorNaoTotaliza)
     EXPECT_EQ(caixa(painel, "codCaixa")->text(), "00");
     EXPECT_EQ(caixa(painel, "NomeCaixa")->text(), "TODOS");
     EXPECT_TRUE(caixa(painel, "codCaixa")->hasFocus());
+}
+
+TEST_F(PainelTotais, TabelasIlegiveisSaoDitasENadaSeMostra)
+{
+    painel->abre();
+    periodo("01122026", "31122026");
+    {
+        inst.sql(inst.bancoPrincipal(), "ALTER TABLE OpeCaixa RENAME TO OpeCaixaGuardada");
+        teste::Mensagens msgs;
+        msgs.espera("Não foi possível ler os operadores de caixa, Verifique!!!", msg::OK, true);
+        teste::digita(painel, "codCaixa", "01");
+        enter(caixa(painel, "codCaixa"));
+        EXPECT_EQ(caixa(painel, "NomeCaixa")->text(), "TODOS");
+        inst.sql(inst.bancoPrincipal(), "ALTER TABLE OpeCaixaGuardada RENAME TO OpeCaixa");
+    }
+    teste::digita(painel, "codCaixa", "00");
+    inst.sql(inst.bancoPrincipal(), "DROP TABLE MovCaixa");
+    teste::Mensagens msgs;
+    teste::Modais modais;
+    msgs.espera("Não foi possível selecionar o movimento do caixa, Verifique!!!", msg::OK, true);
+    teste::clica(painel, "TotOk");
+    ASSERT_EQ(msgs.mostradas().size(), 1u);
+    EXPECT_EQ(msgs.mostradas()[0].icone(), int(msg::Critical));
+    EXPECT_TRUE(modais.abertas().isEmpty());
+    EXPECT_TRUE(painel->isVisible());
 }
 
 TEST_F(PainelTotais, MesmoDiaNasDuasDatas)
