@@ -46,6 +46,15 @@ Alvo alvoDe(const QString& tipo)
     return Alvo::Nenhum;
 }
 
+// A kind's place in tipos(), 1-based.
+int posicao(Alvo a)
+{
+    const std::vector<Tipo>& ts = tipos();
+    for (size_t i = 0; i < ts.size(); ++i)
+        if (ts[i].alvo == a) return int(i) + 1;
+    return 0;
+}
+
 // The kind as its place in tipos() (1-based, 0 for any other text), worked out by the engine so
 // the pass reads a number instead of a text per row. Exact comparison, as the kinds ask.
 QString casoDoTipo()
@@ -245,7 +254,7 @@ bool leCaixa(const QString& caminho, const Consulta& c, std::vector<LinhaCaixa>*
     linhas->clear();
     // Only the columns the totals use; the document only on the rows the listing details, the
     // operator and date only when the guard needs them.
-    const int recebe = 9, paga = 10;   // "Outros Recebimentos", "Outros Pagamentos" in tipos()
+    const int recebe = posicao(Alvo::RecebeOutro), paga = posicao(Alvo::PagDiversos);
     const QString k = casoDoTipo();
     const Consulta passo{QStringLiteral("SELECT k, Valor, CASE WHEN k IN (%1, %2) THEN Documento END, %3 FROM "
                                         "(SELECT %4 AS k, * FROM (%5))")
