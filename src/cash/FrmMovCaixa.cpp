@@ -1,4 +1,5 @@
 #include "FrmMovCaixa.h"
+#include "FrameTot.h"
 #include "Cancelamento.h"
 #include "catalogue/CursorMovProd.h"
 #include "data/Globais.h"
@@ -27,7 +28,6 @@
 
 namespace caixa {
 
-void (*abrePainelTotais)(FrmMovCaixa* janela) = nullptr;
 
 namespace {
 
@@ -123,7 +123,6 @@ FrmMovCaixa::FrmMovCaixa(QWidget* pai) : ui::JanelaCadastro(frmMovCaixa::dtaMovC
     auto* fechar = figura("Fechar", "Totalizar Caixa", QStyle::SP_FileDialogInfoView);
     lb->addStretch(1);
     auto* sair = figura("sair", "sair", QStyle::SP_DialogCloseButton);
-    fechar->setEnabled(abrePainelTotais != nullptr);
 
     auto* modelo = new ui::ModeloCursor(dados(),
                                         {{QStringLiteral("NumVenda"), QStringLiteral("Venda")},
@@ -206,8 +205,8 @@ bool FrmMovCaixa::temLinhaAtual() const
 
 void FrmMovCaixa::fechar_Click()
 {
-    // The totals panel is its own widget on this window.
-    if (abrePainelTotais) abrePainelTotais(this);
+    if (!frameTot_) frameTot_ = new FrameTot(this);
+    frameTot_->abre();
 }
 
 void FrmMovCaixa::Incluir_Click()

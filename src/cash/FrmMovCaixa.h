@@ -12,11 +12,7 @@ class QTableView;
 
 namespace caixa {
 
-class FrmMovCaixa;
-
-// The totals panel's opening on a cash book window (creates the panel once, then abre()).
-// Filled where the panel is built; while it is empty the Fechar button stays disabled.
-extern void (*abrePainelTotais)(FrmMovCaixa* janela);
+class FrameTot;
 
 class FrmMovCaixa : public ui::JanelaCadastro {
     Q_OBJECT
@@ -33,6 +29,7 @@ protected:
 
 private:
     void Incluir_Click();
+    FrameTot* frameTot_ = nullptr;   // the cash totals panel over the list, hidden until Fechar
     void OK_Click();
     void Cancel_Click();
     void CosulMovProd_Click();

@@ -91,26 +91,22 @@ TEST_F(MovCaixa, AbreComOsControlesEAListaNaMovimentacaoMaisNova)
     EXPECT_EQ(teste::filho<QRadioButton>(&w, "entrada")->text(), "Entrada");
     EXPECT_EQ(teste::filho<QLineEdit>(&w, "descricao")->maxLength(), 23);
     EXPECT_EQ(teste::filho<QPushButton>(&w, "Cancel")->text(), "Cancelar");
-    // Without the totals panel on this build, its button does nothing and says so by being off.
-    EXPECT_EQ(teste::filho<QPushButton>(&w, "Fechar")->isEnabled(), caixa::abrePainelTotais != nullptr);
+    EXPECT_TRUE(teste::filho<QPushButton>(&w, "Fechar")->isEnabled());
 }
 
-TEST_F(MovCaixa, FecharAbreOPainelDeTotaisPeloGancho)
+TEST_F(MovCaixa, FecharAbreOPainelDeTotaisComAsDatasDeHoje)
 {
-    static QWidget* aberta = nullptr;
-    aberta = nullptr;
-    auto* antes = caixa::abrePainelTotais;
-    caixa::abrePainelTotais = [](caixa::FrmMovCaixa* j) { aberta = j; };
-    {
-        caixa::FrmMovCaixa w;
-        w.show();
-        clica(&w, "Fechar");
-        EXPECT_EQ(aberta, &w);
-        aberta = nullptr;
-        w.fechar_Click();   // as the report centre calls it before showing the window
-        EXPECT_EQ(aberta, &w);
-    }
-    caixa::abrePainelTotais = antes;
+    caixa::FrmMovCaixa w;
+    w.show();
+    EXPECT_EQ(w.findChild<QFrame*>("FrameTot"), nullptr);
+    clica(&w, "Fechar");
+    auto* painel = w.findChild<QFrame*>("FrameTot");
+    ASSERT_NE(painel, nullptr);
+    EXPECT_TRUE(painel->isVisible());
+    painel->hide();
+    w.fechar_Click();   // as the report centre calls it before showing the window
+    EXPECT_TRUE(painel->isVisible());
+    EXPECT_EQ(w.findChildren<QFrame*>("FrameTot").size(), 1);
 }
 
 TEST_F(MovCaixa, SairEACaixaDeFecharLiberamOCursor)
