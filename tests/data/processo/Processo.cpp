@@ -6,7 +6,10 @@
 //   troca <raiz> <n>       n times (0: until killed, "pronto" after the first) deletes the last
 //                          cash operator and adds "OUTRO-<pid>-<i>" in its place
 //   exclusiva <raiz> <ms>  holds an EXCLUSIVE lock (no one reads) for ms after saying "pronto"
+//   lanca <raiz> 0         posts every pending stock entry line, says "pronto" just before the
+//                          commit and waits there to be killed
 // Exit 0 when done, 2 on a bad call, 3 when the database failed.
+#include "catalogue/Entrada.h"
 #include "data/Banco.h"
 #include "data/Globais.h"
 #include "data/Transacao.h"
@@ -118,6 +121,16 @@ int main(int argc, char** argv)
         pronto();
         QThread::msleep(a[3].toULong());
         return escreve(principal, QStringLiteral("COMMIT"), {}) ? 0 : 3;
+    }
+    if (modo == QLatin1String("lanca")) {
+        Erro e;
+        const QVector<qint64> linhas = entrada::linhasPendentes(&e);
+        if (e) return falha(e);
+        const entrada::Resultado r = entrada::lanca(linhas, QDateTime::currentDateTime(), [] {
+            pronto();
+            for (;;) QThread::msleep(100);
+        });
+        return r.ok ? 0 : falha(r.erro);
     }
     if (modo == QLatin1String("segura")) {
         banco::Transacao t(principal);
