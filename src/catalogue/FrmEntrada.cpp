@@ -352,8 +352,8 @@ void FrmEntrada::LancaEntradas()
     if (!linhas.isEmpty()) {
         const entrada::Resultado r = entrada::lanca(linhas, relogio::agora());
         if (!r.ok) {
+            // Nothing was written: the list stays as shown (a re-read could fail as the posting did).
             msg::MsgBox(r.mensagem, msg::Critical);
-            (void)dados_->refresh();
             return;
         }
         // The windows over the catalogue see the new values, on the last product posted.
