@@ -131,6 +131,7 @@ Resultado lanca(const QVector<qint64>& linhas, const QDateTime& quando, const st
         || !apaga.prepare("DELETE FROM EntraProd WHERE " + id() + " = ?"))
         return falhou(kFalhaLanca, erroDe(produto.lastError().isValid() ? produto : apaga));
 
+    diario::Gravador diario;
     Resultado r;
     for (const Linha& l : pendentes) {
         bool okMargem = false;
@@ -157,7 +158,7 @@ Resultado lanca(const QVector<qint64>& linhas, const QDateTime& quando, const st
 
         diario::LinhaMovProd j = diario::linhaDeEstoque(codigo, nome, pv, pc, l.qde, quando);
         j.tipo = QStringLiteral("Entrada");   // a zero quantity is still an entry
-        if (!diario::insere(j, &e)) return falhou(kFalhaLanca, e);
+        if (!diario.insere(j, &e)) return falhou(kFalhaLanca, e);
 
         apaga.bindValue(0, l.id);
         if (!apaga.exec()) return falhou(kFalhaLanca, erroDe(apaga));

@@ -4,6 +4,7 @@
 #include "apoio_entrada.h"
 #include "catalogue/CursorMovProd.h"
 #include "catalogue/CursorProdutos.h"
+#include "catalogue/DiarioProdutos.h"
 #include "catalogue/Entrada.h"
 #include "support/OutraEstacao.h"
 
@@ -216,7 +217,7 @@ TEST_F(Lancamento, TravaDeOutraEstacaoNaoDeixaNadaEAvisa)
     QApplication::setActiveWindow(&w);
     banco::fechaTodos();
     QProcess p;
-    ASSERT_TRUE(teste::outraEstacaoPronta(p, {"segura", inst.raiz(), "4000"}));
+    ASSERT_TRUE(teste::outraEstacaoPronta(p, {"segura", inst.raiz(), "1500"}));
     banco::defineEsperaBloqueio(200);
     const auto caixas = f7(&w);
     banco::defineEsperaBloqueio(5000);
@@ -276,6 +277,30 @@ TEST_F(Lancamento, FuncaoLancaSoAsLinhasPedidasEDizQuantasEQualOUltimo)
     EXPECT_EQ(pendentes(), QStringList{"3 | SAL | 1.20 | 2.50 | 100.00 | 4.000 | 2027-06-30"});
     EXPECT_EQ(entrada::linhasPendentes(), QVector<qint64>{todas[2]});
     EXPECT_EQ(produtos()[2], produtosAntes[2]);
+}
+
+TEST_F(Lancamento, GravadorPreparadoEscreveAsMesmasLinhasQueInsere)
+{
+    const diario::LinhaMovProd l =
+        diario::linhaDeEstoque("42", "QUEIJO", Currency::fromDouble(48), Currency::fromDouble(31.999), 0.125, agora);
+    ASSERT_TRUE(diario::insere(l));
+    {
+        diario::Gravador g;
+        Erro e;
+        ASSERT_TRUE(g.insere(l, &e)) << e.descricao.toStdString();
+        ASSERT_TRUE(g.insere(l, &e)) << e.descricao.toStdString();
+    }
+    const QStringList d = diario();
+    ASSERT_EQ(d.size(), 3);
+    EXPECT_EQ(d[0], "0 | 10:30:15 | 2026-12-18 | QUEIJO | 48.00 | 0.125 | 6.00 | 000042 | 32.00 | Entrada | 0 | 0 | 0 | 0 | 0");
+    EXPECT_EQ(d[1], d[0]);
+    EXPECT_EQ(d[2], d[0]);
+    // On a full disk it reports the failure.
+    diario::Gravador g;
+    teste::DiscoCheio cheio;
+    Erro e;
+    EXPECT_FALSE(g.insere(l, &e));
+    EXPECT_TRUE(bool(e));
 }
 
 TEST(EntradaPreco, FatorDeQuatroCasasEPrecoAoCentavo)
