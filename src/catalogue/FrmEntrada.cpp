@@ -334,7 +334,8 @@ void FrmEntrada::Alterar()
 void FrmEntrada::ApagaLinha()
 {
     if (!temLinha()) return;
-    if (!dtaEntrada_.Delete())
+    // A line another workstation already took is gone as asked: nothing to say.
+    if (!dtaEntrada_.Delete() && dtaEntrada_.erro().numero != ErroRegistroExcluido)
         msg::MsgBox(QString::fromUtf8("Não foi possível apagar o item, Verifique!!!\n") + dtaEntrada_.erro().descricao,
                     msg::Critical);
     (void)dados_->refresh();   // an unreadable table shows empty

@@ -3,7 +3,9 @@
 // lines, leaving, and the main window's menu.
 #include "apoio_entrada.h"
 #include "catalogue/Catalogo.h"
+#include "catalogue/CursorMovProd.h"
 #include "catalogue/CursorProdutos.h"
+#include "ui/ModeloCursor.h"
 #include "shell/Janelas.h"
 #include "shell/MdiPrincipal.h"
 
@@ -71,6 +73,13 @@ TEST_F(Entrada, CodigoMostraOProdutoNoPainelEmModoDeInclusao)
         {"custo", "10,00"}, {"margem", "30,00"}, {"venda", "13,00"}, {"qde", "1"}, {"Validade", "04/03/2027"}};
     for (const auto& [nome, texto] : esperado) EXPECT_EQ(caixa(&w, nome)->text(), texto) << nome;
     EXPECT_TRUE(caixa(&w, "custo")->hasFocus());
+    // Entering a box selects its whole text.
+    for (const char* nome : {"custo", "margem", "venda", "qde", "Validade", "txtPesquisa"}) {
+        caixa(&w, nome)->setFocus();
+        QApplication::processEvents();
+        EXPECT_EQ(caixa(&w, nome)->selectedText(), caixa(&w, nome)->text()) << nome;
+    }
+    caixa(&w, "custo")->setFocus();
     // A product without an expiry keeps the date shown last.
     tecla(caixa(&w, "custo"), Qt::Key_Escape);
     EXPECT_FALSE(painelAberto(&w));
@@ -334,6 +343,14 @@ TEST_F(Entrada, DeleteNaGradeApagaALinhaAtualSemPerguntar)
     g->setFocus();
     tecla(g, Qt::Key_Backspace);
     EXPECT_EQ(pendentes().size(), 2);
+    // A line another workstation took meanwhile is gone as asked: no message, the list read again.
+    g->setCurrentIndex(g->model()->index(1, 0));
+    inst.sql(inst.bancoPrincipal(), "DELETE FROM EntraProd WHERE codigo = '3'");
+    {
+        teste::Mensagens msgs;
+        tecla(g, Qt::Key_Delete);
+    }
+    EXPECT_EQ(teste::linhasDaGrade(g), QStringList{"1 | ARROZ | 10,00 | 13,00 | 1"});
 }
 
 TEST_F(Entrada, EscFechaOPainelDepoisPerguntaEAbandona)
@@ -343,6 +360,7 @@ TEST_F(Entrada, EscFechaOPainelDepoisPerguntaEAbandona)
     catalogo::FrmEntrada w;
     w.show();
     QApplication::setActiveWindow(&w);
+    (void)frmMovProd::dtaMovProd().cursor();   // the journal window loaded hidden
     pesquisa(&w, "1");
     digita(&w, "qde", "9");
     {
@@ -373,6 +391,64 @@ TEST_F(Entrada, EscFechaOPainelDepoisPerguntaEAbandona)
     EXPECT_TRUE(pendentes().isEmpty());
     EXPECT_EQ(produtos(), QStringList{"1 | ARROZ | 10.00 | 13.00 | 30.00 | 5.000 | 2027-01-31"});
     EXPECT_TRUE(diario().isEmpty());
+    EXPECT_FALSE(frmMovProd::dtaMovProd().emUso()) << "clearing the lines unloads the journal window";
+}
+
+TEST_F(Entrada, AbandonoQueNaoPodeSerGravadoAvisaEGuardaAsLinhas)
+{
+    linha("1", "ARROZ", 10, 13, 30, 1);
+    linha("1", "ARROZ", 10, 13, 30, 2);
+    catalogo::FrmEntrada w;
+    w.show();
+    QApplication::setActiveWindow(&w);
+    {
+        teste::DiscoCheio cheio;
+        teste::Mensagens msgs;
+        msgs.espera("Confirma Abondonar Lançamentos? ", msg::Yes);
+        msgs.espera(QString::fromUtf8("Não foi possível apagar os lançamentos, Verifique!!!"), msg::OK, true);
+        tecla(caixa(&w, "txtPesquisa"), Qt::Key_Escape);
+    }
+    EXPECT_TRUE(w.isVisible());
+    (void)banco::valor(g::CaminhoBanco, "SELECT count(*) FROM EntraProd");   // rolls a cut commit back
+    EXPECT_EQ(pendentes().size(), 2);
+}
+
+TEST_F(Entrada, TabelaDeTrabalhoAusenteAvisaENaoEncerra)
+{
+    produto("1", "ARROZ", 10, 30, 13, 5);
+    inst.sql(inst.bancoPrincipal(), "DROP TABLE EntraProd");
+    teste::Mensagens msgs;
+    msgs.espera(QString::fromUtf8("Não foi possível abrir os lançamentos de estoque."), msg::OK, true);
+    catalogo::FrmEntrada w;
+    w.show();
+    QApplication::setActiveWindow(&w);
+    pesquisa(&w, "1");
+    msgs.espera(QString::fromUtf8("Não foi possível gravar o item, Verifique!!!"), msg::OK, true);
+    preenche(&w, "10", "30", "13", "1", "01/01/2027");
+    EXPECT_TRUE(painelAberto(&w)) << "the typing stays for another try";
+    msgs.espera(QString::fromUtf8("Confirma Lançamento desses itens no estoque ?"), msg::Yes);
+    tecla(caixa(&w, "custo"), Qt::Key_F7);
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_EQ(produtos(), QStringList{"1 | ARROZ | 10.00 | 13.00 | 30.00 | 5.000 | 2027-01-31"});
+}
+
+TEST_F(Entrada, GradeLeSoAsLinhasQueMostra)
+{
+    inst.sql(inst.bancoPrincipal(),
+             "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 20000) "
+             "INSERT INTO EntraProd (codigo, descricao, custo, Venda, Margem, Qde, validade) "
+             "SELECT i, 'ITEM ' || i, 1, 2, 100, 1, '2027-01-01' FROM n");
+    catalogo::FrmEntrada w;
+    w.show();
+    auto* g = grade(&w);
+    auto* modelo = qobject_cast<ui::ModeloCursor*>(g->model());
+    ASSERT_NE(modelo, nullptr);
+    EXPECT_EQ(modelo->rowCount(), 20000);
+    QApplication::processEvents();
+    g->scrollToBottom();
+    QApplication::processEvents();
+    EXPECT_EQ(g->model()->index(19999, 1).data().toString(), "ITEM 20000");
+    EXPECT_LT(modelo->linhasLidas(), 1000);
 }
 
 TEST_F(Entrada, SemLinhasEscFechaSemPerguntarEACaixaDeFecharGuardaAsLinhas)
