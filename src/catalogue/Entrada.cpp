@@ -131,7 +131,7 @@ Resultado lanca(const QVector<qint64>& linhas, const QDateTime& quando, const st
         || !apaga.prepare("DELETE FROM EntraProd WHERE " + id() + " = ?"))
         return falhou(kFalhaLanca, erroDe(produto.lastError().isValid() ? produto : apaga));
 
-    diario::Gravador diario;
+    diario::Gravador gravador;
     Resultado r;
     for (const Linha& l : pendentes) {
         bool okMargem = false;
@@ -146,6 +146,7 @@ Resultado lanca(const QVector<qint64>& linhas, const QDateTime& quando, const st
         produto.bindValue(5, l.codigo);
         if (!produto.exec()) return falhou(kFalhaLanca, erroDe(produto));
         if (!produto.next()) {
+            if (produto.lastError().isValid()) return falhou(kFalhaLanca, erroDe(produto));
             // Never onto another product: the user deletes the line or registers the product.
             return falhou(kFalhaLanca + QString::fromUtf8("\nProduto não Localizado: ") + l.codigo + " - " + l.descricao,
                           Erro{});
@@ -158,7 +159,7 @@ Resultado lanca(const QVector<qint64>& linhas, const QDateTime& quando, const st
 
         diario::LinhaMovProd j = diario::linhaDeEstoque(codigo, nome, pv, pc, l.qde, quando);
         j.tipo = QStringLiteral("Entrada");   // a zero quantity is still an entry
-        if (!diario.insere(j, &e)) return falhou(kFalhaLanca, e);
+        if (!gravador.insere(j, &e)) return falhou(kFalhaLanca, e);
 
         apaga.bindValue(0, l.id);
         if (!apaga.exec()) return falhou(kFalhaLanca, erroDe(apaga));
