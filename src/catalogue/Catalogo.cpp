@@ -1,6 +1,7 @@
 #include "Catalogo.h"
 #include "FrmCadFornecedor.h"
 #include "FrmCadProd.h"
+#include "FrmEntrada.h"
 #include "platform/Modal.h"
 #include "shell/Janelas.h"
 
@@ -15,6 +16,10 @@ void registra()
     });
     shell::registraAbridor(QStringLiteral("frmCadProd"), [] {
         FrmCadProd janela;
+        modal::mostra(&janela);
+    });
+    shell::registraAbridor(QStringLiteral("frmEntrada"), [] {
+        FrmEntrada janela;
         modal::mostra(&janela);
     });
 }

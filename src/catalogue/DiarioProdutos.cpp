@@ -2,6 +2,9 @@
 #include "CodigoProduto.h"
 #include "data/Globais.h"
 #include <QDateTime>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
 
 namespace diario {
 
@@ -21,16 +24,48 @@ LinhaMovProd linhaDeEstoque(const QString& codigo, const QString& produto, Curre
     return l;
 }
 
+namespace {
+const QString kInsere = QStringLiteral(
+    "INSERT INTO MovProd (NumVenda, hora, DT_BASE, Produto, PV, Quantid, Valor, Codigo, PC, Tipo, "
+    "desconto, TP_VENDA, TP_PAGAM, CD_OPER, CodCli) VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)");
+
+QVariantList valores(const LinhaMovProd& l)
+{
+    return {l.numVenda, l.hora, l.dtBase, l.produto, QVariant::fromValue(l.pv), l.quantid, QVariant::fromValue(l.valor),
+            catalogo::codigoZerado(l.codigo), QVariant::fromValue(l.pc), l.tipo, l.desconto, l.tpVenda, l.tpPagam,
+            l.cdOper, l.codCli};
+}
+} // namespace
+
 bool insere(const LinhaMovProd& l, Erro* erro)
 {
-    return banco::executa(
-        g::CaminhoBanco,
-        QStringLiteral("INSERT INTO MovProd (NumVenda, hora, DT_BASE, Produto, PV, Quantid, Valor, Codigo, PC, Tipo, "
-                       "desconto, TP_VENDA, TP_PAGAM, CD_OPER, CodCli) VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)"),
-        {l.numVenda, l.hora, l.dtBase, l.produto, QVariant::fromValue(l.pv), l.quantid, QVariant::fromValue(l.valor),
-         catalogo::codigoZerado(l.codigo), QVariant::fromValue(l.pc), l.tipo, l.desconto, l.tpVenda, l.tpPagam,
-         l.cdOper, l.codCli},
-        erro);
+    return banco::executa(g::CaminhoBanco, kInsere, valores(l), erro);
+}
+
+Gravador::Gravador()
+{
+    QSqlDatabase db;
+    if (!banco::abre(g::CaminhoBanco, &db, &erro_)) return;
+    q_ = std::make_unique<QSqlQuery>(db);
+    if (!q_->prepare(kInsere)) {
+        erro_ = banco::traduz(q_->lastError());
+        q_.reset();
+    }
+}
+
+Gravador::~Gravador() = default;
+
+bool Gravador::insere(const LinhaMovProd& l, Erro* erro)
+{
+    if (erro) *erro = erro_;
+    if (!q_) return false;
+    const QVariantList v = valores(l);
+    for (int i = 0; i < v.size(); ++i) q_->bindValue(i, banco::paraBanco(v[i]));
+    if (!q_->exec()) {
+        if (erro) *erro = banco::traduz(q_->lastError());
+        return false;
+    }
+    return true;
 }
 
 } // namespace diario

@@ -5,6 +5,9 @@
 #include <QDate>
 #include <QString>
 #include <QTime>
+#include <memory>
+
+class QSqlQuery;
 
 namespace diario {
 
@@ -34,5 +37,18 @@ LinhaMovProd linhaDeEstoque(const QString& codigo, const QString& produto, Curre
 
 // Appends the row with bound values on the main database (inside the caller's transaction).
 bool insere(const LinhaMovProd& l, Erro* erro = nullptr);
+
+// The same INSERT prepared once, for a posting of many rows in one transaction.
+class Gravador {
+public:
+    Gravador();
+    ~Gravador();
+    Gravador(const Gravador&) = delete;
+    Gravador& operator=(const Gravador&) = delete;
+    bool insere(const LinhaMovProd& l, Erro* erro = nullptr);
+private:
+    std::unique_ptr<QSqlQuery> q_;
+    Erro erro_;   // why it could not be prepared
+};
 
 } // namespace diario

@@ -10,7 +10,10 @@
 //   estoque <raiz> <n> <codigo>  n stock adjustments of +1 on the product, each as the register
 //                          writes one (QE on the row and a journal row, one transaction);
 //                          "pronto" after the first
+//   lanca <raiz> 0         posts every pending stock entry line, says "pronto" just before the
+//                          commit and waits there to be killed
 // Exit 0 when done, 2 on a bad call, 3 when the database failed.
+#include "catalogue/Entrada.h"
 #include "data/Banco.h"
 #include "data/Globais.h"
 #include "data/Transacao.h"
@@ -153,6 +156,16 @@ int main(int argc, char** argv)
         pronto();
         QThread::msleep(a[3].toULong());
         return escreve(principal, QStringLiteral("COMMIT"), {}) ? 0 : 3;
+    }
+    if (modo == QLatin1String("lanca")) {
+        Erro e;
+        const QVector<qint64> linhas = entrada::linhasPendentes(&e);
+        if (e) return falha(e);
+        const entrada::Resultado r = entrada::lanca(linhas, QDateTime::currentDateTime(), [] {
+            pronto();
+            for (;;) QThread::msleep(100);
+        });
+        return r.ok ? 0 : falha(r.erro);
     }
     if (modo == QLatin1String("segura")) {
         banco::Transacao t(principal);
