@@ -1,5 +1,6 @@
 #include "Catalogo.h"
 #include "FrmCadFornecedor.h"
+#include "FrmMovProd.h"
 #include "platform/Modal.h"
 #include "shell/Janelas.h"
 
@@ -10,6 +11,10 @@ void registra()
     // The main window runs its access check (ExigeAdministrador) before the opener.
     shell::registraAbridor(QStringLiteral("frmCadFornecedor"), [] {
         FrmCadFornecedor janela;
+        modal::mostra(&janela);
+    });
+    shell::registraAbridor(QStringLiteral("frmMovProd"), [] {
+        FrmMovProd janela;
         modal::mostra(&janela);
     });
 }
