@@ -12,40 +12,37 @@ namespace periodo {
 
 namespace {
 
-// The journal rows of the period and kind, with every amount as a whole number: quantity and
-// value in ten-thousandths, cost as PC x Quantid exact (PC and Quantid to four decimals each).
-// An empty PC, Quantid or Valor stays empty and adds nothing.
-const char* const LinhasDoPeriodo =
-    "WITH p AS (SELECT rowid AS id, NumVenda, Codigo, Produto, Tipo,"
-    " CAST(ROUND(Quantid * 10000) AS INTEGER) AS q4,"
-    " CAST(ROUND(Valor * 10000) AS INTEGER) AS v4,"
-    " CAST(ROUND(PC * 10000) AS INTEGER) * CAST(ROUND(Quantid * 10000) AS INTEGER) AS c8"
-    " FROM main.MovProd WHERE DT_BASE >= ? AND DT_BASE < ? AND Tipo = ?),"
-    // Half away from zero: to four decimals as the money type multiplies, then to the cent.
-    " r AS (SELECT id, NumVenda, Codigo, Produto, Tipo, q4,"
-    " CASE WHEN v4 >= 0 THEN (v4 + 50) / 100 ELSE (v4 - 50) / 100 END AS vc,"
-    " CASE WHEN c4 >= 0 THEN (c4 + 50) / 100 ELSE (c4 - 50) / 100 END AS cc"
-    " FROM (SELECT *, CASE WHEN c8 >= 0 THEN (c8 + 5000) / 10000 ELSE (c8 - 5000) / 10000 END AS c4 FROM p))";
+// The period's journal rows summed per kind (k: 1 "Saida", 2 "Entrada") and code, in one pass:
+// quantity in ten-thousandths, value and cost in cents, each row's amount brought to the cent
+// (half away from zero) as the running totals were; cost is PC x Quantid taken to four decimals
+// as the money type multiplies. An empty PC, Quantid or Valor adds nothing. o is the group's
+// first row by NumVenda, then row order (the row id in its low 32 bits). Codes group without
+// regard to case, as the text columns compare; the kinds as written and codes of digits never
+// reach the slower text rules. %1 lets the plan skip the date index when most rows are in range.
+const char* const Grupos =
+    "CREATE TEMP TABLE RelVendasGrupos AS"
+    " SELECT k, MIN(ord) AS o, COUNT(*) AS n, SUM(q4) AS q, SUM(vc) AS v,"
+    "  SUM(CASE WHEN c4 >= 0 THEN (c4 + 50) / 100 ELSE (c4 - 50) / 100 END) AS c"
+    " FROM (SELECT k, chave, ord, q4, CASE WHEN v4 >= 0 THEN (v4 + 50) / 100 ELSE (v4 - 50) / 100 END AS vc,"
+    "   CASE WHEN c8 >= 0 THEN (c8 + 5000) / 10000 ELSE (c8 - 5000) / 10000 END AS c4"
+    "  FROM (SELECT IFNULL(NumVenda, 0) * 4294967296 + rowid AS ord,"
+    "    CASE WHEN Tipo = 'Saida' COLLATE BINARY THEN 1 WHEN Tipo = 'Entrada' COLLATE BINARY THEN 2"
+    "     WHEN Tipo = 'Saida' THEN 1 WHEN Tipo = 'Entrada' THEN 2 END AS k,"
+    "    CASE WHEN Codigo GLOB '*[^0-9]*' THEN sem_caixa(Codigo) ELSE Codigo END AS chave,"
+    "    CAST(Quantid * 10000 + (CASE WHEN Quantid < 0 THEN -0.5 ELSE 0.5 END) AS INTEGER) AS q4,"
+    "    CAST(Valor * 10000 + (CASE WHEN Valor < 0 THEN -0.5 ELSE 0.5 END) AS INTEGER) AS v4,"
+    "    CAST(PC * 10000 + (CASE WHEN PC < 0 THEN -0.5 ELSE 0.5 END) AS INTEGER)"
+    "     * CAST(Quantid * 10000 + (CASE WHEN Quantid < 0 THEN -0.5 ELSE 0.5 END) AS INTEGER) AS c8"
+    "   FROM main.MovProd %1 WHERE DT_BASE >= ? AND DT_BASE < ?)"
+    "  WHERE k IS NOT NULL)"
+    " GROUP BY k, chave COLLATE BINARY";
 
-QString totaisSql()
-{
-    return QString::fromLatin1(LinhasDoPeriodo)
-           + QStringLiteral(" SELECT COUNT(*), IFNULL(SUM(cc), 0), IFNULL(SUM(vc), 0) FROM r");
-}
-
-QString insereSql(const QString& tabela)
-{
-    return QString::fromLatin1(LinhasDoPeriodo)
-           + QStringLiteral(" INSERT INTO %1 (Codigo, Produto, Qde, Valor, Tipo)"
-                            " SELECT Codigo, Produto, q / 10000.0, v / 100.0, Tipo FROM ("
-                            "  SELECT NumVenda, id, Codigo, Produto, Tipo,"
-                            "   ROW_NUMBER() OVER (PARTITION BY Codigo ORDER BY NumVenda, id) AS n,"
-                            "   SUM(q4) OVER (PARTITION BY Codigo) AS q,"
-                            "   SUM(vc) OVER (PARTITION BY Codigo) AS v"
-                            "  FROM r)"
-                            " WHERE n = 1 ORDER BY NumVenda, id")
-                 .arg(tabela);
-}
+// Goods out first, each group in the order of its first row, with that row's code, description and kind.
+const char* const Insere =
+    "INSERT INTO %1 (Codigo, Produto, Qde, Valor, Tipo)"
+    " SELECT m.Codigo, m.Produto, g.q / 10000.0, g.v / 100.0, m.Tipo"
+    " FROM temp.RelVendasGrupos g JOIN main.MovProd m ON m.rowid = (g.o & 4294967295)"
+    " ORDER BY g.k, g.o";
 
 Erro erroDe(const QSqlQuery& q)
 {
@@ -59,18 +56,28 @@ struct Passo {
     Currency custo, venda;
 };
 
-bool passa(QSqlDatabase& db, const QVariantList& valores, Passo* r, Erro* erro)
+// Rows, cost and value of each kind, from the groups.
+bool soma(QSqlDatabase& db, Passo* saida, Passo* entrada, Erro* erro)
 {
     QSqlQuery q(db);
     q.setForwardOnly(true);
-    if (!q.prepare(totaisSql())) return *erro = erroDe(q), false;
-    for (const QVariant& v : valores) q.addBindValue(banco::paraBanco(v));
-    if (!q.exec() || !q.next()) return *erro = erroDe(q), false;
-    r->linhas = q.value(0).toInt();
-    r->custo = Currency::fromRaw(q.value(1).toLongLong() * 100);
-    r->venda = Currency::fromRaw(q.value(2).toLongLong() * 100);
+    if (!q.exec(QStringLiteral("SELECT k, SUM(n), IFNULL(SUM(c), 0), IFNULL(SUM(v), 0) FROM temp.RelVendasGrupos GROUP BY k")))
+        return *erro = erroDe(q), false;
+    while (q.next()) {
+        Passo* p = q.value(0).toInt() == 1 ? saida : entrada;
+        p->linhas = q.value(1).toInt();
+        p->custo = Currency::fromRaw(q.value(2).toLongLong() * 100);
+        p->venda = Currency::fromRaw(q.value(3).toLongLong() * 100);
+    }
+    if (q.lastError().isValid()) return *erro = erroDe(q), false;
     return true;
 }
+
+// Drops the scratch groups whatever way the build ends.
+struct SemGrupos {
+    QSqlDatabase& db;
+    ~SemGrupos() { (void)banco::executa(db, QStringLiteral("DROP TABLE IF EXISTS temp.RelVendasGrupos")); }
+};
 
 } // namespace
 
@@ -139,16 +146,22 @@ Resultado monta(const Periodo& p, const Progresso& progresso)
 
     // Dates compare as stored ("yyyy-mm-dd"); the day after the last bounds it, so a stored time
     // of day on the last day still counts.
-    const QDate depois = p.final_.addDays(1);
+    const QVariantList valores{p.inicial, p.final_.addDays(1)};
+    const int linhas = banco::valor(g::CaminhoBanco, "SELECT COUNT(*) FROM main.MovProd WHERE DT_BASE >= ? AND DT_BASE < ?",
+                                    valores, &r.erro).toInt();
+    if (r.erro) return r;
+    const int todas = banco::valor(g::CaminhoBanco, "SELECT COUNT(*) FROM main.MovProd", {}, &r.erro).toInt();
+    if (r.erro) return r;
+    avisa(0, linhas);
+    // Reading most of the journal, one pass over the table beats a look-up per row through the index.
+    const QString plano = linhas * 4 > todas ? QStringLiteral("NOT INDEXED") : QString();
+    SemGrupos semGrupos{db};
+    (void)banco::executa(db, QStringLiteral("DROP TABLE IF EXISTS temp.RelVendasGrupos"));   // a leftover of a failed build
+    if (!banco::executa(db, QString::fromLatin1(Grupos).arg(plano), valores, &r.erro)) return r;
+    if (!banco::executa(db, QString::fromLatin1(Insere).arg(tabela), {}, &r.erro)) return r;
     Passo s, e;
-    for (const char* tipo : {Saida, Entrada}) {
-        const QVariantList valores{p.inicial, depois, QString::fromLatin1(tipo)};
-        Passo& passo = QLatin1String(tipo) == QLatin1String(Saida) ? s : e;
-        if (!passa(db, valores, &passo, &r.erro)) return r;
-        avisa(0, passo.linhas);
-        if (passo.linhas > 0 && !banco::executa(db, insereSql(tabela), valores, &r.erro)) return r;
-        avisa(passo.linhas, passo.linhas);
-    }
+    if (!soma(db, &s, &e, &r.erro)) return r;
+    avisa(linhas, linhas);
     if (!t.confirma()) {
         r.erro = t.erro();
         return r;

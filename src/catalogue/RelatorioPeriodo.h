@@ -10,9 +10,6 @@
 
 namespace periodo {
 
-inline constexpr const char* Saida = "Saida";
-inline constexpr const char* Entrada = "Entrada";
-
 struct Periodo {
     QDate inicial;
     QDate final_;
@@ -45,7 +42,7 @@ QString tabelaRelVendas();
 // table cannot keep fractional quantities (its rows are scratch).
 bool garanteRelVendas(Erro* erro = nullptr);
 
-// Called at the start and end of each phase (emptying, the "Saida" pass, the "Entrada" pass).
+// Called at the start and end of each phase: emptying (old rows), then summing (journal rows).
 using Progresso = std::function<void(int feitas, int total)>;
 
 // Empties RelVendas and fills it with one row per code and kind of the journal rows whose

@@ -57,8 +57,8 @@ TEST_F(Relatorio, SomaOPeriodoPorCodigoETipoComOsTotaisAoCentavo)
     EXPECT_EQ(br::formata00(r.totais.venda), "21,50");
     EXPECT_EQ(br::formata00(r.totais.lucro), "7,25");
     EXPECT_EQ(br::formata00(r.totais.custoEntrada), "54,00");
-    // Emptying, then the "Saida" pass over its 5 rows and the "Entrada" pass over its 2.
-    EXPECT_EQ(passos, (std::vector<std::pair<int, int>>{{0, 0}, {0, 0}, {0, 5}, {5, 5}, {0, 2}, {2, 2}}));
+    // Emptying (nothing yet), then summing the period's 7 rows.
+    EXPECT_EQ(passos, (std::vector<std::pair<int, int>>{{0, 0}, {0, 0}, {0, 7}, {7, 7}}));
     EXPECT_EQ(periodo::contador(3, 10), "Contando.: 3->10");
     // Goods out first, each group in the order of its first row (the manual decrease has number 0).
     EXPECT_EQ(teste::linhasTexto(inst.bancoLocal(), "SELECT Codigo || ' ' || Tipo FROM RelVendas ORDER BY rowid"),
