@@ -21,28 +21,29 @@ namespace {
 // reach the slower text rules. %1 lets the plan skip the date index when most rows are in range.
 const char* const Grupos =
     "CREATE TEMP TABLE RelVendasGrupos AS"
-    " SELECT k, MIN(ord) AS o, COUNT(*) AS n, SUM(q4) AS q, SUM(vc) AS v,"
-    "  SUM(CASE WHEN c4 >= 0 THEN (c4 + 50) / 100 ELSE (c4 - 50) / 100 END) AS c"
-    " FROM (SELECT k, chave, ord, q4, CASE WHEN v4 >= 0 THEN (v4 + 50) / 100 ELSE (v4 - 50) / 100 END AS vc,"
-    "   CASE WHEN c8 >= 0 THEN (c8 + 5000) / 10000 ELSE (c8 - 5000) / 10000 END AS c4"
-    "  FROM (SELECT IFNULL(NumVenda, 0) * 4294967296 + rowid AS ord,"
-    "    CASE WHEN Tipo = 'Saida' COLLATE BINARY THEN 1 WHEN Tipo = 'Entrada' COLLATE BINARY THEN 2"
-    "     WHEN Tipo = 'Saida' THEN 1 WHEN Tipo = 'Entrada' THEN 2 END AS k,"
-    "    CASE WHEN Codigo GLOB '*[^0-9]*' THEN sem_caixa(Codigo) ELSE Codigo END AS chave,"
-    "    CAST(Quantid * 10000 + (CASE WHEN Quantid < 0 THEN -0.5 ELSE 0.5 END) AS INTEGER) AS q4,"
-    "    CAST(Valor * 10000 + (CASE WHEN Valor < 0 THEN -0.5 ELSE 0.5 END) AS INTEGER) AS v4,"
-    "    CAST(PC * 10000 + (CASE WHEN PC < 0 THEN -0.5 ELSE 0.5 END) AS INTEGER)"
-    "     * CAST(Quantid * 10000 + (CASE WHEN Quantid < 0 THEN -0.5 ELSE 0.5 END) AS INTEGER) AS c8"
-    "   FROM main.MovProd %1 WHERE DT_BASE >= ? AND DT_BASE < ?)"
-    "  WHERE k IS NOT NULL)"
-    " GROUP BY k, chave COLLATE BINARY";
+    " SELECT g.k, g.o, g.n, g.q, g.v, g.c, m.Codigo AS Codigo, m.Produto AS Produto, m.Tipo AS Tipo FROM"
+    " (SELECT k, MIN(ord) AS o, COUNT(*) AS n, SUM(q4) AS q, SUM(vc) AS v,"
+    "   SUM(CASE WHEN c4 >= 0 THEN (c4 + 50) / 100 ELSE (c4 - 50) / 100 END) AS c"
+    "  FROM (SELECT k, chave, ord, q4, CASE WHEN v4 >= 0 THEN (v4 + 50) / 100 ELSE (v4 - 50) / 100 END AS vc,"
+    "    CASE WHEN c8 >= 0 THEN (c8 + 5000) / 10000 ELSE (c8 - 5000) / 10000 END AS c4"
+    "   FROM (SELECT IFNULL(NumVenda, 0) * 4294967296 + rowid AS ord,"
+    "     CASE WHEN Tipo = 'Saida' COLLATE BINARY THEN 1 WHEN Tipo = 'Entrada' COLLATE BINARY THEN 2"
+    "      WHEN Tipo = 'Saida' THEN 1 WHEN Tipo = 'Entrada' THEN 2 END AS k,"
+    "     CASE WHEN Codigo GLOB '*[^0-9]*' THEN sem_caixa(Codigo) ELSE Codigo END AS chave,"
+    "     CAST(Quantid * 10000 + (CASE WHEN Quantid < 0 THEN -0.5 ELSE 0.5 END) AS INTEGER) AS q4,"
+    "     CAST(Valor * 10000 + (CASE WHEN Valor < 0 THEN -0.5 ELSE 0.5 END) AS INTEGER) AS v4,"
+    "     CAST(PC * 10000 + (CASE WHEN PC < 0 THEN -0.5 ELSE 0.5 END) AS INTEGER)"
+    "      * CAST(Quantid * 10000 + (CASE WHEN Quantid < 0 THEN -0.5 ELSE 0.5 END) AS INTEGER) AS c8"
+    "    FROM main.MovProd %1 WHERE DT_BASE >= ? AND DT_BASE < ?)"
+    "   WHERE k IS NOT NULL)"
+    "  GROUP BY k, chave COLLATE BINARY) g"
+    // The first row's code, description and kind, read in the same statement as the sums.
+    " JOIN main.MovProd m ON m.rowid = (g.o & 4294967295)";
 
-// Goods out first, each group in the order of its first row, with that row's code, description and kind.
+// Goods out first, each group in the order of its first row.
 const char* const Insere =
     "INSERT INTO %1 (Codigo, Produto, Qde, Valor, Tipo)"
-    " SELECT m.Codigo, m.Produto, g.q / 10000.0, g.v / 100.0, m.Tipo"
-    " FROM temp.RelVendasGrupos g JOIN main.MovProd m ON m.rowid = (g.o & 4294967295)"
-    " ORDER BY g.k, g.o";
+    " SELECT Codigo, Produto, q / 10000.0, v / 100.0, Tipo FROM temp.RelVendasGrupos ORDER BY k, o";
 
 Erro erroDe(const QSqlQuery& q)
 {
@@ -133,6 +134,27 @@ Resultado monta(const Periodo& p, const Progresso& progresso)
     if (!banco::abre(g::CaminhoBanco, &db, &r.erro)) return r;
     const QString tabela = tabelaRelVendas();
 
+    // Dates compare as stored ("yyyy-mm-dd"); the day after the last bounds it, so a stored time
+    // of day on the last day still counts.
+    const QVariantList valores{p.inicial, p.final_.addDays(1)};
+    const int linhas = banco::valor(g::CaminhoBanco, "SELECT COUNT(*) FROM main.MovProd WHERE DT_BASE >= ? AND DT_BASE < ?",
+                                    valores, &r.erro).toInt();
+    if (r.erro) return r;
+    const int todas = banco::valor(g::CaminhoBanco, "SELECT COUNT(*) FROM main.MovProd", {}, &r.erro).toInt();
+    if (r.erro) return r;
+
+    // The journal is read before the write begins: other workstations' sales never wait for the sums.
+    avisa(0, linhas);
+    // Reading most of the journal, one pass over the table beats a look-up per row through the index.
+    const QString plano = linhas * 4 > todas ? QStringLiteral("NOT INDEXED") : QString();
+    SemGrupos semGrupos{db};
+    (void)banco::executa(db, QStringLiteral("DROP TABLE IF EXISTS temp.RelVendasGrupos"));   // a leftover of a failed build
+    if (!banco::executa(db, QString::fromLatin1(Grupos).arg(plano), valores, &r.erro)) return r;
+    Passo s, e;
+    if (!soma(db, &s, &e, &r.erro)) return r;
+    avisa(linhas, linhas);
+
+    // The table replaced in one transaction: a failure leaves the previous report.
     banco::Transacao t(g::CaminhoBanco);
     if (!t.ativa()) {
         r.erro = t.erro();
@@ -142,30 +164,12 @@ Resultado monta(const Periodo& p, const Progresso& progresso)
     if (r.erro) return r;
     avisa(0, antigas);
     if (!banco::executa(db, "DELETE FROM " + tabela, {}, &r.erro)) return r;
-    avisa(antigas, antigas);
-
-    // Dates compare as stored ("yyyy-mm-dd"); the day after the last bounds it, so a stored time
-    // of day on the last day still counts.
-    const QVariantList valores{p.inicial, p.final_.addDays(1)};
-    const int linhas = banco::valor(g::CaminhoBanco, "SELECT COUNT(*) FROM main.MovProd WHERE DT_BASE >= ? AND DT_BASE < ?",
-                                    valores, &r.erro).toInt();
-    if (r.erro) return r;
-    const int todas = banco::valor(g::CaminhoBanco, "SELECT COUNT(*) FROM main.MovProd", {}, &r.erro).toInt();
-    if (r.erro) return r;
-    avisa(0, linhas);
-    // Reading most of the journal, one pass over the table beats a look-up per row through the index.
-    const QString plano = linhas * 4 > todas ? QStringLiteral("NOT INDEXED") : QString();
-    SemGrupos semGrupos{db};
-    (void)banco::executa(db, QStringLiteral("DROP TABLE IF EXISTS temp.RelVendasGrupos"));   // a leftover of a failed build
-    if (!banco::executa(db, QString::fromLatin1(Grupos).arg(plano), valores, &r.erro)) return r;
     if (!banco::executa(db, QString::fromLatin1(Insere).arg(tabela), {}, &r.erro)) return r;
-    Passo s, e;
-    if (!soma(db, &s, &e, &r.erro)) return r;
-    avisa(linhas, linhas);
     if (!t.confirma()) {
         r.erro = t.erro();
         return r;
     }
+    avisa(antigas, antigas);
     r.totais.custo = s.custo;
     r.totais.venda = s.venda;
     r.totais.lucro = s.venda - s.custo;

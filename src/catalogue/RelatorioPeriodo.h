@@ -42,14 +42,16 @@ QString tabelaRelVendas();
 // table cannot keep fractional quantities (its rows are scratch).
 bool garanteRelVendas(Erro* erro = nullptr);
 
-// Called at the start and end of each phase: emptying (old rows), then summing (journal rows).
+// Called at the start and end of each phase: summing (the period's journal rows), then
+// replacing (the rows the table held).
 using Progresso = std::function<void(int feitas, int total)>;
 
 // Empties RelVendas and fills it with one row per code and kind of the journal rows whose
 // DT_BASE falls in the period, both days included ("Saida" groups first, each group in the
 // order of its first row by NumVenda): Produto of that first row, Qde the sum of Quantid,
 // Valor the sum of the rows' values to the cent; and the totals, each row's amount brought to
-// the cent. One transaction: a failure leaves RelVendas as it was.
+// the cent. The journal is read first; the table is replaced in one short transaction, so a
+// failure leaves RelVendas as it was.
 Resultado monta(const Periodo& p, const Progresso& progresso = {});
 
 } // namespace periodo

@@ -165,7 +165,8 @@ FrmRelatVendas::~FrmRelatVendas() = default;
 
 void FrmRelatVendas::consulta(const QString& onde, const QVariantList& valores, const QString& ordem)
 {
-    dtaRelVendas_.DatabaseName = QString::fromLatin1(banco::CaminhoLocal);
+    // Through the main connection, where the local file is attached.
+    dtaRelVendas_.DatabaseName = g::CaminhoBanco;
     dtaRelVendas_.RecordSource = QStringLiteral("SELECT * FROM ") + kTabela + (onde.isEmpty() ? QString() : u' ' + onde) + u' ' + ordem;
     dtaRelVendas_.Parametros = valores;
     (void)dados_->refresh();   // a missing or unreadable table shows an empty grid

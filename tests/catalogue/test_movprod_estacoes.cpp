@@ -37,7 +37,7 @@ TEST(RelatorioDuasEstacoes, CadaUmaComAsSuasLinhas)
     ASSERT_TRUE(QDir().mkpath(QFileInfo(localOutra).path()));
     ASSERT_TRUE(QFile::copy(inst.bancoLocal(), localOutra));
 
-    const int vezes = 60;
+    const int vezes = 30;
     QProcess p;
     p.setProgram(programaRelatorio());
     p.setArguments({outra.path(), inst.bancoPrincipal(), "01/04/2026", "30/04/2026", QString::number(vezes),

@@ -57,8 +57,8 @@ TEST_F(Relatorio, SomaOPeriodoPorCodigoETipoComOsTotaisAoCentavo)
     EXPECT_EQ(br::formata00(r.totais.venda), "21,50");
     EXPECT_EQ(br::formata00(r.totais.lucro), "7,25");
     EXPECT_EQ(br::formata00(r.totais.custoEntrada), "54,00");
-    // Emptying (nothing yet), then summing the period's 7 rows.
-    EXPECT_EQ(passos, (std::vector<std::pair<int, int>>{{0, 0}, {0, 0}, {0, 7}, {7, 7}}));
+    // Summing the period's 7 rows, then replacing what the table held (nothing yet).
+    EXPECT_EQ(passos, (std::vector<std::pair<int, int>>{{0, 7}, {7, 7}, {0, 0}, {0, 0}}));
     EXPECT_EQ(periodo::contador(3, 10), "Contando.: 3->10");
     // Goods out first, each group in the order of its first row (the manual decrease has number 0).
     EXPECT_EQ(teste::linhasTexto(inst.bancoLocal(), "SELECT Codigo || ' ' || Tipo FROM RelVendas ORDER BY rowid"),
@@ -70,8 +70,7 @@ TEST_F(Relatorio, SomaOPeriodoPorCodigoETipoComOsTotaisAoCentavo)
                                                     [&](int i, int n) { passos.emplace_back(i, n); });
     ASSERT_TRUE(abril.ok);
     EXPECT_EQ(relVendas(), (QStringList{"000010 | ARROZ | 100.0000 | 500.00 | Saida", "000020 | CAFE | 7.0000 | 56.00 | Entrada"}));
-    EXPECT_EQ(passos.front(), std::make_pair(0, 5));
-    EXPECT_EQ(passos[1], std::make_pair(5, 5));
+    EXPECT_EQ(passos, (std::vector<std::pair<int, int>>{{0, 2}, {2, 2}, {0, 5}, {5, 5}}));
     EXPECT_EQ(br::formata00(abril.totais.custoEntrada), "42,00");
 }
 
