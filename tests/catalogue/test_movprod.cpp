@@ -261,17 +261,22 @@ TEST_F(MovProd, OkMontaOPeriodoEMostraORelatorioComOJornalInteiroDeVolta)
     EXPECT_EQ(relVendas(), (QStringList{"000010 | 2 | Saida", "000020 | 0 | Saida", "000030 | 0.25 | Saida",
                                         "000010 | 10 | Entrada"}));
 
-    // Again from a fresh report window: the labels start from "0,00" and the period is one day.
+    // Again from the keyboard, into a fresh report window: the labels start from "0,00".
+    QApplication::setActiveWindow(&w);
     clica(&w, "Relatorio");
     teste::digita(&w, "DtInicial", "02/03/2026");
+    QTest::keyClick(caixa(&w, "DtInicial"), Qt::Key_Return);
     teste::digita(&w, "dtFinal", "02/03/2026");
+    QTest::keyClick(caixa(&w, "dtFinal"), Qt::Key_Return);
     teste::Modais modais;
     modais.quando("frmRelatVendas", teste::eFecha([](QWidget* r) {
         EXPECT_EQ(teste::filho<QLabel>(r, "CustoEntrada")->text(), "0,00");
         EXPECT_EQ(teste::filho<QLabel>(r, "Venda")->text(), "-0,80");
         r->close();
     }));
-    clica(&w, "RelOk");
+    ASSERT_TRUE(botao(&w, "RelOk")->hasFocus());
+    QTest::keyClick(botao(&w, "RelOk"), Qt::Key_Return);
+    EXPECT_EQ(modais.abertas(), QStringList{"frmRelatVendas"});
     EXPECT_EQ(relVendas(), QStringList{"000020 | 0 | Saida"});
 }
 
