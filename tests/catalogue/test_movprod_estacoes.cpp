@@ -37,25 +37,35 @@ TEST(RelatorioDuasEstacoes, CadaUmaComAsSuasLinhas)
     ASSERT_TRUE(QDir().mkpath(QFileInfo(localOutra).path()));
     ASSERT_TRUE(QFile::copy(inst.bancoLocal(), localOutra));
 
-    const int vezes = 30;
     QProcess p;
     p.setProgram(programaRelatorio());
-    p.setArguments({outra.path(), inst.bancoPrincipal(), "01/04/2026", "30/04/2026", QString::number(vezes),
+    p.setArguments({outra.path(), inst.bancoPrincipal(), "01/04/2026", "30/04/2026", "60",
                     "000050 300 Saida", "000051 300 Saida"});
     p.start();
     ASSERT_TRUE(p.waitForStarted()) << p.errorString().toStdString();
+    // Its first report is built: from here on both build at once until it is done.
+    QByteArray lido;
+    while (!lido.contains("pronto") && p.state() != QProcess::NotRunning)
+        if (p.waitForReadyRead(100)) lido += p.readAllStandardOutput();
+    ASSERT_TRUE(lido.contains("pronto")) << p.readAllStandardError().toStdString();
 
     const QStringList minhas = {"000010 100 Saida", "000011 100 Saida", "000012 100 Saida"};
-    for (int i = 0; i < vezes; ++i) {
+    int juntas = 0;
+    auto outraMontando = [&p] { return !p.waitForFinished(0) && p.state() != QProcess::NotRunning; };
+    for (int i = 0; i < 20 || outraMontando(); ++i) {
         const periodo::Resultado r = periodo::monta({QDate(2026, 3, 1), QDate(2026, 3, 31)});
         ASSERT_TRUE(r.ok) << r.erro.descricao.toStdString();
         EXPECT_EQ(r.totais.venda, Currency::fromInt(600));
         ASSERT_EQ(teste::linhasTexto(inst.bancoLocal(), "SELECT Codigo || ' ' || printf('%g', Qde) || ' ' || Tipo"
                                                          " FROM RelVendas ORDER BY Tipo DESC, Codigo"),
                   minhas) << "build " << i;
+        if (p.state() != QProcess::NotRunning) ++juntas;
+        ASSERT_LT(i, 5000) << "the other workstation never ended";
     }
-    ASSERT_TRUE(p.waitForFinished(60000));
+    ASSERT_EQ(p.state(), QProcess::NotRunning);
+    EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+    EXPECT_GT(juntas, 0) << "the two workstations never built at the same time";
     // The other workstation's rows never reached this one's file, nor the shared one.
     EXPECT_TRUE(teste::colunas(inst.bancoPrincipal(), "RelVendas").isEmpty());
 }

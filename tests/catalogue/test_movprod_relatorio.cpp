@@ -108,6 +108,25 @@ TEST_F(Relatorio, CadaLinhaLevadaAoCentavoELucroNegativo)
     EXPECT_EQ(br::formata00(p.totais.lucro), "-6,83");
 }
 
+TEST_F(Relatorio, CodigosDeTextoAgrupamSemDiferencaDeCaixaEOutrosTiposFicamFora)
+{
+    using namespace teste;
+    grava({
+        vendido(1, D15, "ab-1", "PECA", 1, "1,00", "0,50", "1,00"),
+        vendido(2, D15, "AB-1", "PECA NOVA", 2, "1,00", "0,50", "2,00"),
+        vendido(3, D15, "000123", "SEM ZEROS", 1, "1,00", "0,50", "1,00"),
+    });
+    // A kind written in another case still counts; a kind that is neither is no movement.
+    inst.sql(inst.bancoPrincipal(), "INSERT INTO MovProd (NumVenda, DT_BASE, Produto, Codigo, Quantid, Valor, PC, Tipo, TP_VENDA)"
+                                    " VALUES (4, '2026-03-15', 'SAIDA MAIUSCULA', '000123', 4, 4, 0.5, 'SAIDA', 'A Vista'),"
+                                    " (5, '2026-03-15', 'OUTRO', '000123', 8, 8, 0.5, 'Troca', 'A Vista')");
+    const periodo::Resultado r = periodo::monta(Marco);
+    ASSERT_TRUE(r.ok);
+    EXPECT_EQ(relVendas(), (QStringList{"000123 | SEM ZEROS | 5.0000 | 5.00 | Saida", "ab-1 | PECA | 3.0000 | 3.00 | Saida"}));
+    EXPECT_EQ(br::formata00(r.totais.venda), "8,00");
+    EXPECT_EQ(br::formata00(r.totais.custo), "4,00");
+}
+
 TEST_F(Relatorio, TabelaAntigaDeInteirosERecriadaEAusenteECriada)
 {
     mes();
