@@ -2,6 +2,7 @@
 #include "FrmCadFornecedor.h"
 #include "FrmCadProd.h"
 #include "FrmEntrada.h"
+#include "FrmMovProd.h"
 #include "platform/Modal.h"
 #include "shell/Janelas.h"
 
@@ -20,6 +21,10 @@ void registra()
     });
     shell::registraAbridor(QStringLiteral("frmEntrada"), [] {
         FrmEntrada janela;
+        modal::mostra(&janela);
+    });
+    shell::registraAbridor(QStringLiteral("frmMovProd"), [] {
+        FrmMovProd janela;
         modal::mostra(&janela);
     });
 }

@@ -56,9 +56,6 @@ std::vector<Tabela> monta()
                  {de("Codigo", "INTEGER PRIMARY KEY AUTOINCREMENT"), tx("Descricao"), tx("Documento"), de("Emissao", "DATE"),
                   de("Vencimento", "DATE"), de("Pagamento", "DATE"), de("Juros", "CURRENCY"), de("Desconto", "CURRENCY"),
                   de("Valor", "CURRENCY"), tx("Situacao")}, {}});
-    t.push_back({P, QStringLiteral("RelVendas"),
-                 {de("NumVenda", "INTEGER"), tx("Codigo", 20), de("Qde", "REAL"), de("Valor", "CURRENCY"),
-                  tx("Produto", 50), tx("Tipo", 15)}, {}});
     t.push_back({P, QStringLiteral("Temas"), {tx("Arquivo", 50)}, {}});
     auto mesa = colunasVenda();
     for (const char* c : {"grupo", "labor", "TP_PROD", "Situacao"}) mesa.push_back(tx(c));
@@ -72,6 +69,10 @@ std::vector<Tabela> monta()
                   QStringLiteral("DataBits"), QStringLiteral("StopBits"), QStringLiteral("TamanhoFonte"),
                   QStringLiteral("TotEspacoCupom"), QStringLiteral("LocalGaveta")}});
     t.push_back({L, QStringLiteral("venda"), colunasVenda(), {}});
+    // The period report's scratch rows: each workstation builds its own, so two reports never mix.
+    t.push_back({L, QStringLiteral("RelVendas"),
+                 {de("NumVenda", "INTEGER"), tx("Codigo", 20), de("Qde", "REAL"), de("Valor", "CURRENCY"),
+                  tx("Produto", 50), tx("Tipo", 15)}, {}});
     return t;
 }
 

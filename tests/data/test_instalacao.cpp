@@ -81,13 +81,13 @@ std::vector<TabelaEsperada> esperadas()
         {"Duplicatas", true, {"Codigo:INTEGER", "Descricao:TEXT", "Documento:TEXT", "Emissao:DATE",
                               "Vencimento:DATE", "Pagamento:DATE", "Juros:CURRENCY", "Desconto:CURRENCY",
                               "Valor:CURRENCY", "Situacao:TEXT"}},
-        {"RelVendas", true, {"NumVenda:INTEGER", "Codigo:TEXT", "Qde:REAL", "Valor:CURRENCY", "Produto:TEXT",
-                             "Tipo:TEXT"}},
         {"Temas", true, {"Arquivo:TEXT"}},
         {"ParamLocal", false, {"LOCALCUPOM:TEXT", "TamanhoFonte:TEXT", "TotEspacoCupom:TEXT", "NomeFiscal:TEXT",
                                "Fiscal:TEXT", "GavetaDin:TEXT", "LocalGaveta:TEXT", "UtilizarBalanca:BIT",
                                "Porta:TEXT", "Velocidade:TEXT", "DataBits:TEXT", "StopBits:TEXT", "LogoMarca:TEXT"}},
         {"venda", false, Venda},
+        {"RelVendas", false, {"NumVenda:INTEGER", "Codigo:TEXT", "Qde:REAL", "Valor:CURRENCY", "Produto:TEXT",
+                              "Tipo:TEXT"}},
     };
     return t;
 }
