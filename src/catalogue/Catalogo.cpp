@@ -1,4 +1,5 @@
 #include "Catalogo.h"
+#include "FrmCadClientes.h"
 #include "FrmCadFornecedor.h"
 #include "platform/Modal.h"
 #include "shell/Janelas.h"
@@ -10,6 +11,11 @@ void registra()
     // The main window runs its access check (ExigeAdministrador) before the opener.
     shell::registraAbridor(QStringLiteral("frmCadFornecedor"), [] {
         FrmCadFornecedor janela;
+        modal::mostra(&janela);
+    });
+    // Open to every user.
+    shell::registraAbridor(QStringLiteral("frmCadClientes"), [] {
+        FrmCadClientes janela;
         modal::mostra(&janela);
     });
 }

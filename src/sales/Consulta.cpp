@@ -3,7 +3,9 @@
 #include "catalogue/CursorClientes.h"
 #include "data/Criterios.h"
 #include "data/Globais.h"
+#include "platform/Mensagens.h"
 #include "platform/Modal.h"
+#include "platform/TextoBR.h"
 #include "platform/Skin.h"
 #include "ui/Dados.h"
 #include "ui/ModeloCursor.h"
@@ -14,6 +16,7 @@
 #include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <cmath>
 
 namespace consulta {
 
@@ -86,14 +89,29 @@ void abreLista(Cursor& c, const QString& tabela, const QString& campo, const QSt
     (void)c.Refresh();   // an unreadable set shows as an empty list
 }
 
-std::optional<QString> clientes(const QString& tabela, const QString& comeco)
+std::optional<QString> mostraClientes(Cursor& c)
 {
-    Cursor c;
-    abreLista(c, tabela, QStringLiteral("Nome"), comeco);
     Lista janela(c, "frmConsultaCli", "..:: Consultade Clientes ::..", "GridClientes",
                  {{"Codigo", "Codigo"}, {"Nome", "Nome"}, {"Telefone", "Telefone"}}, QSize(490, 217));
     modal::mostra(&janela);
     return janela.escolhido;
+}
+
+std::optional<QString> clientes(const QString& tabela, const QString& comeco)
+{
+    Cursor c;
+    abreLista(c, tabela, QStringLiteral("Nome"), comeco);
+    return mostraClientes(c);
+}
+
+// The sale's client is attached only when the register's cursor holds the pick.
+std::optional<QString> atribui(const std::optional<QString>& codigo)
+{
+    if (!codigo) return codigo;
+    Cursor& cli = frmCadClientes::dtaCadCli().cursor();
+    if (cli.FindFirst(QStringLiteral("Codigo = ?"), {*codigo}) && !cli.NoMatch())
+        g::ClienteVenda = static_cast<int32_t>(br::numeroDe(*codigo));
+    return codigo;
 }
 
 } // namespace
@@ -112,13 +130,19 @@ std::optional<QString> produto(const QString& comeco)
 
 std::optional<QString> cliente(const QString& comeco)
 {
-    const std::optional<QString> codigo = clientes(QStringLiteral("CadClientes"), comeco);
-    if (!codigo) return codigo;
-    Cursor& cli = frmCadClientes::dtaCadCli().cursor();
-    // The sale's client is attached only when the register's cursor holds it.
-    if (cli.FindFirst(QStringLiteral("Codigo = ?"), {*codigo}) && !cli.NoMatch())
-        g::ClienteVenda = static_cast<int32_t>(codigo->toLongLong());
-    return codigo;
+    return atribui(clientes(QStringLiteral("CadClientes"), comeco));
+}
+
+std::optional<QString> clienteDoTelefone(double numero)
+{
+    Cursor c;
+    c.DatabaseName = g::CaminhoBanco;
+    c.RecordSource = QStringLiteral("CadClientes");
+    (void)c.Refresh();   // an unreadable table shows as an empty list
+    const QString telefone = br::zeros(QString::number(std::llround(numero)), 8);
+    if (!c.FindFirst(QStringLiteral("Telefone = ?"), {telefone}) || c.NoMatch())
+        msg::MsgBox(QString::fromUtf8("Cliente não Localizado"));
+    return atribui(mostraClientes(c));
 }
 
 std::optional<QString> fornecedor(const QString& comeco)
