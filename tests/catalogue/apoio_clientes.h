@@ -1,8 +1,7 @@
 #pragma once
 // The client register's tests: an installation, an administrator logged in, clients by SQL.
+#include "apoio_cadastros.h"
 #include "support/Dados.h"
-#include "support/Harness.h"
-#include "support/Janelas.h"
 #include "catalogue/CursorClientes.h"
 #include "catalogue/FrmCadClientes.h"
 #include "data/Globais.h"
@@ -19,15 +18,6 @@
 
 namespace apoio {
 
-inline QTableView* lista(QWidget* w) { return teste::filho<QTableView>(w, "DBGrid1"); }
-inline QLineEdit* caixa(QWidget* w, const char* n) { return teste::filho<QLineEdit>(w, n); }
-inline bool editando(QWidget* w) { return teste::filho<QGroupBox>(w, "frameClientes")->isVisible(); }
-// The name on the list's highlighted row: the current client.
-inline QString atual(QWidget* w)
-{
-    auto* g = lista(w);
-    return g->model()->index(g->currentIndex().row(), 1).data().toString();
-}
 // The photo timer has ticked: the box shows what it will show.
 inline void fotoAssentada(QWidget* w)
 {

@@ -20,7 +20,7 @@ using teste::clica;
 using teste::digita;
 using Clientes = apoio::Clientes;
 
-void enter(QWidget* w) { QTest::keyClick(w, Qt::Key_Return); }
+using apoio::enter;
 
 TEST_F(Clientes, AbreComTextosControlesEListaPorNome)
 {
@@ -284,77 +284,6 @@ TEST_F(Clientes, TabelaVaziaAlterarEExcluirNadaFazem)
     EXPECT_TRUE(linhas().isEmpty());
 }
 
-TEST_F(Clientes, ExcluirPerguntaComSimComoPadrao)
-{
-    insere("00001", "ALFA");
-    insere("00002", "BETA");
-    compra(1, "00001");
-    catalogo::FrmCadClientes w;
-    w.show();
-    {
-        teste::Mensagens msgs;
-        msgs.espera(QString::fromUtf8("Confirma Exclusão -> ALFA"), msg::No);
-        clica(&w, "Excluir");
-        ASSERT_EQ(msgs.mostradas().size(), 1u);
-        const msg::Caixa& c = msgs.mostradas()[0];
-        EXPECT_EQ(c.titulo, "Excluir Cliente");
-        EXPECT_EQ(c.botoes(), msg::YesNo);
-        EXPECT_EQ(c.icone(), msg::Question);
-        EXPECT_EQ(c.padrao(), msg::DefaultButton1);
-    }
-    EXPECT_EQ(linhas().size(), 2);
-    {
-        teste::Mensagens msgs;
-        msgs.espera(QString::fromUtf8("Confirma Exclusão -> ALFA"), msg::Yes);
-        clica(&w, "Excluir");
-    }
-    EXPECT_EQ(linhas(), QStringList{"00002 | BETA | "});
-    EXPECT_EQ(teste::linhasDaGrade(lista(&w)), QStringList{"00002 | BETA | "});
-    // The client's journal rows stay.
-    EXPECT_EQ(teste::linhasTexto(inst.bancoPrincipal(), "SELECT CodCli FROM MovCaixa"), QStringList{"00001"});
-}
-
-TEST_F(Clientes, ExcluirDeOperadorPassaPeloSupervisor)
-{
-    insere("00001", "ALFA");
-    g::TipoUsuario = "OPERADOR";
-    catalogo::FrmCadClientes w;
-    w.show();
-    teste::Modais modais;
-    modais.quando("frmSenhaTemp", [](QWidget* d) { QTest::mouseClick(teste::filho<QPushButton>(d, "cancelar"), Qt::LeftButton); });
-    teste::Mensagens msgs;   // a refusal shows nothing of the register
-    clica(&w, "Excluir");
-    EXPECT_EQ(modais.abertas(), QStringList{"frmSenhaTemp"});
-    EXPECT_EQ(linhas(), QStringList{"00001 | ALFA | "});
-}
-
-struct CasoLocalizar {
-    const char* resposta;
-    const char* atual;   // the current client afterwards
-    bool naoLocalizado;
-};
-
-TEST_F(Clientes, LocalizarPorCodigo)
-{
-    insere("00012", "DOZE");
-    insere("00001", "UM");
-    const CasoLocalizar casos[] = {
-        {"12", "DOZE", false},
-        {"1", "UM", false},
-        {"999", "UM", true},   // stays where it was
-    };
-    catalogo::FrmCadClientes w;
-    w.show();
-    for (const auto& k : casos) {
-        teste::Mensagens msgs;
-        msgs.esperaEntrada("Digite o Codigo ou Nome Cliente.:", k.resposta);
-        if (k.naoLocalizado) msgs.espera(QString::fromUtf8("Cliente não Localizado"));
-        clica(&w, "Localizar");
-        EXPECT_EQ(atual(&w), k.atual) << k.resposta;
-    }
-    EXPECT_EQ(g::ClienteVenda, 0) << "a find by code attaches no client to the sale";
-}
-
 struct CasoNome {
     const char* resposta;
     bool cancela;          // the input box answered with Cancel
@@ -432,28 +361,6 @@ TEST_F(Clientes, SairEditandoSoFechaOQuadro)
     EXPECT_EQ(g::ClienteVenda, 0);
 }
 
-TEST_F(Clientes, EnterSegueAOrdemDasCaixas)
-{
-    catalogo::FrmCadClientes w;
-    w.show();
-    QApplication::setActiveWindow(&w);
-    clica(&w, "Incluir");
-    const char* ordem[] = {"nome", "nascimento", "rg", "cpf", "endereco", "bairro", "cidade", "estado", "cep",
-                           "telefone", "celular", "email"};
-    for (int i = 0; i + 1 < int(std::size(ordem)); ++i) {
-        auto* c = caixa(&w, ordem[i]);
-        c->setFocus();
-        enter(c);
-        EXPECT_TRUE(caixa(&w, ordem[i + 1])->hasFocus()) << ordem[i];
-    }
-    auto* email = caixa(&w, "email");
-    email->setFocus();
-    enter(email);
-    EXPECT_TRUE(teste::filho<QPushButton>(&w, "Salvar")->hasFocus());
-    EXPECT_TRUE(editando(&w));
-    EXPECT_TRUE(linhas().isEmpty());
-}
-
 TEST_F(Clientes, EnterNaListaNaoAbreNadaEnquantoNaoHaDividas)
 {
     insere("00001", "ALFA");
@@ -465,27 +372,6 @@ TEST_F(Clientes, EnterNaListaNaoAbreNadaEnquantoNaoHaDividas)
     enter(lista(&w));
     EXPECT_TRUE(modais.abertas().isEmpty());
     EXPECT_TRUE(w.isVisible());
-}
-
-TEST_F(Clientes, GravacaoQueFalhaEAvisadaEOsDadosFicam)
-{
-    insere("00001", "ALFA");
-    catalogo::FrmCadClientes w;
-    w.show();
-    clica(&w, "Incluir");
-    digita(&w, "nome", "perdido");
-    {
-        teste::DiscoCheio cheio;
-        teste::Mensagens msgs;
-        msgs.espera(QString::fromUtf8("Não foi possível gravar o cliente, Verifique!!!"), msg::OK, true);
-        clica(&w, "Salvar");
-    }
-    EXPECT_TRUE(editando(&w));
-    EXPECT_EQ(caixa(&w, "nome")->text(), "PERDIDO");
-    EXPECT_EQ(caixa(&w, "Codigo")->text(), "00002");
-    EXPECT_EQ(linhas(), QStringList{"00001 | ALFA | "});
-    clica(&w, "Salvar");
-    EXPECT_EQ(linhas(), (QStringList{"00001 | ALFA | ", "00002 | PERDIDO | "}));
 }
 
 TEST_F(Clientes, UltimoCodigoPossivelRecusaONovoCliente)
