@@ -8,6 +8,7 @@
 #include "platform/Modal.h"
 #include "shell/Acesso.h"
 #include "shell/Janelas.h"
+#include "shell/Module1.h"
 #include <QFile>
 #include <QFileDialog>
 #include <QFrame>
@@ -16,12 +17,10 @@
 #include <QImageReader>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QPushButton>
 #include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
-#include <QWindow>
 #include <sys/stat.h>
 
 namespace catalogo {
@@ -124,6 +123,7 @@ FrmCadClientes::FrmCadClientes(QWidget* parent) : CadastroPessoas(frmCadClientes
     connect(foto_, &QPushButton::clicked, this, &FrmCadClientes::foto);
     connect(CosulMovProd_, &QPushButton::clicked, this, &FrmCadClientes::CosulMovProd);
     DBGrid1_->installEventFilter(this);
+    modulo1::instalaArrasto(this);   // held on the body, the left button drags the window
     abre();
     Timer1_->start();
 }
@@ -172,16 +172,6 @@ bool FrmCadClientes::eventFilter(QObject* o, QEvent* e)
         }
     }
     return CadastroPessoas::eventFilter(o, e);
-}
-
-void FrmCadClientes::mousePressEvent(QMouseEvent* e)
-{
-    // Held on the body, the left button drags the window.
-    if (e->button() == Qt::LeftButton && windowHandle()) {
-        (void)windowHandle()->startSystemMove();
-        return;
-    }
-    CadastroPessoas::mousePressEvent(e);
 }
 
 void FrmCadClientes::foto()

@@ -29,7 +29,6 @@ public:
 
 protected:
     bool eventFilter(QObject* o, QEvent* e) override;
-    void mousePressEvent(QMouseEvent* e) override;
     void aoMudarModo(Modo m) override;
 
 private:

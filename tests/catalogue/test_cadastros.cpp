@@ -21,6 +21,8 @@ using apoio::lista;
 using teste::clica;
 using teste::digita;
 
+QPushButton* Salvar(QWidget* w) { return teste::filho<QPushButton>(w, "Salvar"); }
+
 const apoio::Cadastro cadastros[] = {
     {"Clientes", "CadClientes", "Excluir Cliente", msg::DefaultButton1, "Não foi possível gravar o cliente, Verifique!!!",
      {"nascimento", "rg", "cpf", "endereco", "bairro", "cidade", "estado", "cep", "telefone", "celular", "email"},
@@ -148,6 +150,21 @@ TEST_P(Cadastros, EnterSegueAOrdemDasCaixasMenosNasObservacoes)
     EXPECT_TRUE(obs->hasFocus());
     EXPECT_TRUE(editando(w));
     EXPECT_TRUE(linhas().isEmpty());
+}
+
+TEST_P(Cadastros, EntrarNumaCaixaSelecionaOTexto)
+{
+    QDialog* w = abre();
+    clica(w, "Incluir");
+    const QStringList caixas = QStringList{"nome"} + GetParam().ordemEnter;
+    for (const QString& n : caixas) {
+        auto* c = caixa(w, qPrintable(n));
+        c->setText("abc");
+        c->deselect();
+        Salvar(w)->setFocus();
+        c->setFocus(Qt::TabFocusReason);
+        EXPECT_TRUE(teste::aguarda([c] { return c->selectedText() == "abc"; })) << n.toStdString();
+    }
 }
 
 TEST_P(Cadastros, GravacaoQueFalhaEAvisadaEOsDadosFicam)

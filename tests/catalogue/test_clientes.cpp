@@ -8,6 +8,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QMouseEvent>
 #include <QProcess>
 
 namespace {
@@ -359,6 +360,21 @@ TEST_F(Clientes, SairEditandoSoFechaOQuadro)
     clica(&w, "Sair");
     EXPECT_FALSE(w.isVisible());
     EXPECT_EQ(g::ClienteVenda, 0);
+}
+
+TEST_F(Clientes, ArrastaPeloCorpoDaJanela)
+{
+    catalogo::FrmCadClientes w;
+    w.move(100, 100);
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    const QPoint antes = w.pos();
+    QTest::mousePress(&w, Qt::LeftButton, {}, QPoint(4, 4));
+    QMouseEvent mover(QEvent::MouseMove, QPointF(34, 24), w.mapToGlobal(QPointF(34, 24)), Qt::NoButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(&w, &mover);
+    EXPECT_EQ(w.pos(), antes + QPoint(30, 20));
+    QTest::mouseRelease(&w, Qt::LeftButton, {}, QPoint(34, 24));
 }
 
 TEST_F(Clientes, EnterNaListaNaoAbreNadaEnquantoNaoHaDividas)

@@ -58,6 +58,12 @@ struct Fotos : Clientes {
 
 TEST_F(Fotos, FotoDoArquivoSoLeArquivoComum)
 {
+    // A path of the system's own notation, as older rows hold it, reads under the installation.
+    ASSERT_TRUE(QDir().mkpath(inst.raiz() + "/dosdevices/c:/Fotos"));
+    ASSERT_TRUE(QFile::copy(png, inst.raiz() + "/dosdevices/c:/Fotos/ana.png"));
+    const QString ligacaoFoto = pasta.filePath("ligada.png"), ligacaoCano = pasta.filePath("ligado.jpg");
+    ASSERT_TRUE(QFile::link(png, ligacaoFoto));
+    ASSERT_TRUE(QFile::link(fifo, ligacaoCano));
     const struct { const char* nome; QString caminho; bool foto; } casos[] = {
         {"uma imagem", png, true},
         {"um texto", texto, false},
@@ -65,6 +71,9 @@ TEST_F(Fotos, FotoDoArquivoSoLeArquivoComum)
         {"uma pasta", pasta.path(), false},
         {"um arquivo que sumiu", ausente, false},
         {"vazio", QString(), false},
+        {"caminho C:\\", "C:\\Fotos\\ana.png", true},
+        {"ligação a uma imagem", ligacaoFoto, true},
+        {"ligação a um FIFO", ligacaoCano, false},
     };
     for (const auto& k : casos) EXPECT_EQ(!catalogo::fotoDoArquivo(k.caminho).isNull(), k.foto) << k.nome;
 }
