@@ -26,6 +26,13 @@ QString codigoDe(double numero)
     return n < 0 ? "-" + z : z;
 }
 
+namespace {
+QString ultimoCodigo()
+{
+    return QString::fromUtf8("O cadastro já tem o último código possível (%1).").arg(CodigoMaximo);
+}
+} // namespace
+
 CadastroPessoas::CadastroPessoas(compartilhados::Compartilhado& dono, FichaPessoas ficha, QWidget* pai)
     : ui::JanelaCadastro(dono, pai), ficha_(std::move(ficha))
 {
@@ -175,6 +182,10 @@ void CadastroPessoas::Incluir()
     (void)dados().refresh();   // an unreadable set lists nothing; the store then reports it
     // What the next code would be now; the store takes the one free at that moment.
     const QString codigo = proximoCodigoLivre(nullptr);
+    if (codigo.toLongLong() > CodigoMaximo) {
+        msg::MsgBox(ultimoCodigo(), msg::Exclamation);
+        return;
+    }
     (void)comecaInclusao();    // a refused AddNew is taken up again, and reported, at Salvar
     if (notas_) notas_->clear();
     Codigo_->setText(codigo);
@@ -231,7 +242,7 @@ void CadastroPessoas::Salvar()
             if (e) {
                 motivo = e.descricao;
             } else if (codigo.toLongLong() > CodigoMaximo) {
-                motivo = QString::fromUtf8("O cadastro já tem o último código possível (%1).").arg(CodigoMaximo);
+                motivo = ultimoCodigo();
             } else {
                 auto comCodigo = [&](Cursor& c) { return c.define("Codigo", codigo) && extras(c); };
                 if (!armazenaCaixas(comCodigo, &recusada)) motivo = cursor().erro().descricao;

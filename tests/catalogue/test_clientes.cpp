@@ -392,18 +392,35 @@ TEST_F(Clientes, EnterNaListaNaoAbreNadaEnquantoNaoHaDividas)
 
 TEST_F(Clientes, UltimoCodigoPossivelRecusaONovoCliente)
 {
-    compra(1, "99999");
+    compra(1, "99998");
     catalogo::FrmCadClientes w;
     w.show();
     clica(&w, "Incluir");
+    EXPECT_EQ(caixa(&w, "Codigo")->text(), "99999");
     digita(&w, "nome", "sobra");
+    // Another workstation takes the last code meanwhile: nothing is left for this one.
+    QProcess outra;
+    ASSERT_TRUE(teste::iniciaOutraEstacao(outra, {"cliente", inst.raiz(), "99999"}));
+    ASSERT_TRUE(outra.waitForFinished(30000));
+    ASSERT_EQ(outra.exitCode(), 0);
     {
         teste::Mensagens msgs;
-        msgs.espera(QString::fromUtf8("Não foi possível gravar o cliente, Verifique!!!\nO cadastro já tem o último código possível (99999)."));
+        msgs.espera(QString::fromUtf8("Não foi possível gravar o cliente, Verifique!!!\n"
+                                      "O cadastro já tem o último código possível (99999)."));
         clica(&w, "Salvar");
     }
     EXPECT_TRUE(editando(&w));
-    EXPECT_TRUE(linhas().isEmpty());
+    EXPECT_EQ(caixa(&w, "nome")->text(), "SOBRA");
+    EXPECT_EQ(linhas(), QStringList{"99999 | OUTRA ESTACAO | "});
+    // Nor does a new add begin.
+    clica(&w, "Cancelar");
+    {
+        teste::Mensagens msgs;
+        msgs.espera(QString::fromUtf8("O cadastro já tem o último código possível (99999)."));
+        clica(&w, "Incluir");
+        EXPECT_EQ(msgs.mostradas().at(0).icone(), msg::Exclamation);
+    }
+    EXPECT_FALSE(editando(&w));
 }
 
 } // namespace
