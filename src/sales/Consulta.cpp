@@ -25,8 +25,9 @@ namespace {
 // One picker window: a read-only grid over its cursor and the "sair" button under it.
 class Lista : public QDialog {
 public:
+    // larguras: of the columns, in twips (15 to a pixel), as the lists were drawn.
     Lista(Cursor& c, const char* nome, const char* titulo, const char* grade, QList<ui::Coluna> colunas,
-          QSize tamanho)
+          const QList<int>& larguras, QSize tamanho)
         : QDialog(nullptr), dados_(c, this)
     {
         setObjectName(QString::fromLatin1(nome));
@@ -40,6 +41,7 @@ public:
         grade_->setSelectionMode(QAbstractItemView::SingleSelection);
         grade_->setEditTriggers(QAbstractItemView::NoEditTriggers);
         grade_->verticalHeader()->setVisible(false);
+        for (int i = 0; i < larguras.size(); ++i) grade_->setColumnWidth(i, larguras[i] / 15);
         grade_->horizontalHeader()->setStretchLastSection(true);
         grade_->installEventFilter(this);
         auto* sair = new QPushButton(QStringLiteral("sair"), this);
@@ -92,7 +94,7 @@ void abreLista(Cursor& c, const QString& tabela, const QString& campo, const QSt
 std::optional<QString> mostraClientes(Cursor& c)
 {
     Lista janela(c, "frmConsultaCli", "..:: Consultade Clientes ::..", "GridClientes",
-                 {{"Codigo", "Codigo"}, {"Nome", "Nome"}, {"Telefone", "Telefone"}}, QSize(490, 217));
+                 {{"Codigo", "Codigo"}, {"Nome", "Nome"}, {"Telefone", "Telefone"}}, {1245, 4245, 1545}, QSize(490, 217));
     modal::mostra(&janela);
     return janela.escolhido;
 }
@@ -122,7 +124,7 @@ std::optional<QString> produto(const QString& comeco)
     abreLista(c, QStringLiteral("CadProdutos"), QStringLiteral("Produto"), comeco);
     Lista janela(c, "frmConsultaDescr", "..:: Consulta ::..", "DBGrid1",
                  {{"Codigo", "Codigo"}, {"PRODUTO", QString::fromUtf8("Descrição")}, {"QE", "Estoque"}, {"PV", "Venda"}},
-                 QSize(514, 210));
+                 {1620, 3540, 1095, 1170}, QSize(514, 210));
     modal::mostra(&janela);
     if (janela.escolhido) frmVendas::defineTxtPesquisa(*janela.escolhido);
     return janela.escolhido;

@@ -5,6 +5,7 @@
 #include "shell/Janelas.h"
 #include "shell/MdiPrincipal.h"
 #include "support/OutraEstacao.h"
+#include "data/Banco.h"
 
 #include <QAction>
 #include <QApplication>
@@ -213,6 +214,31 @@ TEST_F(Clientes, OutraEstacaoTomaOCodigoEntreIncluirESalvar)
     clica(&w, "Alterar");
     EXPECT_EQ(caixa(&w, "Codigo")->text(), "00004");
     EXPECT_EQ(caixa(&w, "nome")->text(), "CARLOS");
+}
+
+TEST_F(Clientes, BaseTravadaPorOutraEstacaoAvisaEOClienteFicaParaSalvarDepois)
+{
+    catalogo::FrmCadClientes w;
+    w.show();
+    clica(&w, "Incluir");
+    digita(&w, "nome", "paciente");
+    banco::defineEsperaBloqueio(300);
+    QProcess dono;
+    ASSERT_TRUE(teste::outraEstacaoPronta(dono, {"segura", inst.raiz(), "60000"}));
+    {
+        teste::Mensagens msgs;
+        msgs.espera(QString::fromUtf8("Não foi possível gravar o cliente, Verifique!!!"), msg::OK, true);
+        clica(&w, "Salvar");
+    }
+    dono.kill();
+    dono.waitForFinished();
+    banco::defineEsperaBloqueio(5000);
+    EXPECT_TRUE(editando(&w));
+    EXPECT_EQ(caixa(&w, "Codigo")->text(), "00001");
+    EXPECT_TRUE(linhas().isEmpty());
+    clica(&w, "Salvar");
+    EXPECT_FALSE(editando(&w));
+    EXPECT_EQ(linhas(), QStringList{"00001 | PACIENTE | "});
 }
 
 TEST_F(Clientes, IncluirGuardaTudoComNomeEmMaiusculasEDepoisListaPorCodigo)

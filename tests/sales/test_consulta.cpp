@@ -37,6 +37,8 @@ enum class Acao { Enter, DesceEnter, Esc, Sair, Fecha };
 
 struct Visto {
     QStringList linhas;
+    QStringList cabecalhos;
+    int larguraCodigo = 0;
     QString titulo;
     int linhaAtual = -2;
     bool focoNaGrade = false;
@@ -50,6 +52,10 @@ std::function<void(QWidget*)> age(const char* grade, Acao a, Visto* v)
         v->linhas = teste::linhasDaGrade(g);
         v->titulo = p->windowTitle();
         v->linhaAtual = g->currentIndex().row();
+        v->cabecalhos.clear();
+        for (int i = 0; i < g->model()->columnCount(); ++i)
+            v->cabecalhos << g->model()->headerData(i, Qt::Horizontal).toString();
+        v->larguraCodigo = g->columnWidth(0);
         QWidget* foco = QApplication::focusWidget() ? QApplication::focusWidget() : g;
         switch (a) {
         case Acao::Enter: QTest::keyClick(foco, Qt::Key_Return); break;
@@ -76,6 +82,8 @@ TEST_F(Seletores, ProdutoEscolhidoVaiParaACaixaDePesquisa)
     EXPECT_EQ(modais.abertas(), QStringList{"frmConsultaDescr"});
     EXPECT_TRUE(v.focoNaGrade);
     EXPECT_EQ(v.titulo, "..:: Consulta ::..");
+    EXPECT_EQ(v.cabecalhos, (QStringList{"Codigo", QString::fromUtf8("Descrição"), "Estoque", "Venda"}));
+    EXPECT_EQ(v.larguraCodigo, 1620 / 15);
     // Begins with the text in any case, sorted by the description (letter case ignored too).
     ASSERT_EQ(v.linhas.size(), 2);
     EXPECT_TRUE(v.linhas[0].startsWith("123 | arroz integral | ")) << v.linhas[0].toStdString();
@@ -129,6 +137,8 @@ TEST_F(Seletores, ClienteEscolhidoViraOClienteDaVendaEOAtualDoCadastro)
     const std::optional<QString> r = consulta::cliente("ANA");
     EXPECT_TRUE(v.focoNaGrade);
     EXPECT_EQ(v.titulo, "..:: Consultade Clientes ::..");
+    EXPECT_EQ(v.cabecalhos, (QStringList{"Codigo", "Nome", "Telefone"}));
+    EXPECT_EQ(v.larguraCodigo, 1245 / 15);
     EXPECT_EQ(v.linhas, (QStringList{"00007 | ANA MARIA | 1234", "00002 | ana paula | "}));
     EXPECT_EQ(r, std::optional<QString>("00007"));
     EXPECT_EQ(g::ClienteVenda, 7);
