@@ -260,11 +260,14 @@ void CadastroPessoas::Salvar()
         return;
     }
     concluiGravacao();
-    if (codigo != esperado)
+    // The user was shown another code: say which one the row has.
+    if (codigo.toLongLong() > esperado.toLongLong())
         msg::MsgBox(QString::fromUtf8("O código %1 foi tomado em outra estação enquanto o cadastro era feito.\n"
                                       "O %2 foi gravado com o código %3.")
                         .arg(esperado, ficha_.quem, codigo),
                     msg::Information);
+    else if (codigo != esperado)
+        msg::MsgBox(QString::fromUtf8("O %1 foi gravado com o código %2.").arg(ficha_.quem, codigo), msg::Information);
     Sair_->setFocus();
 }
 

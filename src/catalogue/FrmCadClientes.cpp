@@ -21,7 +21,10 @@
 #include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QStyle>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace catalogo {
 
@@ -56,12 +59,22 @@ constexpr qint64 FotoMaxima = 64LL * 1024 * 1024;
 QPixmap fotoDoArquivo(const QString& caminho)
 {
     if (caminho.trimmed().isEmpty()) return {};
-    const QString arquivo = caminhos::local(caminho);
+    const QByteArray arquivo = QFile::encodeName(caminhos::local(caminho));
+    // Opened without waiting and looked at before a byte is read: a FIFO would wait for a
+    // writer, and a directory or a device is no picture.
+    const int fd = ::open(arquivo.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return {};
     struct stat st {};
-    // Opening a FIFO would wait for a writer; a directory or a device is no picture.
-    if (::stat(QFile::encodeName(arquivo).constData(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > FotoMaxima)
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > FotoMaxima) {
+        ::close(fd);
         return {};
-    QImageReader leitor(arquivo);
+    }
+    QFile f;
+    if (!f.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return {};
+    }
+    QImageReader leitor(&f);
     const QImage imagem = leitor.read();
     return imagem.isNull() ? QPixmap() : QPixmap::fromImage(imagem);
 }
@@ -75,9 +88,9 @@ FrmCadClientes::FrmCadClientes(QWidget* parent) : CadastroPessoas(frmCadClientes
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
 
     foto_ = botao("foto", QString(), this, "Localizar foto para cliente");
-    foto_->setToolTip("Localizar foto para cliente");
+    foto_->setIcon(style()->standardIcon(QStyle::SP_DialogOpenButton));
     CosulMovProd_ = botao("CosulMovProd", "&Compras", this);
-    Divida_ = botao(QString::fromUtf8("Divida"), QString::fromUtf8("Dívidas"), this);
+    Divida_ = botao("Divida", QString::fromUtf8("Dívidas"), this);
     RelatFiados_ = botao("RelatFiados", "&Fiado", this);
     // The settlement and the receivables windows are not there yet.
     Divida_->setEnabled(false);

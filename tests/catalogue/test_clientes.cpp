@@ -241,6 +241,24 @@ TEST_F(Clientes, BaseTravadaPorOutraEstacaoAvisaEOClienteFicaParaSalvarDepois)
     EXPECT_EQ(linhas(), QStringList{"00001 | PACIENTE | "});
 }
 
+TEST_F(Clientes, OutraEstacaoApagaOMaiorEntreIncluirESalvar)
+{
+    insere("00001", "ALFA");
+    insere("00002", "BETA");
+    catalogo::FrmCadClientes w;
+    w.show();
+    clica(&w, "Incluir");
+    EXPECT_EQ(caixa(&w, "Codigo")->text(), "00003");
+    digita(&w, "nome", "carlos");
+    inst.sql(inst.bancoPrincipal(), "DELETE FROM CadClientes WHERE Codigo = '00002'");
+    {
+        teste::Mensagens msgs;
+        msgs.espera(QString::fromUtf8("O cliente foi gravado com o código 00002."));
+        clica(&w, "Salvar");
+    }
+    EXPECT_EQ(linhas(), (QStringList{"00001 | ALFA | ", "00002 | CARLOS | "}));
+}
+
 TEST_F(Clientes, IncluirGuardaTudoComNomeEmMaiusculasEDepoisListaPorCodigo)
 {
     insere("00005", "ZECA");
