@@ -14,6 +14,10 @@ void frmCadClientes::criaTabelaClientes()
     }
     (void)banco::executa(g::CaminhoBanco, QStringLiteral("ALTER TABLE MovProd ADD COLUMN CodCli Text (5)"));
     (void)banco::executa(g::CaminhoBanco, QStringLiteral("ALTER TABLE MovCaixa ADD COLUMN CodCli Text (5)"));
+    // A client's rows are looked up by CodCli; an index already there makes this fail harmlessly.
+    for (const esquema::Indice& i : esquema::indices())
+        if (i.coluna.compare(QStringLiteral("CodCli"), Qt::CaseInsensitive) == 0)
+            (void)banco::executa(g::CaminhoBanco, esquema::sqlIndice(i));
 }
 
 compartilhados::Compartilhado& frmCadClientes::dtaCadCli()

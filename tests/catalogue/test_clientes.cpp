@@ -105,6 +105,11 @@ TEST_F(Clientes, TabelaAusenteECriadaPelaJanelaOuPeloCursor)
     for (bool pelaJanela : {true, false}) {
         inst.sql(inst.bancoPrincipal(), "DROP TABLE CadClientes");
         ASSERT_TRUE(teste::colunas(inst.bancoPrincipal(), "CadClientes").isEmpty());
+        // An older file without the journals' client columns gets them with the table.
+        for (const char* t : {"MovCaixa", "MovProd"}) {
+            inst.sql(inst.bancoPrincipal(), QStringLiteral("DROP INDEX IF EXISTS %1_CodCli").arg(t));
+            inst.sql(inst.bancoPrincipal(), QStringLiteral("ALTER TABLE %1 DROP COLUMN CodCli").arg(t));
+        }
         if (pelaJanela) {
             catalogo::FrmCadClientes w;
             w.show();
@@ -122,6 +127,10 @@ TEST_F(Clientes, TabelaAusenteECriadaPelaJanelaOuPeloCursor)
             EXPECT_TRUE(c.EOF_());
             frmCadClientes::dtaCadCli().libera();
         }
+        EXPECT_TRUE(teste::colunas(inst.bancoPrincipal(), "MovCaixa").contains("CodCli"));
+        EXPECT_TRUE(teste::colunas(inst.bancoPrincipal(), "MovProd").contains("CodCli"));
+        EXPECT_EQ(teste::linhasTexto(inst.bancoPrincipal(), "SELECT count(*) FROM sqlite_master WHERE name = 'MovCaixa_CodCli'"),
+                  QStringList{"1"});
     }
     // The searches keep their indexes.
     EXPECT_EQ(teste::linhasTexto(inst.bancoPrincipal(),

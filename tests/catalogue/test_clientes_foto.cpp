@@ -106,6 +106,34 @@ TEST_F(Fotos, CadaClienteMostraASuaFotoOuNenhuma)
     EXPECT_FALSE(fotoVisivel(&w));
 }
 
+TEST_F(Fotos, UmaBuscaTambemMudaAFoto)
+{
+    insere("00001", "ANA", QString(), png);
+    insere("00002", "BRUNO");
+    catalogo::FrmCadClientes w;
+    w.show();
+    fotoAssentada(&w);
+    EXPECT_TRUE(fotoVisivel(&w));
+    {
+        teste::Mensagens msgs;
+        msgs.esperaEntrada("Digite o Codigo ou Nome Cliente.:", "bru");
+        teste::Modais modais;
+        modais.quando("frmConsultaCli", teste::eFecha([](QWidget* p) {
+            QTest::keyClick(teste::filho<QTableView>(p, "GridClientes"), Qt::Key_Return);
+        }));
+        clica(&w, "Localizar");
+    }
+    fotoAssentada(&w);
+    EXPECT_FALSE(fotoVisivel(&w)) << "the picked client has no photo";
+    {
+        teste::Mensagens msgs;
+        msgs.esperaEntrada("Digite o Codigo ou Nome Cliente.:", "1");
+        clica(&w, "Localizar");
+    }
+    fotoAssentada(&w);
+    EXPECT_TRUE(fotoVisivel(&w)) << "found by code";
+}
+
 TEST_F(Fotos, BotaoDaFotoNavegandoAvisaENaoAbreODialogo)
 {
     insere("00001", "ALFA");
