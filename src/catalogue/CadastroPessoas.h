@@ -4,7 +4,6 @@
 // and Sair. A new row takes its code inside the transaction that stores it, so two workstations
 // never store the same code; the box shows the code expected until then.
 #include "ui/JanelaCadastro.h"
-#include <optional>
 
 class QGroupBox;
 class QLineEdit;

@@ -5,10 +5,8 @@
 // photo and the client's purchases in the cash book.
 #include "CadastroPessoas.h"
 #include <QPixmap>
-#include <functional>
 #include <optional>
 
-class QFileDialog;
 class QFrame;
 class QLabel;
 class QTimer;
