@@ -1,4 +1,5 @@
 #include "Catalogo.h"
+#include "FrmCadClientes.h"
 #include "FrmCadFornecedor.h"
 #include "FrmCadProd.h"
 #include "FrmEntrada.h"
@@ -25,6 +26,11 @@ void registra()
     });
     shell::registraAbridor(QStringLiteral("frmMovProd"), [] {
         FrmMovProd janela;
+        modal::mostra(&janela);
+    });
+    // Open to every user.
+    shell::registraAbridor(QStringLiteral("frmCadClientes"), [] {
+        FrmCadClientes janela;
         modal::mostra(&janela);
     });
 }

@@ -1,12 +1,34 @@
 #include "CursorClientes.h"
+#include "data/Banco.h"
+#include "data/Esquema.h"
 #include "data/Globais.h"
+
+void frmCadClientes::criaTabelaClientes()
+{
+    const QString tabela = QStringLiteral("CadClientes");
+    if (const esquema::Tabela* t = esquema::tabela(tabela)) {
+        (void)banco::executa(g::CaminhoBanco, esquema::sqlCriaComLarguras(*t));
+        // The searches by code and by the beginning of the name use these.
+        for (const esquema::Indice& i : esquema::indices())
+            if (i.tabela.compare(tabela, Qt::CaseInsensitive) == 0) (void)banco::executa(g::CaminhoBanco, esquema::sqlIndice(i));
+    }
+    (void)banco::executa(g::CaminhoBanco, QStringLiteral("ALTER TABLE MovProd ADD COLUMN CodCli Text (5)"));
+    (void)banco::executa(g::CaminhoBanco, QStringLiteral("ALTER TABLE MovCaixa ADD COLUMN CodCli Text (5)"));
+    // A client's rows are looked up by CodCli; an index already there makes this fail harmlessly.
+    for (const esquema::Indice& i : esquema::indices())
+        if (i.coluna.compare(QStringLiteral("CodCli"), Qt::CaseInsensitive) == 0)
+            (void)banco::executa(g::CaminhoBanco, esquema::sqlIndice(i));
+}
 
 compartilhados::Compartilhado& frmCadClientes::dtaCadCli()
 {
     static compartilhados::Compartilhado c(QStringLiteral("frmCadClientes.dtaCadCli"), [](Cursor& k) {
         k.DatabaseName = g::CaminhoBanco;
         k.RecordSource = QStringLiteral("Select * From CadClientes Order By Nome");
-        (void)k.Refresh();   // an unreadable table reads as empty; the register says why
+        if (k.Refresh() || k.erro().numero != ErroTabelaInexistente) return;   // any other failure reads as empty; the register says why
+        criaTabelaClientes();
+        k.DatabaseName = g::CaminhoBanco;
+        (void)k.Refresh();   // still unreadable: empty, and the register says why
     });
     return c;
 }

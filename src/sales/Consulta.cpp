@@ -3,7 +3,9 @@
 #include "catalogue/CursorClientes.h"
 #include "data/Criterios.h"
 #include "data/Globais.h"
+#include "platform/Mensagens.h"
 #include "platform/Modal.h"
+#include "platform/TextoBR.h"
 #include "platform/Skin.h"
 #include "ui/Dados.h"
 #include "ui/ModeloCursor.h"
@@ -14,6 +16,7 @@
 #include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <cmath>
 
 namespace consulta {
 
@@ -22,8 +25,9 @@ namespace {
 // One picker window: a read-only grid over its cursor and the "sair" button under it.
 class Lista : public QDialog {
 public:
+    // larguras: of the columns, in twips (15 to a pixel), as the lists were drawn.
     Lista(Cursor& c, const char* nome, const char* titulo, const char* grade, QList<ui::Coluna> colunas,
-          QSize tamanho)
+          const QList<int>& larguras, QSize tamanho)
         : QDialog(nullptr), dados_(c, this)
     {
         setObjectName(QString::fromLatin1(nome));
@@ -37,6 +41,7 @@ public:
         grade_->setSelectionMode(QAbstractItemView::SingleSelection);
         grade_->setEditTriggers(QAbstractItemView::NoEditTriggers);
         grade_->verticalHeader()->setVisible(false);
+        for (int i = 0; i < larguras.size(); ++i) grade_->setColumnWidth(i, larguras[i] / 15);
         grade_->horizontalHeader()->setStretchLastSection(true);
         grade_->installEventFilter(this);
         auto* sair = new QPushButton(QStringLiteral("sair"), this);
@@ -86,14 +91,29 @@ void abreLista(Cursor& c, const QString& tabela, const QString& campo, const QSt
     (void)c.Refresh();   // an unreadable set shows as an empty list
 }
 
+std::optional<QString> mostraClientes(Cursor& c)
+{
+    Lista janela(c, "frmConsultaCli", "..:: Consultade Clientes ::..", "GridClientes",
+                 {{"Codigo", "Codigo"}, {"Nome", "Nome"}, {"Telefone", "Telefone"}}, {1245, 4245, 1545}, QSize(490, 217));
+    modal::mostra(&janela);
+    return janela.escolhido;
+}
+
 std::optional<QString> clientes(const QString& tabela, const QString& comeco)
 {
     Cursor c;
     abreLista(c, tabela, QStringLiteral("Nome"), comeco);
-    Lista janela(c, "frmConsultaCli", "..:: Consultade Clientes ::..", "GridClientes",
-                 {{"Codigo", "Codigo"}, {"Nome", "Nome"}, {"Telefone", "Telefone"}}, QSize(490, 217));
-    modal::mostra(&janela);
-    return janela.escolhido;
+    return mostraClientes(c);
+}
+
+// The sale's client is attached only when the register's cursor holds the pick.
+std::optional<QString> atribui(const std::optional<QString>& codigo)
+{
+    if (!codigo) return codigo;
+    Cursor& cli = frmCadClientes::dtaCadCli().cursor();
+    if (cli.FindFirst(QStringLiteral("Codigo = ?"), {*codigo}) && !cli.NoMatch())
+        g::ClienteVenda = static_cast<int32_t>(br::numeroDe(*codigo));
+    return codigo;
 }
 
 } // namespace
@@ -104,7 +124,7 @@ std::optional<QString> produto(const QString& comeco)
     abreLista(c, QStringLiteral("CadProdutos"), QStringLiteral("Produto"), comeco);
     Lista janela(c, "frmConsultaDescr", "..:: Consulta ::..", "DBGrid1",
                  {{"Codigo", "Codigo"}, {"PRODUTO", QString::fromUtf8("Descrição")}, {"QE", "Estoque"}, {"PV", "Venda"}},
-                 QSize(514, 210));
+                 {1620, 3540, 1095, 1170}, QSize(514, 210));
     modal::mostra(&janela);
     if (janela.escolhido) frmVendas::defineTxtPesquisa(*janela.escolhido);
     return janela.escolhido;
@@ -112,13 +132,19 @@ std::optional<QString> produto(const QString& comeco)
 
 std::optional<QString> cliente(const QString& comeco)
 {
-    const std::optional<QString> codigo = clientes(QStringLiteral("CadClientes"), comeco);
-    if (!codigo) return codigo;
-    Cursor& cli = frmCadClientes::dtaCadCli().cursor();
-    // The sale's client is attached only when the register's cursor holds it.
-    if (cli.FindFirst(QStringLiteral("Codigo = ?"), {*codigo}) && !cli.NoMatch())
-        g::ClienteVenda = static_cast<int32_t>(codigo->toLongLong());
-    return codigo;
+    return atribui(clientes(QStringLiteral("CadClientes"), comeco));
+}
+
+std::optional<QString> clienteDoTelefone(double numero)
+{
+    Cursor c;
+    c.DatabaseName = g::CaminhoBanco;
+    c.RecordSource = QStringLiteral("CadClientes");
+    (void)c.Refresh();   // an unreadable table shows as an empty list
+    const QString telefone = br::zeros(QString::number(std::llround(numero)), 8);
+    if (!c.FindFirst(QStringLiteral("Telefone = ?"), {telefone}) || c.NoMatch())
+        msg::MsgBox(QString::fromUtf8("Cliente não Localizado"));
+    return atribui(mostraClientes(c));
 }
 
 std::optional<QString> fornecedor(const QString& comeco)

@@ -20,6 +20,11 @@ std::optional<QString> produto(const QString& comeco);
 // g::ClienteVenda to its code; returns the code. Nothing on a cancel or an empty list.
 std::optional<QString> cliente(const QString& comeco);
 
+// The client picker over every client in table order, standing on the first client whose Telefone
+// is the number written with eight places (1234 -> "00001234"); with no such client,
+// "Cliente não Localizado" first and the picker still opens. A pick as in cliente().
+std::optional<QString> clienteDoTelefone(double numero);
+
 // The same picker over suppliers (CadFornecedor). The pick is returned for the supplier register
 // to move its own cursor; the sale's client is never touched.
 std::optional<QString> fornecedor(const QString& comeco);

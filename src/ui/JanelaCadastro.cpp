@@ -115,27 +115,38 @@ bool JanelaCadastro::retoma()
     return novo_ ? c.AddNew() : c.Edit();
 }
 
-bool JanelaCadastro::gravaCaixas(const QString& mensagem)
+bool JanelaCadastro::armazenaCaixas(const std::function<bool(Cursor&)>& antes, QWidget** recusada)
 {
     Cursor& c = cursor();
-    QWidget* recusada = nullptr;
-    bool ok = retoma();
-    if (ok) {
-        const FalhaGravacao f = ligacoes_.grava(c, novo_);
-        recusada = f.caixa;
-        ok = !f;
-    }
-    if (ok) ok = c.Update();
-    if (!ok) {
-        // The user's typing stays in the boxes and the window in its mode.
-        msg::MsgBox(mensagem + "\n" + c.erro().descricao, msg::Critical);
-        if (recusada) recusada->setFocus();
+    if (recusada) *recusada = nullptr;
+    if (!retoma()) return false;
+    if (antes && !antes(c)) return false;
+    const FalhaGravacao f = ligacoes_.grava(c, novo_);
+    if (f) {
+        if (recusada) *recusada = f.caixa;
         return false;
     }
+    return c.Update();
+}
+
+void JanelaCadastro::concluiGravacao()
+{
     novo_ = false;
     dados_->mudouConjunto();
     mostraRegistro();
     defineModo(Modo::Navegar);
+}
+
+bool JanelaCadastro::gravaCaixas(const QString& mensagem)
+{
+    QWidget* recusada = nullptr;
+    if (!armazenaCaixas({}, &recusada)) {
+        // The user's typing stays in the boxes and the window in its mode.
+        msg::MsgBox(mensagem + "\n" + cursor().erro().descricao, msg::Critical);
+        if (recusada) recusada->setFocus();
+        return false;
+    }
+    concluiGravacao();
     return true;
 }
 

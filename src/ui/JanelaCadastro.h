@@ -8,6 +8,7 @@
 #include "TeclaEnter.h"
 #include "data/CursoresCompartilhados.h"
 #include <QDialog>
+#include <functional>
 
 class QHBoxLayout;
 class QLineEdit;
@@ -60,6 +61,12 @@ protected:
     // changed boxes of an edit, all of a new record) and Update. A failure shows
     // mensagem + "\n" + the cursor's error, puts the focus on the box refused and keeps the mode.
     bool gravaCaixas(const QString& mensagem);
+    // gravaCaixas in two halves, for a store inside the caller's transaction, where no message
+    // may show: armazenaCaixas() takes the record up again, runs antes (fields of the caller's
+    // own), stores the boxes and Updates, saying nothing (false: the cursor's erro() says why,
+    // *recusada is the box refused, if any); concluiGravacao() then goes back to browsing.
+    bool armazenaCaixas(const std::function<bool(Cursor&)>& antes, QWidget** recusada);
+    void concluiGravacao();
     void cancela();   // pending record dropped, set read again, record shown: Navegar
     void sai();       // pending record dropped, the window closes
 

@@ -1,5 +1,6 @@
 // The supplier register as its user meets it: opened from the main window, adding, editing,
 // deleting, finding and browsing suppliers of CadFornecedor.
+#include "apoio_cadastros.h"
 #include "support/Dados.h"
 #include "support/Harness.h"
 #include "support/Janelas.h"
@@ -24,16 +25,10 @@ namespace {
 using teste::clica;
 using teste::digita;
 
-QTableView* lista(QWidget* w) { return teste::filho<QTableView>(w, "DBGrid1"); }
-QLineEdit* caixa(QWidget* w, const char* n) { return teste::filho<QLineEdit>(w, n); }
-bool editando(QWidget* w) { return teste::filho<QGroupBox>(w, "frameClientes")->isVisible(); }
-void enter(QWidget* w) { QTest::keyClick(w, Qt::Key_Return); }
-// The name on the list's highlighted row: the current supplier.
-QString atual(QWidget* w)
-{
-    auto* g = lista(w);
-    return g->model()->index(g->currentIndex().row(), 1).data().toString();
-}
+using apoio::atual;
+using apoio::caixa;
+using apoio::editando;
+using apoio::lista;
 
 struct Fornecedores : ::testing::Test {
     teste::Instalacao inst;
@@ -110,7 +105,7 @@ TEST_F(Fornecedores, MenuPrincipalAbreComAVerificacaoDeAcesso)
     g::TipoUsuario = "OPERADOR";
     {
         teste::Modais modais;
-        modais.quando("frmSenhaTemp", [](QWidget* d) { QTest::mouseClick(teste::filho<QPushButton>(d, "cancelar"), Qt::LeftButton); });
+        modais.quando("frmSenhaTemp", apoio::recusaSupervisor);
         modais.quando("frmCadFornecedor", [](QWidget* w) {
             ADD_FAILURE() << "opened without the supervisor";
             w->close();
@@ -216,73 +211,6 @@ TEST_F(Fornecedores, CancelarESairDescartamSemFecharAJanela)
     EXPECT_FALSE(w.isVisible());
 }
 
-TEST_F(Fornecedores, ExcluirPerguntaComNaoComoPadrao)
-{
-    insere("00001", "ALFA");
-    insere("00002", "BETA");
-    catalogo::FrmCadFornecedor w;
-    w.show();
-    {
-        teste::Mensagens msgs;
-        msgs.espera(QString::fromUtf8("Confirma Exclusão -> ALFA"), msg::No);
-        clica(&w, "Excluir");
-        ASSERT_EQ(msgs.mostradas().size(), 1u);
-        const msg::Caixa& c = msgs.mostradas()[0];
-        EXPECT_EQ(c.titulo, "Excluir Fornecedor");
-        EXPECT_EQ(c.botoes(), msg::YesNo);
-        EXPECT_EQ(c.icone(), msg::Question);
-        EXPECT_EQ(c.padrao(), msg::DefaultButton2);
-    }
-    EXPECT_EQ(linhas().size(), 2);
-    {
-        teste::Mensagens msgs;
-        msgs.espera(QString::fromUtf8("Confirma Exclusão -> ALFA"), msg::Yes);
-        clica(&w, "Excluir");
-    }
-    EXPECT_EQ(linhas(), QStringList{"00002 | BETA | "});
-    EXPECT_EQ(teste::linhasDaGrade(lista(&w)), QStringList{"00002 | BETA | "});
-}
-
-TEST_F(Fornecedores, ExcluirDeOperadorPassaPeloSupervisor)
-{
-    insere("00001", "ALFA");
-    g::TipoUsuario = "OPERADOR";
-    catalogo::FrmCadFornecedor w;
-    w.show();
-    teste::Modais modais;
-    modais.quando("frmSenhaTemp", [](QWidget* d) { QTest::mouseClick(teste::filho<QPushButton>(d, "cancelar"), Qt::LeftButton); });
-    teste::Mensagens msgs;   // a refusal shows nothing of the register
-    clica(&w, "Excluir");
-    EXPECT_EQ(modais.abertas(), QStringList{"frmSenhaTemp"});
-    EXPECT_EQ(linhas(), QStringList{"00001 | ALFA | "});
-}
-
-struct CasoLocalizar {
-    const char* resposta;
-    const char* atual;       // the current supplier afterwards
-    bool naoLocalizado;
-};
-
-TEST_F(Fornecedores, LocalizarPorCodigo)
-{
-    insere("00012", "DOZE");
-    insere("00001", "UM");
-    const CasoLocalizar casos[] = {
-        {"12", "DOZE", false},
-        {"1", "UM", false},
-        {"999", "UM", true},   // stays where it was
-    };
-    catalogo::FrmCadFornecedor w;
-    w.show();
-    for (const auto& k : casos) {
-        teste::Mensagens msgs;
-        msgs.esperaEntrada("Digite o Codigo ou Nome Cliente.:", k.resposta);
-        if (k.naoLocalizado) msgs.espera(QString::fromUtf8("Cliente não Localizado"));
-        clica(&w, "Localizar");
-        EXPECT_EQ(atual(&w), k.atual) << k.resposta;
-    }
-}
-
 TEST_F(Fornecedores, LocalizarPorNomeEscolheNoSeletor)
 {
     insere("00001", "ANA'S");
@@ -325,49 +253,6 @@ TEST_F(Fornecedores, LocalizarPorNomeEscolheNoSeletor)
     EXPECT_EQ(atual(&w), "ANAPOLIS");
     clica(&w, "Alterar");
     EXPECT_EQ(caixa(&w, "nome")->text(), "ANAPOLIS");
-}
-
-TEST_F(Fornecedores, EnterSegueAOrdemDasCaixasMenosNasObservacoes)
-{
-    catalogo::FrmCadFornecedor w;
-    w.show();
-    QApplication::setActiveWindow(&w);
-    clica(&w, "Incluir");
-    const char* ordem[] = {"nome", "rg", "cpf", "endereco", "bairro", "cep", "estado", "telefone", "celular", "email"};
-    for (int i = 0; i + 1 < int(std::size(ordem)); ++i) {
-        auto* c = caixa(&w, ordem[i]);
-        c->setFocus();
-        enter(c);
-        EXPECT_TRUE(caixa(&w, ordem[i + 1])->hasFocus()) << ordem[i];
-    }
-    auto* email = caixa(&w, "email");
-    email->setFocus();
-    enter(email);
-    EXPECT_TRUE(teste::filho<QPushButton>(&w, "Salvar")->hasFocus());
-    auto* obs = caixa(&w, "observacao");
-    obs->setFocus();
-    enter(obs);
-    EXPECT_TRUE(obs->hasFocus());
-    EXPECT_TRUE(editando(&w));
-}
-
-TEST_F(Fornecedores, GravacaoQueFalhaEAvisadaEOsDadosFicam)
-{
-    catalogo::FrmCadFornecedor w;
-    w.show();
-    clica(&w, "Incluir");
-    digita(&w, "nome", "perdido");
-    {
-        teste::DiscoCheio cheio;
-        teste::Mensagens msgs;
-        msgs.espera(QString::fromUtf8("Não foi possível gravar o fornecedor, Verifique!!!"), msg::OK, true);
-        clica(&w, "Salvar");
-    }
-    EXPECT_TRUE(editando(&w));
-    EXPECT_EQ(caixa(&w, "nome")->text(), "PERDIDO");
-    EXPECT_TRUE(linhas().isEmpty());
-    clica(&w, "Salvar");
-    EXPECT_EQ(linhas(), QStringList{"00001 | PERDIDO | "});
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 //   pares <raiz> 0         writes sale i to both files in one transaction, i = 1, 2, … until killed
 //   troca <raiz> <n>       n times (0: until killed, "pronto" after the first) deletes the last
 //                          cash operator and adds "OUTRO-<pid>-<i>" in its place
+//   cliente <raiz> <cod>   stores the client "OUTRA ESTACAO" with code cod, as another register would
 //   exclusiva <raiz> <ms>  holds an EXCLUSIVE lock (no one reads) for ms after saying "pronto"
 //   le <raiz> <ms>         holds a read transaction (no one commits) for ms after saying "pronto"
 //   estoque <raiz> <n> <codigo>  n stock adjustments of +1 on the product, each as the register
@@ -141,6 +142,13 @@ int main(int argc, char** argv)
             QThread::usleep(500);
         }
         return 0;
+    }
+    if (modo == QLatin1String("cliente")) {
+        banco::Transacao t(principal);
+        if (!t.ativa()) return falha(t.erro());
+        if (!escreve(principal, QStringLiteral("INSERT INTO CadClientes (Codigo, Nome) VALUES (?, 'OUTRA ESTACAO')"), {a[3]}))
+            return 3;
+        return t.confirma() ? 0 : falha(t.erro());
     }
     if (modo == QLatin1String("exclusiva")) {
         if (!escreve(principal, QStringLiteral("BEGIN EXCLUSIVE"), {})) return 3;
