@@ -17,7 +17,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
-namespace apoio {
+namespace apoio_produtos {
 
 inline QTableView* grade(QWidget* w) { return teste::filho<QTableView>(w, "GridProd"); }
 inline QLineEdit* caixa(QWidget* w, const char* n) { return teste::filho<QLineEdit>(w, n); }
@@ -73,4 +73,4 @@ inline QString atual(QWidget* w)
     return g->model()->index(g->currentIndex().row(), 1).data().toString();
 }
 
-} // namespace apoio
+} // namespace apoio_produtos

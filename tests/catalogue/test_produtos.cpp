@@ -15,14 +15,14 @@
 
 namespace {
 
-using apoio::caixa;
-using apoio::editando;
-using apoio::enter;
-using apoio::grade;
+using apoio_produtos::caixa;
+using apoio_produtos::editando;
+using apoio_produtos::enter;
+using apoio_produtos::grade;
 using teste::clica;
 using teste::digita;
 
-using Cadastro = apoio::Produtos;
+using CadastroProdutos = apoio_produtos::Produtos;
 
 QStringList rotulos(QWidget* w)
 {
@@ -31,7 +31,7 @@ QStringList rotulos(QWidget* w)
     return r;
 }
 
-TEST_F(Cadastro, AbreComTextosBotoesEGradeEmOrdemDeDescricao)
+TEST_F(CadastroProdutos, AbreComTextosBotoesEGradeEmOrdemDeDescricao)
 {
     produto("2", "FEIJAO", 8.5, 3);
     produto("1", "ARROZ", 1234.5, 2.5);
@@ -91,7 +91,7 @@ TEST_F(Cadastro, AbreComTextosBotoesEGradeEmOrdemDeDescricao)
               (QStringList{"1 | ARROZ | 2,5 | R$ 1.234,50", "2 | FEIJAO | 3 | R$ 8,50"}));
 }
 
-TEST_F(Cadastro, GradeLeSoAsLinhasDaTela)
+TEST_F(CadastroProdutos, GradeLeSoAsLinhasDaTela)
 {
     inst.sql(inst.bancoPrincipal(),
              "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3000) "
@@ -106,7 +106,7 @@ TEST_F(Cadastro, GradeLeSoAsLinhasDaTela)
     EXPECT_LT(m->linhasLidas(), 1000);
 }
 
-TEST_F(Cadastro, MenuEBotaoDaBarraAbremComAVerificacaoDeAcesso)
+TEST_F(CadastroProdutos, MenuEBotaoDaBarraAbremComAVerificacaoDeAcesso)
 {
     catalogo::registra();
     auto* m = shell::MdiPrincipal::carrega();
@@ -142,7 +142,7 @@ TEST_F(Cadastro, MenuEBotaoDaBarraAbremComAVerificacaoDeAcesso)
     shell::registraAbridor("frmCadFornecedor", nullptr);
 }
 
-TEST_F(Cadastro, IncluirComMargemEnterESalvar)
+TEST_F(CadastroProdutos, IncluirComMargemEnterESalvar)
 {
     catalogo::FrmCadProd w;
     w.show();
@@ -190,10 +190,10 @@ TEST_F(Cadastro, IncluirComMargemEnterESalvar)
     EXPECT_TRUE(teste::filho<QPushButton>(&w, "AltPreco")->isEnabled());
     EXPECT_EQ(linhas("Codigo, Produto, CM, MARGEM, PV, QE, ICMS, EM, EMax, validade, UnidMedida, Balanca"),
               QStringList{"123 | ARROZ TIPO 1 | 10 | 30 | 13 | 0 | FF | 2 | 0 | 2024-04-09 | KG | 0"});
-    EXPECT_EQ(apoio::atual(&w), "ARROZ TIPO 1");
+    EXPECT_EQ(apoio_produtos::atual(&w), "ARROZ TIPO 1");
 }
 
-TEST_F(Cadastro, RegraDaMargemSoSemPreco)
+TEST_F(CadastroProdutos, RegraDaMargemSoSemPreco)
 {
     catalogo::FrmCadProd w;
     w.show();
@@ -213,7 +213,7 @@ TEST_F(Cadastro, RegraDaMargemSoSemPreco)
     }
 }
 
-TEST_F(Cadastro, CodigoSoDeUmAVinteDigitos)
+TEST_F(CadastroProdutos, CodigoSoDeUmAVinteDigitos)
 {
     catalogo::FrmCadProd w;
     w.show();
@@ -243,7 +243,7 @@ TEST_F(Cadastro, CodigoSoDeUmAVinteDigitos)
     EXPECT_EQ(linhas("Codigo"), (QStringList{"0", "12345678901234567890", "7891234567895"}));
 }
 
-TEST_F(Cadastro, SalvarValidaNaOrdemEGuardaZerosEUnidade)
+TEST_F(CadastroProdutos, SalvarValidaNaOrdemEGuardaZerosEUnidade)
 {
     catalogo::FrmCadProd w;
     w.show();
@@ -292,7 +292,7 @@ TEST_F(Cadastro, SalvarValidaNaOrdemEGuardaZerosEUnidade)
     }
 }
 
-TEST_F(Cadastro, CodigoRepetidoAvisaEGuardaODigitado)
+TEST_F(CadastroProdutos, CodigoRepetidoAvisaEGuardaODigitado)
 {
     produto("123", "ARROZ");
     catalogo::FrmCadProd w;
@@ -316,7 +316,7 @@ TEST_F(Cadastro, CodigoRepetidoAvisaEGuardaODigitado)
     clica(&w, "Salvar");
     EXPECT_FALSE(editando(&w));
     EXPECT_EQ(linhas("Codigo, Produto, CM"), (QStringList{"123 | ARROZ | 0.5", "124 | FEIJAO | 4.5"}));
-    EXPECT_EQ(apoio::atual(&w), "FEIJAO");
+    EXPECT_EQ(apoio_produtos::atual(&w), "FEIJAO");
     // Editing a code into one that exists fails the same way.
     clica(&w, "Editar");
     digita(&w, "codigo", "123");
@@ -328,18 +328,18 @@ TEST_F(Cadastro, CodigoRepetidoAvisaEGuardaODigitado)
     EXPECT_TRUE(editando(&w));
     clica(&w, "Cancelar");
     EXPECT_EQ(linhas("Codigo, Produto"), (QStringList{"123 | ARROZ", "124 | FEIJAO"}));
-    EXPECT_EQ(apoio::atual(&w), "FEIJAO") << "the product edited stays current";
+    EXPECT_EQ(apoio_produtos::atual(&w), "FEIJAO") << "the product edited stays current";
     // Esc drops the pending edit as Cancelar does, and the window stays.
     clica(&w, "Editar");
     digita(&w, "descricao", "outro");
     QTest::keyClick(caixa(&w, "descricao"), Qt::Key_Escape);
     EXPECT_FALSE(editando(&w));
     EXPECT_TRUE(w.isVisible());
-    EXPECT_EQ(apoio::atual(&w), "FEIJAO");
+    EXPECT_EQ(apoio_produtos::atual(&w), "FEIJAO");
     EXPECT_EQ(linhas("Produto"), (QStringList{"ARROZ", "FEIJAO"}));
 }
 
-TEST_F(Cadastro, EntrarNaCaixaSelecionaOTexto)
+TEST_F(CadastroProdutos, EntrarNaCaixaSelecionaOTexto)
 {
     produto("1", "ARROZ", 2.0);
     inst.sql(inst.bancoPrincipal(), "UPDATE CadProdutos SET validade = '2024-12-31'");
@@ -357,7 +357,7 @@ TEST_F(Cadastro, EntrarNaCaixaSelecionaOTexto)
     }
 }
 
-TEST_F(Cadastro, EditarGuardaSoOQueOUsuarioMudou)
+TEST_F(CadastroProdutos, EditarGuardaSoOQueOUsuarioMudou)
 {
     produto("1", "ARROZ", 5.0, 10);
     inst.sql(inst.bancoPrincipal(), "UPDATE CadProdutos SET dtUltVenda = '2024-03-01', Balanca = 1, validade = '2024-12-31'");
@@ -394,7 +394,7 @@ TEST_F(Cadastro, EditarGuardaSoOQueOUsuarioMudou)
     EXPECT_EQ(linhas("Balanca"), QStringList{"0"});
 }
 
-TEST_F(Cadastro, BalancaDoNovoComecaComADoProdutoAtual)
+TEST_F(CadastroProdutos, BalancaDoNovoComecaComADoProdutoAtual)
 {
     produto("1", "ARROZ");
     produto("2", "BANANA");
@@ -416,7 +416,7 @@ TEST_F(Cadastro, BalancaDoNovoComecaComADoProdutoAtual)
     EXPECT_EQ(linhas("Codigo, Balanca"), (QStringList{"1 | ", "2 | 1", "3 | 1"}));
 }
 
-TEST_F(Cadastro, IncluirComLinhaPendenteAvisaESalvarSemPendenteTambem)
+TEST_F(CadastroProdutos, IncluirComLinhaPendenteAvisaESalvarSemPendenteTambem)
 {
     catalogo::FrmCadProd w;
     w.show();
@@ -445,7 +445,7 @@ TEST_F(Cadastro, IncluirComLinhaPendenteAvisaESalvarSemPendenteTambem)
     EXPECT_TRUE(linhas().isEmpty());
 }
 
-TEST_F(Cadastro, EditarEEntradaSoParaAdministrador)
+TEST_F(CadastroProdutos, EditarEEntradaSoParaAdministrador)
 {
     produto("1", "ARROZ");
     shell::registraAbridor("frmEntrada", [] { ADD_FAILURE() << "stock entries opened"; });
@@ -477,7 +477,7 @@ TEST_F(Cadastro, EditarEEntradaSoParaAdministrador)
     shell::registraAbridor("frmEntrada", nullptr);
 }
 
-TEST_F(Cadastro, ExcluirPerguntaEPassaPeloSupervisor)
+TEST_F(CadastroProdutos, ExcluirPerguntaEPassaPeloSupervisor)
 {
     produto("1", "ARROZ");
     produto("2", "BANANA");
@@ -503,7 +503,7 @@ TEST_F(Cadastro, ExcluirPerguntaEPassaPeloSupervisor)
         clica(&w, "Excluir");
     }
     EXPECT_EQ(linhas("Codigo"), QStringList{"1"});
-    EXPECT_EQ(apoio::atual(&w), "ARROZ");
+    EXPECT_EQ(apoio_produtos::atual(&w), "ARROZ");
     g::TipoUsuario = "OPERADOR";
     {
         teste::Modais modais;
@@ -525,7 +525,7 @@ TEST_F(Cadastro, ExcluirPerguntaEPassaPeloSupervisor)
     }
 }
 
-TEST_F(Cadastro, LocalizarPorCodigoOuPeloSeletor)
+TEST_F(CadastroProdutos, LocalizarPorCodigoOuPeloSeletor)
 {
     produto("10", "ARROZ");
     produto("20", "BANANA");
@@ -539,7 +539,7 @@ TEST_F(Cadastro, LocalizarPorCodigoOuPeloSeletor)
         clica(&w, "Localizar");
         EXPECT_EQ(msgs.mostradas().at(0).titulo, "Localizar Produto");
     }
-    EXPECT_EQ(apoio::atual(&w), "BATATA");
+    EXPECT_EQ(apoio_produtos::atual(&w), "BATATA");
     {
         teste::Mensagens msgs;
         msgs.esperaEntrada("Digite o Codigo do Produto..:", "99", true, false);
@@ -560,7 +560,7 @@ TEST_F(Cadastro, LocalizarPorCodigoOuPeloSeletor)
         clica(&w, "Localizar");
         EXPECT_EQ(modais.abertas(), QStringList{"frmConsultaDescr"});
     }
-    EXPECT_EQ(apoio::atual(&w), "BANANA");
+    EXPECT_EQ(apoio_produtos::atual(&w), "BANANA");
     // The pick was deleted by another workstation while the picker was open.
     {
         teste::Mensagens msgs;
@@ -589,11 +589,11 @@ TEST_F(Cadastro, LocalizarPorCodigoOuPeloSeletor)
         EXPECT_EQ(modais.abertas(), QStringList{"frmConsultaDescr"}) << resposta;
         EXPECT_TRUE(msgs.mostradas().size() == 1u) << "no message after a cancelled picker";
     }
-    EXPECT_EQ(apoio::atual(&w), "BANANA");
+    EXPECT_EQ(apoio_produtos::atual(&w), "BANANA");
     frmVendas::defineTxtPesquisa("");
 }
 
-TEST_F(Cadastro, OrdenarPorCodigoETextoEVoltar)
+TEST_F(CadastroProdutos, OrdenarPorCodigoETextoEVoltar)
 {
     produto("9", "ABACATE");
     produto("10", "ZIMBRO");
@@ -611,11 +611,11 @@ TEST_F(Cadastro, OrdenarPorCodigoETextoEVoltar)
     EXPECT_EQ(frmCadProd::dtaCadProdutos().cursor().campo("Produto").toString(), "ZIMBRO");
     clica(&w, "OrdemDescri");
     EXPECT_TRUE(teste::filho<QPushButton>(&w, "OrdemCodigo")->isVisible());
-    EXPECT_EQ(apoio::atual(&w), "ABACATE");
+    EXPECT_EQ(apoio_produtos::atual(&w), "ABACATE");
     EXPECT_TRUE(linhas().size() == 2);
 }
 
-TEST_F(Cadastro, FecharComLinhaPendenteDescartaELiberaOCursor)
+TEST_F(CadastroProdutos, FecharComLinhaPendenteDescartaELiberaOCursor)
 {
     produto("1", "ARROZ");
     {
@@ -631,7 +631,7 @@ TEST_F(Cadastro, FecharComLinhaPendenteDescartaELiberaOCursor)
     EXPECT_EQ(linhas("Produto"), QStringList{"ARROZ"});
 }
 
-TEST_F(Cadastro, AbertoSobreOCursorJaEmUsoFicaOndeEle)
+TEST_F(CadastroProdutos, AbertoSobreOCursorJaEmUsoFicaOndeEle)
 {
     produto("1", "ARROZ");
     produto("2", "BANANA");
@@ -640,7 +640,7 @@ TEST_F(Cadastro, AbertoSobreOCursorJaEmUsoFicaOndeEle)
     catalogo::FrmCadProd w;
     w.show();
     QApplication::setActiveWindow(&w);
-    EXPECT_EQ(apoio::atual(&w), "BANANA");
+    EXPECT_EQ(apoio_produtos::atual(&w), "BANANA");
 }
 
 } // namespace

@@ -10,11 +10,11 @@
 
 namespace {
 
-using apoio::caixa;
-using apoio::grade;
+using apoio_produtos::caixa;
+using apoio_produtos::grade;
 using teste::clica;
 
-using Estoque = apoio::Produtos;
+using Estoque = apoio_produtos::Produtos;
 
 const char* kPreco = "Digite o novo valor de venda.";
 const char* kQuantidade = "Digite uma quantidade válida.";
@@ -25,7 +25,7 @@ TEST_F(Estoque, AlterarPrecoOfereceOAtualEGuardaComData)
     catalogo::FrmCadProd w;
     w.show();
     {
-        apoio::Mensagens msgs;
+        apoio_produtos::Mensagens msgs;
         msgs.esperaEntrada(kPreco, "12,5", true, false);
         clica(&w, "AltPreco");
         EXPECT_EQ(msgs.mostradas().at(0).titulo, QString::fromUtf8("Alteração de Preço de Produto"));
@@ -38,7 +38,7 @@ TEST_F(Estoque, AlterarPrecoOfereceOAtualEGuardaComData)
     const struct { const char* resposta; bool ok; const char* pv; } casos[] = {
         {"3,456", true, "3.46"}, {"abc", true, "3.46"}, {"", true, "3.46"}, {"9", false, "3.46"}, {"0", true, "0"}};
     for (const auto& c : casos) {
-        apoio::Mensagens msgs;
+        apoio_produtos::Mensagens msgs;
         msgs.esperaEntrada(kPreco, c.resposta, c.ok, false);
         clica(&w, "AltPreco");
         EXPECT_EQ(msgs.mostradas().size(), 1u) << "nothing shown after the answer: " << c.resposta;
@@ -53,7 +53,7 @@ TEST_F(Estoque, LancamentoSomaNaLinhaEEscreveODiario)
     catalogo::FrmCadProd w;
     w.show();
     {
-        apoio::Mensagens msgs;
+        apoio_produtos::Mensagens msgs;
         msgs.esperaEntrada(QString::fromUtf8(kQuantidade), "2,5", true, false);
         clica(&w, "AltQDE");
         EXPECT_EQ(msgs.mostradas().at(0).titulo, QString::fromUtf8("Lançamento no estoque"));
@@ -62,7 +62,7 @@ TEST_F(Estoque, LancamentoSomaNaLinhaEEscreveODiario)
     EXPECT_EQ(linhas("QE"), QStringList{"12.5"});
     EXPECT_EQ(teste::linhasDaGrade(grade(&w)), QStringList{"123 | ARROZ | 12,5 | R$ 2,00"});
     {
-        apoio::Mensagens msgs;
+        apoio_produtos::Mensagens msgs;
         msgs.esperaEntrada(QString::fromUtf8(kQuantidade), "-3", true, false);
         clica(&w, "AltQDE");
     }
@@ -74,7 +74,7 @@ TEST_F(Estoque, LancamentoSomaNaLinhaEEscreveODiario)
     // Zero, letters, nothing and Cancel change nothing and write no row.
     const struct { const char* resposta; bool ok; } nada[] = {{"0", true}, {"abc", true}, {"", true}, {"5", false}, {"0,00001", true}};
     for (const auto& c : nada) {
-        apoio::Mensagens msgs;
+        apoio_produtos::Mensagens msgs;
         msgs.esperaEntrada(QString::fromUtf8(kQuantidade), c.resposta, c.ok, false);
         clica(&w, "AltQDE");
         EXPECT_EQ(msgs.mostradas().size(), 1u) << c.resposta;
@@ -88,7 +88,7 @@ TEST_F(Estoque, QuantidadeEmQuatroCasasECodigoLongoInteiro)
     produto("12345678901234567890", "CAFE", 3.0, 10);
     catalogo::FrmCadProd w;
     w.show();
-    apoio::Mensagens msgs;
+    apoio_produtos::Mensagens msgs;
     msgs.esperaEntrada(QString::fromUtf8(kQuantidade), "1,23456", true, false);
     clica(&w, "AltQDE");
     EXPECT_EQ(linhas("QE"), QStringList{"11.2346"});
@@ -103,7 +103,7 @@ TEST_F(Estoque, LancamentoSobreOQueOutraEstacaoJaGravou)
     EXPECT_EQ(teste::linhasDaGrade(grade(&w)), QStringList{"1 | ARROZ | 10 | R$ 1,00"});
     // Sold elsewhere after the list was read: the adjustment adds to what is stored.
     inst.sql(inst.bancoPrincipal(), "UPDATE CadProdutos SET QE = 4 WHERE Codigo = '1'");
-    apoio::Mensagens msgs;
+    apoio_produtos::Mensagens msgs;
     msgs.esperaEntrada(QString::fromUtf8(kQuantidade), "1", true, false);
     msgs.esperaEntrada(kPreco, "2", true, false);
     clica(&w, "AltQDE");
@@ -120,7 +120,7 @@ TEST_F(Estoque, ProdutoExcluidoPorOutraEstacaoNaoGanhaDiario)
     w.show();
     inst.sql(inst.bancoPrincipal(), "DELETE FROM CadProdutos WHERE Codigo = '1'");
     {
-        apoio::Mensagens msgs;
+        apoio_produtos::Mensagens msgs;
         msgs.esperaEntrada(QString::fromUtf8(kQuantidade), "5", true, false);
         msgs.espera(QString::fromUtf8("Não foi possível lançar no estoque, Verifique!!!"), msg::OK, true);
         clica(&w, "AltQDE");
@@ -137,7 +137,7 @@ TEST_F(Estoque, SoAdministradorSoNavegandoESoComProduto)
     catalogo::FrmCadProd vazio;
     vazio.show();
     {
-        apoio::Mensagens msgs;   // an empty catalogue: no box at all
+        apoio_produtos::Mensagens msgs;   // an empty catalogue: no box at all
         clica(&vazio, "AltPreco");
         clica(&vazio, "AltQDE");
         EXPECT_TRUE(msgs.mostradas().empty());
@@ -148,7 +148,7 @@ TEST_F(Estoque, SoAdministradorSoNavegandoESoComProduto)
     w.show();
     g::TipoUsuario = "OPERADOR";
     for (const char* b : {"AltPreco", "AltQDE"}) {
-        apoio::Mensagens msgs;
+        apoio_produtos::Mensagens msgs;
         msgs.espera("Somente Para Senha de Administrador");
         clica(&w, b);
         EXPECT_EQ(msgs.mostradas().size(), 1u) << b;
@@ -175,7 +175,7 @@ TEST_F(Estoque, DiscoCheioNaoDeixaMeioLancamento)
         bool mostrou = false;
         {
             teste::DiscoCheio disco(n);
-            apoio::Mensagens msgs;
+            apoio_produtos::Mensagens msgs;
             msgs.tolerarInesperadas();
             msgs.esperaEntrada(QString::fromUtf8(kQuantidade), "1", true, false);
             clica(&w, "AltQDE");
@@ -194,7 +194,7 @@ TEST_F(Estoque, DiscoCheioNaoDeixaMeioLancamento)
     // The price change is one transaction too.
     {
         teste::DiscoCheio disco(1);
-        apoio::Mensagens msgs;
+        apoio_produtos::Mensagens msgs;
         msgs.esperaEntrada(kPreco, "9", true, false);
         msgs.espera(QString::fromUtf8("Não foi possível alterar o preço de venda, Verifique!!!"), msg::OK, true);
         clica(&w, "AltPreco");
@@ -211,7 +211,7 @@ TEST_F(Estoque, TravaDeOutraEstacaoAvisaENaoGravaNada)
     ASSERT_TRUE(teste::outraEstacaoPronta(outra, {"segura", inst.raiz(), "60000"}));
     banco::defineEsperaBloqueio(300);
     {
-        apoio::Mensagens msgs;
+        apoio_produtos::Mensagens msgs;
         msgs.esperaEntrada(QString::fromUtf8(kQuantidade), "4", true, false);
         msgs.espera(QString::fromUtf8("Não foi possível lançar no estoque, Verifique!!!"), msg::OK, true);
         clica(&w, "AltQDE");
@@ -239,7 +239,7 @@ TEST_F(Estoque, DuasEstacoesLancandoAoMesmoTempoNaoPerdemNada)
     // This workstation adjusts too while both others run.
     const int aqui = 15;
     for (int i = 0; i < aqui; ++i) {
-        apoio::Mensagens msgs;
+        apoio_produtos::Mensagens msgs;
         msgs.esperaEntrada(QString::fromUtf8(kQuantidade), "1", true, false);
         clica(&w, "AltQDE");
         QApplication::processEvents();
