@@ -388,16 +388,17 @@ bool FrmVendas::eventFilter(QObject* o, QEvent* e)
         deletaItem();
         return true;
     }
-    if (o == list1_ && enter) {
+    // The payment keys act only while their frame is up.
+    if (o == list1_ && enter && frameTipPag_->isVisible()) {
         enterTipoPagamento();
         return true;
     }
-    if (o == finalPagando_ && enter) {
+    if (o == finalPagando_ && enter && frameFinalVende_->isVisible()) {
         if (finalPagando_->text().isEmpty()) return false;
         enterPagando();
         return true;
     }
-    if (o == finalTroco_ && enter) {
+    if (o == finalTroco_ && enter && frameFinalVende_->isVisible()) {
         frameFinalVende_->hide();
         encerraVenda();
         return true;

@@ -125,6 +125,11 @@ struct Vendas : ::testing::Test {
     // A key where the focus is (the function keys are the window's shortcuts).
     void tecla(int k, Qt::KeyboardModifiers m = Qt::NoModifier)
     {
+        // As the window system does when a modal window over the screen closes.
+        if (!tela->isActiveWindow()) {
+            tela->activateWindow();
+            EXPECT_TRUE(QTest::qWaitForWindowActive(tela.get()));
+        }
         QWidget* f = QApplication::focusWidget();
         QTest::keyClick(f ? f : tela.get(), Qt::Key(k), m);
     }
