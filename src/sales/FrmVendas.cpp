@@ -286,6 +286,7 @@ FrmVendas::FrmVendas(QWidget* pai) : QMainWindow(pai)
     const Parametros p = parametros();
     if (p.utilizarBalanca)
         balanca_ = std::make_unique<balanca::Balanca>(balanca::Configuracao{p.porta, p.velocidade, p.dataBits, p.stopBits});
+    if (hospedaEscalor) hospedaEscalor(this);
     txtPesquisa_->setFocus();
 }
 

@@ -20,6 +20,7 @@ namespace vendas {
 
 bool (*cupomFiscal)(const CupomFiscal& cupom, QString* erro) = nullptr;
 void (*abreGaveta)() = nullptr;
+void (*hospedaEscalor)(QWidget* tela) = nullptr;
 
 namespace {
 relatorios::FabricaSaida& fabrica()

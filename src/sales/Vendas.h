@@ -6,6 +6,8 @@
 #include "data/CursoresCompartilhados.h"
 #include "reports/ImprimirTexto.h"
 #include <QString>
+
+class QWidget;
 #include <QVector>
 #include <optional>
 
@@ -45,6 +47,10 @@ extern bool (*cupomFiscal)(const CupomFiscal& cupom, QString* erro);
 // LocalGaveta), showing its own message when the pulse fails. Ctrl+G and the text receipts
 // (when GavetaDin is "SIM") call it. nullptr: no drawer (nothing happens).
 extern void (*abreGaveta)();
+
+// The auto-resize control the screen hosts: called once the screen is built, with the screen
+// (its frame "Frame2" holds every control, its search box is "txtPesquisa"). nullptr: none.
+extern void (*hospedaEscalor)(QWidget* tela);
 
 // The text receipt's sink; tests give a recording one. Empty: saida::criaSaida.
 void defineFabricaSaida(relatorios::FabricaSaida f);

@@ -154,3 +154,32 @@ TEST_F(Vendas, ExemploDoFechamentoComCodigoCurto)
 }
 
 } // namespace
+
+namespace {
+
+using apoio::Vendas;
+int g_abertas = 0;
+
+TEST_F(Vendas, F12ECtrlRAbremAsJanelasRegistradas)
+{
+    shell::registraAbridor("frmCadProd", [] { ++g_abertas; });
+    shell::registraAbridor("frmReimprimir", [] { g_abertas += 10; });
+    g_abertas = 0;
+    abre();
+    tecla(Qt::Key_F12);
+    EXPECT_EQ(g_abertas, 1);
+    tecla(Qt::Key_R, Qt::ControlModifier);
+    EXPECT_EQ(g_abertas, 11);
+    // An operator is refused the product register before it opens.
+    g::TipoUsuario = "OPERADOR";
+    {
+        teste::Mensagens m;
+        m.espera("Somente Para Senha de Administrador");
+        tecla(Qt::Key_F12);
+    }
+    EXPECT_EQ(g_abertas, 11);
+    shell::registraAbridor("frmCadProd", nullptr);
+    shell::registraAbridor("frmReimprimir", nullptr);
+}
+
+} // namespace
