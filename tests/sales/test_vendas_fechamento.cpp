@@ -188,6 +188,51 @@ TEST_F(Fechamento, VendaVaziaNaoFecha)
     EXPECT_TRUE(caixa().isEmpty());
 }
 
+TEST_F(Fechamento, ReciboNaPortaByteABytePara48Colunas)
+{
+    parametro("LOCALCUPOM", "COM1");
+    numeros({41});
+    abre();
+    entra("000042");
+    {
+        teste::Mensagens m;
+        m.esperaEntrada("Digite a quantidade total para o item seguinte", "2");
+        tecla(Qt::Key_F2);
+    }
+    entra("000487");
+    pagaDinheiro("50");
+    const QStringList esperado{
+        QString(48, '='),
+        "MERCADO BOM PRECO                Fone: 3333-4444",
+        "RUA A 10                             CENTRO - SP",
+        "            CNPJ.: 12.345.678/0001-90",
+        QString(48, '-'),
+        " Cupom.:42 Data.: 10/03/2026 Hora.: 14:30:05",
+        QString(48, '.'),
+        "             Venda A Vista Dinheiro",
+        "                      CAIXA",
+        QString(48, '.'),
+        "Codigo Descricao do Produto  Unit   Qtde   Valor",
+        "000042 ARROZ TIPO 1          5,99  1,000    5,99",
+        "000487 FEIJAO                9,99  2,000   19,98",
+        "",
+        "              TOTAL...:      R$ 25,97",
+        "              PAGO....:            50",
+        "              Troco...:      R$ 24,03",
+        QString(48, '-'),
+        apoio::Operador,
+        "OBRIGADO",
+        "VOLTE SEMPRE",
+        "TROCAS EM 7 DIAS"};
+    QStringList comCauda = esperado;
+    for (int i = 0; i < 12; ++i) comCauda << QString();
+    EXPECT_EQ(impressa.linhas(), comCauda);
+    EXPECT_EQ(impressa.bytes(), comCauda.join("\r\n").toLatin1() + "\r\n");
+    EXPECT_EQ(impressa.aberturas(), 1);
+    EXPECT_EQ(impressa.fechamentos(), 1);
+    EXPECT_EQ(teste::valor(inst.bancoPrincipal(), "SELECT max(NumVenda) FROM MovCaixa").toInt(), 42);
+}
+
 TEST_F(Fechamento, ReciboNaImpressoraSemPrimeiraReguaEComPontos)
 {
     parametro("LOCALCUPOM", "Padrao");
