@@ -433,15 +433,20 @@ void FrmVendas::keyPressEvent(QKeyEvent* e)
 
 // ---- item entry ----
 
-bool FrmVendas::achaProduto(const QString& codigo, ProdutoAchado* p)
+bool FrmVendas::achaProduto(const QString& codigo, ProdutoAchado* p, bool* falhou)
 {
+    *falhou = false;
     Cursor& c = frmCadProd::dtaCadProdutos().cursor();
-    if (!c.FindFirst(QStringLiteral("Codigo = ?"), {codigo}) || c.NoMatch()) {
-        if (c.erro() && c.erro().numero != SemErro && c.NoMatch() == false)
+    if (!c.FindFirst(QStringLiteral("Codigo = ?"), {codigo})) {
+        // A catalogue that cannot be read is said as such, not as a missing product.
+        if (c.erro() && !c.NoMatch()) {
+            *falhou = true;
             msg::MsgBox(QStringLiteral("Não foi possível ler o cadastro de produtos, Verifique!!!\n") + textoErro(c.erro()),
                         msg::Critical);
+        }
         return false;
     }
+    if (c.NoMatch()) return false;
     p->codigo = c.campo(QStringLiteral("Codigo")).toString();
     p->produto = c.campo(QStringLiteral("Produto")).toString();
     p->pv = c.campo(QStringLiteral("PV"));
@@ -462,15 +467,17 @@ void FrmVendas::enterPesquisa(int profundidade)
     switch (classifica(texto)) {
     case Entrada::Codigo: {
         ProdutoAchado p;
-        if (!achaProduto(br::maiusculas(texto), &p)) msg::MsgBox(u8(naoAchado));
-        else incluiItem(p, std::nullopt);
+        bool falhou = false;
+        if (achaProduto(br::maiusculas(texto), &p, &falhou)) incluiItem(p, std::nullopt);
+        else if (!falhou) msg::MsgBox(u8(naoAchado));
         txtPesquisa_->clear();
         break;
     }
     case Entrada::Etiqueta: {
         ProdutoAchado p;
-        if (!achaProduto(codigoDaEtiqueta(texto), &p)) {
-            msg::MsgBox(u8(naoAchado));
+        bool falhou = false;
+        if (!achaProduto(codigoDaEtiqueta(texto), &p, &falhou)) {
+            if (!falhou) msg::MsgBox(u8(naoAchado));
             return;   // the label stays in the box
         }
         Cursor& geral = configura::dtaConfGeral().cursor();

@@ -38,7 +38,7 @@ private:
     struct ProdutoAchado;
     // Item entry.
     void enterPesquisa(int profundidade = 0);
-    bool achaProduto(const QString& codigo, ProdutoAchado* p);
+    bool achaProduto(const QString& codigo, ProdutoAchado* p, bool* falhou);
     void incluiItem(const ProdutoAchado& p, std::optional<double> qdeEtiqueta);
     std::optional<double> lePesoBalanca(bool* falhou);
     // The list and the rows.
