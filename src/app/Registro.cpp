@@ -2,6 +2,7 @@
 
 #include "cash/Caixa.h"
 #include "catalogue/Catalogo.h"
+#include "sales/Vendas.h"
 
 namespace registro {
 
@@ -10,6 +11,7 @@ void registraSubsistemas()
     // Each subsystem after the shell adds its own call here (the shell's windows need none).
     catalogo::registra();
     caixa::registra();
+    vendas::registra();
 }
 
 } // namespace registro

@@ -102,6 +102,15 @@ bool Balanca::abre()
     return true;
 }
 
+void Balanca::descartaEntrada()
+{
+    if (!porta_.isOpen())
+        return;
+    porta_.waitForReadyRead(0);
+    porta_.readAll();
+    porta_.clear(QSerialPort::Input);
+}
+
 std::optional<QByteArray> Balanca::le()
 {
     if (!abre())

@@ -30,6 +30,9 @@ public:
     // Sends ENQ, waits, and gives everything received since the last reading (empty when the
     // scale said nothing). No value when the port cannot be opened or written; see erro().
     std::optional<QByteArray> le();
+    // Drops whatever the scale sent since the last reading (a late reply), so the next reading
+    // takes only the answer to its own request.
+    void descartaEntrada();
     QString erro() const { return erro_; }
     // The dosdevices path the port name maps to (empty when it names no serial port).
     QString caminho() const;

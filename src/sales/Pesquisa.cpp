@@ -1,4 +1,6 @@
 #include "Pesquisa.h"
+#include <QLineEdit>
+#include <QPointer>
 
 namespace {
 QString& caixa()
@@ -6,7 +8,22 @@ QString& caixa()
     static QString texto;
     return texto;
 }
+QPointer<QLineEdit>& tela()
+{
+    static QPointer<QLineEdit> t;
+    return t;
+}
 }
 
-QString frmVendas::txtPesquisa() { return caixa(); }
-void frmVendas::defineTxtPesquisa(const QString& texto) { caixa() = texto; }
+QString frmVendas::txtPesquisa() { return tela() ? tela()->text() : caixa(); }
+void frmVendas::defineTxtPesquisa(const QString& texto)
+{
+    if (tela()) tela()->setText(texto);
+    else caixa() = texto;
+}
+void frmVendas::ligaTxtPesquisa(QLineEdit* t)
+{
+    // The screen's own box while it exists; empty again once it unloads.
+    tela() = t;
+    caixa().clear();
+}

@@ -4,7 +4,11 @@
 // read it afterwards. Empty at start and whenever the sales screen unloads.
 #include <QString>
 
+class QLineEdit;
+
 namespace frmVendas {
 QString txtPesquisa();
 void defineTxtPesquisa(const QString& texto);
+// The sales screen's box itself while the screen exists (nullptr when it unloads).
+void ligaTxtPesquisa(QLineEdit* caixa);
 }

@@ -1,0 +1,197 @@
+#include "Cupom.h"
+#include "catalogue/CodigoProduto.h"
+#include "platform/TextoBR.h"
+
+namespace cupom {
+
+namespace {
+
+// A field of a line. Numbers are right-aligned and widen to the left when longer than their
+// width; the one text field of the line gives up the room they take.
+struct Campo {
+    enum Tipo { Texto, Fixo, Numero } tipo;
+    QString valor;
+    int largura;
+};
+
+QString preenche(const QString& s, int n) { return (s + QString(qMax(0, n), u' ')).left(qMax(0, n)); }
+QString alinhaDireita(const QString& s, int n) { return s.size() >= n ? s : QString(n - s.size(), u' ') + s; }
+
+// Fields separated by the blanks given in 'separadores' (one entry per gap).
+QString monta(const QVector<Campo>& campos, const QVector<int>& separadores)
+{
+    int excesso = 0;
+    for (const Campo& c : campos)
+        if (c.tipo == Campo::Numero && c.valor.size() > c.largura) excesso += c.valor.size() - c.largura;
+    QString r;
+    for (int i = 0; i < campos.size(); ++i) {
+        const Campo& c = campos[i];
+        if (i > 0) r += QString(separadores[i - 1], u' ');
+        switch (c.tipo) {
+        case Campo::Texto: {
+            const int n = qMax(0, c.largura - excesso);
+            excesso -= c.largura - n;
+            r += preenche(c.valor, n);
+            break;
+        }
+        case Campo::Fixo: r += preenche(c.valor, c.largura); break;
+        case Campo::Numero: r += alinhaDireita(c.valor, c.largura); break;
+        }
+    }
+    return r;
+}
+
+QString regua(QChar c) { return QString(Largura, c); }
+
+QString codigoDaLinha(const QString& codigo)
+{
+    // The code is text: padded on its digits, never through a number.
+    return catalogo::codigoZerado(codigo).left(6);
+}
+
+} // namespace
+
+QString tituloColunas(bool deDesconto)
+{
+    return deDesconto ? QStringLiteral("Codigo Descricao do Produto  Unit   Qtde   Valor")
+                      : QStringLiteral("Codigo Descricao do Produto  Unit  Qtde    Valor");
+}
+
+QString linhaItem(const QString& codigo, const QString& produto, Currency pv, const QString& qde, Currency valor)
+{
+    return monta({{Campo::Fixo, codigoDaLinha(codigo), 6},
+                  {Campo::Texto, produto, 19},
+                  {Campo::Numero, br::formata00(pv), 6},
+                  {Campo::Numero, qde, 6},
+                  {Campo::Numero, br::formata00(valor), 7}},
+                 {1, 1, 1, 1});
+}
+
+QString linhaItem(const Item& i) { return linhaItem(i.codigo, i.produto, i.pv, br::formata000(i.qde), i.valor); }
+
+QStringList cabecalhoTela(const relatorios::Loja& loja, const QDateTime& quando, bool deDesconto)
+{
+    QStringList r = relatorios::cabecalhoDe(loja);
+    r << QStringLiteral(" Cupom.: Data.: ") + br::data(quando.date()) + QStringLiteral(" Hora.: ") + br::hora(quando.time());
+    r << regua(u'.');
+    r << relatorios::Centraliza(QStringLiteral("Cupom de Vendas"), Largura);
+    r << regua(u'.');
+    r << tituloColunas(deDesconto);
+    return r;
+}
+
+Currency descontoTotal(const QVector<Item>& itens)
+{
+    Currency t;
+    for (const Item& i : itens) t += i.pv.vezes(i.qde) - i.valor;
+    return t;
+}
+
+QString linhaValor(int recuo, const QString& rotulo, const QString& valor, int largura)
+{
+    return monta({{Campo::Texto, QString(), recuo}, {Campo::Fixo, rotulo, int(rotulo.size())}, {Campo::Numero, valor, largura}},
+                 {0, 0});
+}
+
+namespace {
+
+QStringList blocoCliente(const Cliente& c)
+{
+    QStringList r;
+    r << (QStringLiteral("Cliente..: ") + br::zeros(QString::number(c.codigo), 5) + QStringLiteral("  ") + c.nome).left(44);
+    r << QStringLiteral("Endereço.: ") + c.endereco;
+    r << QStringLiteral("Bairro...: ") + c.bairro;
+    if (!c.telefone.isEmpty()) r << QStringLiteral("Telefone.: ") + c.telefone.left(15);
+    return r;
+}
+
+QString centrado(const QString& s) { return relatorios::Centraliza(s, Largura); }
+
+QString tipoImpresso(const Dados& d)
+{
+    return d.tipoVenda.isEmpty() ? QStringLiteral("Cupom Orcamento") : d.tipoVenda;
+}
+
+} // namespace
+
+QStringList fechamentoTela(const Dados& d)
+{
+    QStringList r;
+    r << regua(u'.');
+    if (d.cliente) {
+        r << centrado(QStringLiteral("Venda com entrega a domicilio"));
+        r << blocoCliente(*d.cliente);
+        r << regua(u'.');
+    }
+    r << (d.tipoVenda.isEmpty() ? QString(24, u' ') : centrado(d.tipoVenda));
+    r << regua(u'.');
+    r << linhaValor(6, QStringLiteral("TOTAL...:   "), d.total, 13);
+    bool ok = false;
+    const Currency pago = br::moedaDe(d.pagando, &ok);
+    r << linhaValor(6, QStringLiteral("PAGO....:   "), ok ? br::moeda(pago) : d.pagando, 13);
+    r << linhaValor(6, QStringLiteral("Troco...:   "), d.troco, 13);
+    r << regua(u'=');
+    const Currency desconto = descontoTotal(d.itens);
+    if (desconto > Currency()) {
+        r << QStringLiteral("     Voce teve um desconto de: R$ ") + br::formata00(desconto);
+        r << regua(u'=');
+    }
+    r << d.operador << d.mens1 << d.mens2 << d.mens3;
+    r << QStringLiteral(" ");
+    return r;
+}
+
+QStringList corpoImpresso(const Dados& d)
+{
+    QStringList r = relatorios::cabecalhoDe(d.loja);
+    r.removeFirst();
+    r << QStringLiteral(" Cupom.:") + d.numero + QStringLiteral(" Data.: ") + br::data(d.quando.date())
+             + QStringLiteral(" Hora.: ") + br::hora(d.quando.time());
+    r << regua(u'.');
+    r << centrado(tipoImpresso(d));
+    // Centred by the caption's own length, then written in upper case.
+    r << QString(br::espacosCentraliza(Largura, int(d.cabecalhoVenda.size())), u' ') + br::maiusculas(d.cabecalhoVenda);
+    r << regua(u'.');
+    if (d.cliente) {
+        r << blocoCliente(*d.cliente);
+        r << QString();
+        r << regua(u'.');
+    }
+    r << tituloColunas(true);
+    for (const Item& i : d.itens) r << linhaItem(i);
+    r << QString();
+    r << linhaValor(14, QStringLiteral("TOTAL...: "), d.total, 13);
+    r << linhaValor(14, QStringLiteral("PAGO....: "), d.pagando, 13);
+    r << linhaValor(14, QStringLiteral("Troco...: "), d.troco, 13);
+    r << regua(u'-');
+    const Currency desconto = descontoTotal(d.itens);
+    if (desconto > Currency()) {
+        const QString texto = QStringLiteral("    Voce teve um desconto de: ");
+        r << texto + QString(qMax(0, 34 - int(texto.size())), u' ') + QStringLiteral("R$ ") + br::formata00(desconto);
+        r << regua(u'-');
+    }
+    if (!d.comentario.isEmpty()) {
+        r << d.comentario.left(Largura);
+        r << regua(u'-');
+    }
+    r << d.operador << d.mens1 << d.mens2 << d.mens3;
+    return r;
+}
+
+QStringList reciboPorta(const Dados& d)
+{
+    QStringList r{regua(u'=')};
+    r << corpoImpresso(d);
+    for (int i = 0; i < 12; ++i) r << QString();
+    return r;
+}
+
+QStringList reciboImpressora(const Dados& d, int pontos)
+{
+    QStringList r{QString()};
+    r << corpoImpresso(d);
+    for (int i = 0; i < pontos; ++i) r << QStringLiteral(".");
+    return r;
+}
+
+} // namespace cupom

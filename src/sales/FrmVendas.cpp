@@ -1,0 +1,1055 @@
+#include "FrmVendas.h"
+#include "Consulta.h"
+#include "FrmAdaPreco.h"
+#include "Itens.h"
+#include "Pesquisa.h"
+#include "Vendas.h"
+#include "cash/CursorCaixa.h"
+#include "catalogue/CursorClientes.h"
+#include "catalogue/CursorMovProd.h"
+#include "catalogue/CursorProdutos.h"
+#include "data/ErroTexto.h"
+#include "data/Globais.h"
+#include "data/Transacao.h"
+#include "fiscal/ImpressoraFiscal.h"
+#include "platform/Balanca.h"
+#include "platform/Encerrar.h"
+#include "platform/Mensagens.h"
+#include "platform/Relogio.h"
+#include "platform/TextoBR.h"
+#include "shell/Acesso.h"
+#include "shell/FrmConfigura.h"
+#include "shell/FrmUsuario.h"
+#include "shell/Janelas.h"
+#include <QAction>
+#include <algorithm>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QScreen>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace vendas {
+
+struct FrmVendas::ProdutoAchado {
+    QString codigo, produto, icms;
+    QVariant pv;
+    Currency cm;
+    bool balanca = false;
+};
+
+namespace {
+
+const char* const Ajuda = "F2-Altera a Quantididade | F7-Concluir Vendas  | F3 ou F4-Aplicar Desconto no Cupom | "
+                          "F8-Tele Entrega | F11 Imprimir Orçamento";
+
+QString u8(const char* s) { return QString::fromUtf8(s); }
+
+QLabel* rotulo(QWidget* pai, const char* nome, const QString& texto, int pontos, bool negrito = true)
+{
+    auto* l = new QLabel(texto, pai);
+    l->setObjectName(QString::fromLatin1(nome));
+    QFont f(QStringLiteral("Lucida Console"));
+    f.setPointSizeF(pontos);
+    f.setBold(negrito);
+    l->setFont(f);
+    return l;
+}
+
+// Keys and clicks that arrive while the scale is read are dropped, not kept for later.
+class SemEntrada : public QObject {
+public:
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        switch (e->type()) {
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::ShortcutOverride:
+        case QEvent::Shortcut:
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+            return true;
+        default:
+            return false;
+        }
+    }
+};
+
+QString textoParametro(Cursor& c, const char* campo) { return c.campo(QString::fromLatin1(campo)).toString(); }
+
+struct Parametros {
+    bool lidos = false;
+    QString fiscal, localCupom, gavetaDin, tamanhoFonte, totEspaco;
+    bool utilizarBalanca = false;
+    QString porta, velocidade, dataBits, stopBits;
+};
+
+// The workstation settings, read afresh (a setting saved a moment ago counts).
+Parametros parametros()
+{
+    Parametros p;
+    Cursor& c = configura::dtaConfLocal().cursor();
+    if (!c.Refresh() || c.EOF_()) return p;
+    p.lidos = true;
+    p.fiscal = textoParametro(c, "Fiscal");
+    p.localCupom = textoParametro(c, "LOCALCUPOM");
+    p.gavetaDin = textoParametro(c, "GavetaDin");
+    p.tamanhoFonte = textoParametro(c, "TamanhoFonte");
+    p.totEspaco = textoParametro(c, "TotEspacoCupom");
+    p.utilizarBalanca = c.campo(QStringLiteral("UtilizarBalanca")).toBool();
+    p.porta = textoParametro(c, "Porta");
+    p.velocidade = textoParametro(c, "Velocidade");
+    p.dataBits = textoParametro(c, "DataBits");
+    p.stopBits = textoParametro(c, "StopBits");
+    return p;
+}
+
+QString aspas(const QString& nome) { return u'"' + QString(nome).replace(u'"', QLatin1String("\"\"")) + u'"'; }
+QString tabelaDe(const VendaAberta& v) { return aspas(banco::esquema(v.banco)) + u'.' + aspas(v.tabela); }
+
+QString textoErro(const Erro& e) { return e.descricao.isEmpty() ? QString::number(e.numero) : e.descricao; }
+
+} // namespace
+
+FrmVendas::FrmVendas(QWidget* pai) : QMainWindow(pai)
+{
+    setObjectName(QStringLiteral("frmVendas"));
+    setWindowTitle(QStringLiteral("M O D U L O    D E    V E N D A S"));
+    setWindowModality(Qt::ApplicationModal);
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+
+    auto* frame2 = new QWidget(this);
+    frame2->setObjectName(QStringLiteral("Frame2"));
+    setCentralWidget(frame2);
+    auto* grade = new QGridLayout(frame2);
+
+    auto* titulo = rotulo(frame2, "Label1", QStringLiteral("M O D U L O    D E    V E N D A S"), 18);
+    grade->addWidget(titulo, 0, 0, 1, 2);
+
+    auto* frame1 = new QWidget(frame2);
+    frame1->setObjectName(QStringLiteral("Frame1"));
+    auto* l1 = new QVBoxLayout(frame1);
+    l1->setContentsMargins(0, 0, 0, 0);
+    listagem_ = new QListWidget(frame1);
+    listagem_->setObjectName(QStringLiteral("Listagem"));
+    QFont fl(QStringLiteral("Lucida Console"));
+    fl.setStyleHint(QFont::Monospace);
+    fl.setPointSizeF(11.25);
+    if (const QScreen* s = QGuiApplication::primaryScreen()) {
+        const QString chave = QString::number(s->size().width()) + QString::number(s->size().height());
+        const struct { const char* chave; double pontos; } tabela[] = {
+            {"1366768", 13.5}, {"1360768", 13.5}, {"1280768", 12.5}, {"1280720", 13.5},
+            {"1280600", 16}, {"1024768", 10}, {"800600", 10}};
+        for (const auto& t : tabela)
+            if (chave == QLatin1String(t.chave)) { fl.setPointSizeF(t.pontos); break; }
+    }
+    listagem_->setFont(fl);
+    listagem_->installEventFilter(this);
+    connect(listagem_, &QListWidget::currentRowChanged, this, [this](int r) { posicionaItem(r); });
+    l1->addWidget(listagem_);
+    grade->addWidget(frame1, 1, 0, 6, 1);
+
+    auto* coluna = new QVBoxLayout;
+    produto_ = rotulo(frame2, "Produto", QString(), 12);
+    coluna->addWidget(produto_);
+    coluna->addWidget(rotulo(frame2, "Label3", u8("Preço Unitário"), 10));
+    preco_ = rotulo(frame2, "Preco", QString(), 24);
+    coluna->addWidget(preco_);
+    coluna->addWidget(rotulo(frame2, "Label4", QStringLiteral("Quantidade"), 10));
+    lblQDE_ = rotulo(frame2, "lblQDE", QString(), 24);
+    coluna->addWidget(lblQDE_);
+    coluna->addWidget(rotulo(frame2, "Label5", QStringLiteral("Valor"), 10));
+    valor_ = rotulo(frame2, "Valor", QString(), 24);
+    coluna->addWidget(valor_);
+    coluna->addWidget(rotulo(frame2, "Label6", QStringLiteral("Total das Compras"), 10));
+    total_ = rotulo(frame2, "Total", QStringLiteral("0"), 24);
+    coluna->addWidget(total_);
+    nomeVendedor_ = rotulo(frame2, "nomeVendedor", QString(), 12);
+    coluna->addWidget(nomeVendedor_);
+    novavenda_ = new QPushButton(QStringLiteral("Tecle ENTER para iniciar nova venda"), frame2);
+    novavenda_->setObjectName(QStringLiteral("Novavenda"));
+    novavenda_->setAutoDefault(false);
+    novavenda_->hide();
+    novavenda_->installEventFilter(this);
+    connect(novavenda_, &QPushButton::clicked, this, [this] { novaVenda(); });
+    coluna->addWidget(novavenda_);
+    coluna->addStretch();
+    grade->addLayout(coluna, 1, 1, 6, 1);
+
+    // The payment kind and the amount paid, over the list.
+    frameTipPag_ = new QGroupBox(QStringLiteral("Tipo de Pagamento"), frame2);
+    frameTipPag_->setObjectName(QStringLiteral("frameTipPag"));
+    auto* lt = new QVBoxLayout(frameTipPag_);
+    lt->addWidget(rotulo(frameTipPag_, "Label7", QStringLiteral("TIPO DE PAGAMENTO"), 12));
+    list1_ = new QListWidget(frameTipPag_);
+    list1_->setObjectName(QStringLiteral("List1"));
+    list1_->addItems({QStringLiteral("1 - Dinheiro"), u8("2 - Cartão"), QStringLiteral("3 - Cheque A vista"),
+                      QStringLiteral("4 - Promissoria")});
+    list1_->installEventFilter(this);
+    lt->addWidget(list1_);
+    frameTipPag_->hide();
+    grade->addWidget(frameTipPag_, 2, 0, 3, 1, Qt::AlignCenter);
+
+    frameFinalVende_ = new QGroupBox(QString(), frame2);
+    frameFinalVende_->setObjectName(QStringLiteral("frameFinalVende"));
+    auto* lf = new QGridLayout(frameFinalVende_);
+    lf->addWidget(rotulo(frameFinalVende_, "Label8", u8("Finalização de Vendas"), 12), 0, 0, 1, 2);
+    finalTipVenda_ = rotulo(frameFinalVende_, "finalTipVenda", QString(), 10);
+    lf->addWidget(finalTipVenda_, 1, 0, 1, 2);
+    lf->addWidget(rotulo(frameFinalVende_, "Label9", QStringLiteral("Valor Liquido..:"), 10), 2, 0);
+    finalValLiquido_ = rotulo(frameFinalVende_, "finalValLiquido", QString(), 10);
+    lf->addWidget(finalValLiquido_, 2, 1);
+    lf->addWidget(rotulo(frameFinalVende_, "Label10", QStringLiteral("Pagando.........:"), 10), 3, 0);
+    finalPagando_ = new QLineEdit(frameFinalVende_);
+    finalPagando_->setObjectName(QStringLiteral("finalPagando"));
+    finalPagando_->installEventFilter(this);
+    lf->addWidget(finalPagando_, 3, 1);
+    lf->addWidget(rotulo(frameFinalVende_, "Label13", QStringLiteral("Troco..............:"), 10), 4, 0);
+    finalTroco_ = new QLineEdit(frameFinalVende_);
+    finalTroco_->setObjectName(QStringLiteral("FinalTroco"));
+    finalTroco_->setReadOnly(true);
+    finalTroco_->installEventFilter(this);
+    lf->addWidget(finalTroco_, 4, 1);
+    frameFinalVende_->hide();
+    grade->addWidget(frameFinalVende_, 2, 0, 3, 1, Qt::AlignCenter);
+
+    grade->addWidget(rotulo(frame2, "Label12", u8("CÓDIGO / DESCRIÇÃO / BARRA"), 10), 7, 0, 1, 2);
+    txtPesquisa_ = new QLineEdit(frame2);
+    txtPesquisa_->setObjectName(QStringLiteral("txtPesquisa"));
+    QFont fp(QStringLiteral("Times New Roman"));
+    fp.setPointSize(30);
+    fp.setBold(true);
+    txtPesquisa_->setFont(fp);
+    txtPesquisa_->installEventFilter(this);
+    grade->addWidget(txtPesquisa_, 8, 0, 1, 2);
+    msgQde_ = new QPushButton(frame2);
+    msgQde_->setObjectName(QStringLiteral("msgQde"));
+    msgQde_->setAutoDefault(false);
+    msgQde_->setFocusPolicy(Qt::NoFocus);
+    msgQde_->hide();
+    grade->addWidget(msgQde_, 9, 0);
+    grade->addWidget(rotulo(frame2, "Label11", u8(Ajuda), 8, false), 10, 0, 1, 2);
+    saiar_ = new QPushButton(frame2);
+    saiar_->setObjectName(QStringLiteral("saiar"));
+    saiar_->setAutoDefault(false);
+    saiar_->setFocusPolicy(Qt::NoFocus);
+    saiar_->setFixedSize(1, 1);
+    connect(saiar_, &QPushButton::clicked, this, [this] { mnuSair(); });
+    grade->addWidget(saiar_, 11, 1, Qt::AlignRight);
+
+    // The key map, in menu order.
+    QMenu* atalhos = menuBar()->addMenu(QStringLiteral("Menu de Funções       "));
+    atalhos->setObjectName(QStringLiteral("mnuAtalhos"));
+    auto item = [this, atalhos](const char* nome, const char* texto, const QKeySequence& tecla, auto acao) {
+        auto* a = atalhos->addAction(u8(texto));
+        a->setObjectName(QString::fromLatin1(nome));
+        a->setShortcut(tecla);
+        a->setShortcutContext(Qt::WindowShortcut);
+        addAction(a);
+        connect(a, &QAction::triggered, this, acao);
+        return a;
+    };
+    item("mnuReimprimir", "Reimprimi Cupom de Vendas", QKeySequence(Qt::CTRL | Qt::Key_R), [] {
+        if (shell::Abridor a = shell::abridor(QStringLiteral("frmReimprimir"))) a();
+    });
+    item("mnuGaveta", "Abrir Gaveta", QKeySequence(Qt::CTRL | Qt::Key_G), [] {
+        if (abreGaveta) abreGaveta();
+    });
+    mnuAtalCadProd_ = item("mnuAtalCadProd", "Atalho Para Cadastro de Produtos", QKeySequence(Qt::Key_F12), [] {
+        if (!shell::SomenteAdministrador()) return;
+        if (shell::Abridor a = shell::abridor(QStringLiteral("frmCadProd"))) a();
+    });
+    item("mnuOrçamento", "Imprimir Orçamento", QKeySequence(Qt::Key_F11), [this] { mnuOrcamento(); });
+    item("mnuConcluirVenda", "Concluir Venda", QKeySequence(Qt::Key_F7), [this] { mnuConcluirVenda(); });
+    item("mnuAltQDE", "Alterar Quantidade", QKeySequence(Qt::Key_F2), [this] { mnuAltQDE(); });
+    item("mnuDescPorDin", "Aplicar Desconto no Cupom em $", QKeySequence(Qt::Key_F3), [this] { aplicaDesconto(true); });
+    item("mnuDescPor", "Aplicar Desconto no Cupom em %", QKeySequence(Qt::Key_F4), [this] { aplicaDesconto(false); });
+    item("mnuAbondonar", "Abondonar Vendas", QKeySequence(Qt::Key_F5), [this] { mnuAbondonar(); });
+    item("mnuVendCli", "Vende Com Entrega", QKeySequence(Qt::Key_F8), [this] { mnuVendCli(); });
+    item("mnuComentario", "Incluir comentário no cupom", QKeySequence(Qt::Key_F6), [this] { mnuComentario(); });
+    item("mnuSair", "Sair", QKeySequence(), [this] { mnuSair(); });
+    auto* mensagem = menuBar()->addAction(QString());
+    mensagem->setObjectName(QStringLiteral("mnuMensagem"));
+
+    // Load.
+    if (g::TipoUsuario == QLatin1String("SOVENDAS")) mnuAtalCadProd_->setVisible(false);
+    frmVendas::ligaTxtPesquisa(txtPesquisa_);
+    const Parametros p = parametros();
+    if (p.utilizarBalanca)
+        balanca_ = std::make_unique<balanca::Balanca>(balanca::Configuracao{p.porta, p.velocidade, p.dataBits, p.stopBits});
+    if (hospedaEscalor) hospedaEscalor(this);
+    txtPesquisa_->setFocus();
+}
+
+FrmVendas::~FrmVendas()
+{
+    frmVendas::ligaTxtPesquisa(nullptr);
+}
+
+void FrmVendas::defineVendedor(const QString& operador) { nomeVendedor_->setText(operador); }
+
+VendaAberta FrmVendas::aberta() const
+{
+    Cursor& c = frmVendas::dtaCaixa().cursor();
+    return {c.DatabaseName, c.RecordSource};
+}
+
+bool FrmVendas::ehMesa() const
+{
+    return aberta().tabela.compare(QLatin1String("venda"), Qt::CaseInsensitive) != 0;
+}
+
+bool FrmVendas::leLinhas(QVector<LinhaAberta>* linhas)
+{
+    Erro e;
+    if (leVendaAberta(aberta(), linhas, &e)) return true;
+    msg::MsgBox(QStringLiteral("Não foi possível ler a venda em aberto, Verifique!!!\n") + textoErro(e), msg::Critical);
+    return false;
+}
+
+void FrmVendas::recalculaTotal(const QVector<LinhaAberta>& linhas)
+{
+    Currency t;
+    for (const LinhaAberta& l : linhas) t += l.item.valor;
+    total_->setText(br::moeda(t));
+}
+
+void FrmVendas::TotalCompra_click()
+{
+    if (!leLinhas(&linhas_) || linhas_.isEmpty()) return;
+    recalculaTotal(linhas_);
+    // Rows already there (a walk-in sale left by a crash, a table's kept bill) are listed, so
+    // each line shows its own row.
+    if (listagem_->count() == 0 && !vendaFechada_) {
+        const QStringList cab = cupom::cabecalhoTela(relatorios::lojaAtual(), relogio::agora(), false);
+        for (const QString& l : cab) acrescentaLinha(l, 0);
+        for (const LinhaAberta& l : linhas_) acrescentaLinha(cupom::linhaItem(l.item), l.id);
+        listagem_->setCurrentRow(listagem_->count() - 1);
+    }
+}
+
+void FrmVendas::acrescentaLinha(const QString& texto, qint64 id)
+{
+    listagem_->addItem(texto);
+    idsLinhas_.push_back(id);
+}
+
+void FrmVendas::limpaLista()
+{
+    listagem_->clear();
+    idsLinhas_.clear();
+}
+
+void FrmVendas::mostraLinha(const LinhaAberta* l)
+{
+    produto_->setText(l ? l->item.produto : QString());
+    preco_->setText(l ? br::formata00(l->item.pv) : QString());
+    lblQDE_->setText(l ? br::formata000(l->item.qde) : QString());
+    valor_->setText(l ? br::formata00(l->item.valor) : QString());
+}
+
+void FrmVendas::posicionaItem(int linha)
+{
+    if (linha < 0 || vendaFechada_) return;
+    if (linha < 10 && listagem_->count() > 10) {
+        listagem_->setCurrentRow(10);
+        return;
+    }
+    const qint64 id = linha < idsLinhas_.size() ? idsLinhas_[linha] : 0;
+    for (const LinhaAberta& l : linhas_)
+        if (l.id == id) return mostraLinha(&l);
+}
+
+bool FrmVendas::emPagamento() const { return frameTipPag_->isVisible() || frameFinalVende_->isVisible(); }
+
+bool FrmVendas::eventFilter(QObject* o, QEvent* e)
+{
+    if (e->type() == QEvent::FocusIn && (o == finalPagando_ || o == finalTroco_)) {
+        auto* t = static_cast<QLineEdit*>(o);
+        QTimer::singleShot(0, t, [t] { t->selectAll(); });
+    }
+    if (e->type() != QEvent::KeyPress) return QMainWindow::eventFilter(o, e);
+    const int k = static_cast<QKeyEvent*>(e)->key();
+    const bool enter = k == Qt::Key_Return || k == Qt::Key_Enter;
+    if (o == txtPesquisa_ && enter) {
+        if (txtPesquisa_->text().isEmpty()) return false;
+        enterPesquisa();
+        return true;
+    }
+    if (o == listagem_ && k == Qt::Key_Delete) {
+        deletaItem();
+        return true;
+    }
+    // The payment keys act only while their frame is up.
+    if (o == list1_ && enter && frameTipPag_->isVisible()) {
+        enterTipoPagamento();
+        return true;
+    }
+    if (o == finalPagando_ && enter && frameFinalVende_->isVisible()) {
+        if (finalPagando_->text().isEmpty()) return false;
+        enterPagando();
+        return true;
+    }
+    if (o == finalTroco_ && enter && frameFinalVende_->isVisible()) {
+        frameFinalVende_->hide();
+        encerraVenda();
+        return true;
+    }
+    if (o == novavenda_ && enter) {
+        novavenda_->click();
+        return true;
+    }
+    return QMainWindow::eventFilter(o, e);
+}
+
+void FrmVendas::closeEvent(QCloseEvent* e)
+{
+    // The window is left only through Esc (Sair), as the screen says.
+    if (!saiu_) {
+        e->ignore();
+        return;
+    }
+    QMainWindow::closeEvent(e);
+}
+
+void FrmVendas::keyPressEvent(QKeyEvent* e)
+{
+    // Esc that no box took is the screen's cancel button.
+    if (e->key() == Qt::Key_Escape) {
+        saiar_->click();
+        return;
+    }
+    QMainWindow::keyPressEvent(e);
+}
+
+// ---- item entry ----
+
+bool FrmVendas::achaProduto(const QString& codigo, ProdutoAchado* p, bool* falhou)
+{
+    *falhou = false;
+    Cursor& c = frmCadProd::dtaCadProdutos().cursor();
+    if (!c.FindFirst(QStringLiteral("Codigo = ?"), {codigo})) {
+        // A catalogue that cannot be read is said as such, not as a missing product.
+        if (c.erro() && !c.NoMatch()) {
+            *falhou = true;
+            msg::MsgBox(QStringLiteral("Não foi possível ler o cadastro de produtos, Verifique!!!\n") + textoErro(c.erro()),
+                        msg::Critical);
+        }
+        return false;
+    }
+    if (c.NoMatch()) return false;
+    p->codigo = c.campo(QStringLiteral("Codigo")).toString();
+    p->produto = c.campo(QStringLiteral("Produto")).toString();
+    p->pv = c.campo(QStringLiteral("PV"));
+    p->cm = c.moeda(QStringLiteral("CM"));
+    p->icms = c.campo(QStringLiteral("ICMS")).toString();
+    if (p->icms.isEmpty()) p->icms = QStringLiteral("FF");
+    p->balanca = c.campo(QStringLiteral("Balanca")).toBool();
+    return true;
+}
+
+void FrmVendas::enterPesquisa(int profundidade)
+{
+    // Nothing enters a sale while it is being paid, weighed or after it closed.
+    if (emPagamento() || lendoBalanca_ || vendaFechada_) return;
+    const QString texto = txtPesquisa_->text();
+    if (texto.isEmpty()) return;
+    const char* naoAchado = "Produto não Localizado!!!, Verifique";
+    switch (classifica(texto)) {
+    case Entrada::Codigo: {
+        ProdutoAchado p;
+        bool falhou = false;
+        if (achaProduto(br::maiusculas(texto), &p, &falhou)) incluiItem(p, std::nullopt);
+        else if (!falhou) msg::MsgBox(u8(naoAchado));
+        txtPesquisa_->clear();
+        break;
+    }
+    case Entrada::Etiqueta: {
+        ProdutoAchado p;
+        bool falhou = false;
+        if (!achaProduto(codigoDaEtiqueta(texto), &p, &falhou)) {
+            if (!falhou) msg::MsgBox(u8(naoAchado));
+            return;   // the label stays in the box
+        }
+        Cursor& geral = configura::dtaConfGeral().cursor();
+        const int tipo = geral.EOF_() ? 0 : int(geral.numero(QStringLiteral("TipoBalanca")));
+        QString motivo;
+        const std::optional<double> q = quantidadeDaEtiqueta(texto, tipo, br::moedaDe(p.pv), &motivo);
+        if (!q) {
+            msg::MsgBox(motivo + QStringLiteral(", Verifique!!!"), msg::Exclamation);
+            return;
+        }
+        incluiItem(p, q);
+        txtPesquisa_->clear();
+        break;
+    }
+    case Entrada::Descricao: {
+        txtPesquisa_->clear();
+        // Only a pick is looked up: a cancelled picker hands back nothing.
+        const std::optional<QString> escolhido = consulta::produto(texto);
+        if (escolhido && !escolhido->isEmpty() && profundidade < 8) {
+            txtPesquisa_->setText(*escolhido);
+            enterPesquisa(profundidade + 1);
+        }
+        txtPesquisa_->clear();
+        break;
+    }
+    }
+}
+
+std::optional<double> FrmVendas::lePesoBalanca(bool* falhou)
+{
+    *falhou = false;
+    SemEntrada filtro;
+    qApp->installEventFilter(&filtro);
+    lendoBalanca_ = true;
+    std::optional<double> peso;
+    // A scale that keeps answering something that is no weight is asked a few times only.
+    for (int tentativa = 0; tentativa < 3 && !peso && !*falhou; ++tentativa) {
+        balanca_->descartaEntrada();
+        const std::optional<QByteArray> r = balanca_->le();
+        if (!r) {
+            *falhou = true;
+            break;
+        }
+        if (r->isEmpty()) break;   // no reply: no weight
+        const QString texto = balanca::pesoDaResposta(*r);
+        if (!texto.isEmpty()) peso = br::paraNumero(texto);
+    }
+    // What was typed or clicked during the reading is dropped here, not replayed.
+    QCoreApplication::processEvents();
+    lendoBalanca_ = false;
+    qApp->removeEventFilter(&filtro);
+    return peso;
+}
+
+void FrmVendas::incluiItem(const ProdutoAchado& p, std::optional<double> qdeEtiqueta)
+{
+    const bool semPreco = p.pv.isValid() && !p.pv.isNull() && br::moedaDe(p.pv).arredondado(2) == Currency();
+    PrecoDigitado digitado;
+    if (semPreco) digitado = perguntaPreco(br::moedaDe(p.pv));
+    bool ok = false;
+    double qde = br::paraNumero(qdeItem_, &ok);
+    if (!ok) qde = 1;
+    if (qdeEtiqueta) qde = *qdeEtiqueta;
+    if (p.balanca && balanca_) {
+        bool falhou = false;
+        const std::optional<double> peso = lePesoBalanca(&falhou);
+        if (falhou) {
+            msg::MsgBox(QStringLiteral("Não foi possível ler a balança, Verifique!!!\n") + balanca_->erro(), msg::Critical,
+                        QStringLiteral("Balança"));
+            return;
+        }
+        // No reply, or nothing on the pan: no item, and the next one keeps its own quantity.
+        if (!peso || *peso == 0) {
+            msg::MsgBox(u8("É nescessário colocar o produto na balança antes"), msg::Critical, u8("Balança sem peso"));
+            return;
+        }
+        qde = *peso;
+    }
+    Currency pv = br::moedaDe(p.pv);
+    if (semPreco) {
+        qde = digitado.qde;
+        if (!digitado.cancelado) pv = digitado.preco;
+    }
+    qde = tresCasas(qde);
+    const Currency valor = valorDaLinha(pv, qde);
+
+    const VendaAberta v = aberta();
+    Erro e;
+    if (!banco::executa(v.banco,
+                        QStringLiteral("INSERT INTO %1 (Codigo, Produto, qde, pv, pc, Valor, desconto, ICMS) VALUES (?, ?, ?, ?, ?, ?, 0, ?)")
+                            .arg(tabelaDe(v)),
+                        {p.codigo, p.produto, qde, QVariant::fromValue(pv), QVariant::fromValue(p.cm), QVariant::fromValue(valor),
+                         p.icms},
+                        &e)) {
+        msg::MsgBox(QStringLiteral("Não foi possível incluir o item, Verifique!!!\n") + textoErro(e), msg::Critical);
+        return;
+    }
+    LinhaAberta nova;
+    nova.id = banco::valor(v.banco, QStringLiteral("SELECT last_insert_rowid()")).toLongLong();
+    nova.item = {p.codigo, p.produto, qde, pv, p.cm, valor, 0, p.icms};
+    linhas_.push_back(nova);
+
+    if (listagem_->count() == 0) {
+        const QStringList cab = cupom::cabecalhoTela(relatorios::lojaAtual(), relogio::agora(), false);
+        for (const QString& l : cab) acrescentaLinha(l, 0);
+    }
+    // The line shows the stored row; a prompted quantity is written with two decimals.
+    acrescentaLinha(cupom::linhaItem(p.codigo, p.produto, pv, semPreco ? br::formata00(qde) : br::formata000(qde), valor), nova.id);
+    listagem_->setCurrentRow(listagem_->count() - 1);
+    listagem_->scrollToBottom();
+    recalculaTotal(linhas_);
+    qdeItem_ = QStringLiteral("1");
+    msgQde_->hide();
+}
+
+// ---- list ----
+
+void FrmVendas::deletaItem()
+{
+    if (emPagamento() || vendaFechada_) return;
+    const int linha = listagem_->currentRow();
+    // A header line is no item.
+    if (linha < 0 || linha >= idsLinhas_.size() || idsLinhas_[linha] == 0) return;
+    const VendaAberta v = aberta();
+    Erro e;
+    if (!banco::executa(v.banco, QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(tabelaDe(v)), {idsLinhas_[linha]}, &e)) {
+        msg::MsgBox(QStringLiteral("Não foi possível excluir o item, Verifique!!!\n") + textoErro(e), msg::Critical);
+        return;
+    }
+    const qint64 id = idsLinhas_[linha];
+    linhas_.erase(std::remove_if(linhas_.begin(), linhas_.end(), [id](const LinhaAberta& l) { return l.id == id; }),
+                  linhas_.end());
+    delete listagem_->takeItem(linha);
+    idsLinhas_.removeAt(linha);
+    recalculaTotal(linhas_);
+    if (linhas_.isEmpty()) mostraLinha(nullptr);
+    txtPesquisa_->setFocus();
+}
+
+void FrmVendas::apagaVenda()
+{
+    const VendaAberta v = aberta();
+    Erro e;
+    if (!banco::executa(v.banco, QStringLiteral("DELETE FROM %1").arg(tabelaDe(v)), {}, &e)) {
+        msg::MsgBox(QStringLiteral("Não foi possível abandonar a venda, Verifique!!!\n") + textoErro(e), msg::Critical);
+        return;
+    }
+    linhas_.clear();
+    limpaLista();
+    mostraLinha(nullptr);
+    total_->setText(QStringLiteral("0"));
+    txtPesquisa_->setFocus();
+}
+
+// ---- keys ----
+
+void FrmVendas::mnuAltQDE()
+{
+    const QString r = msg::InputBox(QStringLiteral("Digite a quantidade total para o item seguinte"), QString(), QStringLiteral("2"));
+    if (!br::ehNumero(r)) return;
+    qdeItem_ = r.trimmed();
+    msgQde_->setText(QStringLiteral("Quantidade.: ") + qdeItem_);
+    msgQde_->show();
+}
+
+void FrmVendas::aplicaDesconto(bool emDinheiro)
+{
+    if (listagem_->count() == 0 || emPagamento() || vendaFechada_) return;
+    if (!shell::ExigeAdministrador()) return;
+    if (!leLinhas(&linhas_) || linhas_.isEmpty()) return;
+    const QString r = msg::InputBox(emDinheiro ? QStringLiteral("Digite o Desconto em R$...:") : QStringLiteral("Digite o Desconto em %...:"),
+                                    QStringLiteral("Desconto no Cupom"), QStringLiteral("0"));
+    if (!br::ehNumero(r)) {
+        msg::MsgBox(u8("Digite um Número Válido"), msg::Exclamation);
+        return;
+    }
+    // Against the prices of the items, not a total an earlier discount lowered.
+    Currency base;
+    for (const LinhaAberta& l : linhas_)
+        if (l.item.pv > Currency()) base += l.item.pv.vezes(l.item.qde);
+    const std::optional<double> pct = percentualDesconto(emDinheiro, Currency::fromText(r), base);
+    if (!pct) {
+        msg::MsgBox(u8("O Desconto deve ficar entre 0 e 100% do valor dos itens, Verifique!!!"), msg::Exclamation);
+        return;
+    }
+    const VendaAberta v = aberta();
+    Erro e;
+    bool ok = false;
+    {
+        // Every row changes, or none does.
+        banco::Transacao t(g::CaminhoBanco);
+        e = t.erro();
+        ok = t.ativa();
+        for (const LinhaAberta& l : linhas_) {
+            if (!ok) break;
+            if (!(l.item.pv > Currency())) continue;
+            ok = banco::executa(v.banco, QStringLiteral("UPDATE %1 SET desconto = ?, Valor = ? WHERE rowid = ?").arg(tabelaDe(v)),
+                                {*pct, QVariant::fromValue(valorComDesconto(l.item.pv, l.item.qde, *pct)), l.id}, &e);
+        }
+        if (ok && !t.confirma()) {
+            ok = false;
+            e = t.erro();
+        }
+    }
+    if (!ok) {
+        msg::MsgBox(QStringLiteral("Não foi possível aplicar o desconto, Verifique!!!\n") + textoErro(e), msg::Critical);
+        return;
+    }
+    g::TotalDesconto = QStringLiteral("0");
+    if (!leLinhas(&linhas_)) return;
+    limpaLista();
+    const QStringList cab = cupom::cabecalhoTela(relatorios::lojaAtual(), relogio::agora(), true);
+    for (const QString& l : cab) acrescentaLinha(l, 0);
+    for (const LinhaAberta& l : linhas_) acrescentaLinha(cupom::linhaItem(l.item), l.id);
+    listagem_->setCurrentRow(listagem_->count() - 1);
+    recalculaTotal(linhas_);
+    txtPesquisa_->setFocus();
+}
+
+void FrmVendas::mnuConcluirVenda()
+{
+    if (listagem_->count() == 0 || vendaFechada_ || linhas_.isEmpty()) return;
+    frameFinalVende_->hide();
+    frameTipPag_->show();
+    frameTipPag_->raise();
+    list1_->setCurrentRow(0);
+    list1_->setFocus();
+}
+
+void FrmVendas::enterTipoPagamento()
+{
+    finalTipVenda_->clear();
+    finalValLiquido_->clear();
+    finalPagando_->clear();
+    frameTipPag_->hide();
+    const int i = list1_->currentRow();
+    struct Tipo { const char* descricao; const char* prazo; const char* forma; };
+    static const Tipo tipos[] = {{"Venda A Vista Dinheiro", "A vista", "Dinheiro"},
+                                 {"Venda A Prazo Cartão", "A Prazo", "Cartão"},
+                                 {"Venda A vista Cheque A vista", "A Vista", "Cheque a Vista"},
+                                 {"Venda A Prazo Promissoria", "A Prazo", "Promissoria"}};
+    if (i < 0 || i > 3) return;
+    if (i == 3) {
+        // A credit sale needs its client.
+        if (!buscaCliente()) {
+            frameTipPag_->hide();
+            txtPesquisa_->setFocus();
+            return;
+        }
+    }
+    descricaoVenda_ = u8(tipos[i].descricao);
+    prazoVenda_ = u8(tipos[i].prazo);
+    formaPagamento_ = u8(tipos[i].forma);
+    frameTipPag_->hide();
+    frameFinalVende_->show();
+    frameFinalVende_->raise();
+    finalTipVenda_->setText(descricaoVenda_);
+    finalValLiquido_->setText(total_->text());
+    finalPagando_->setText(total_->text());
+    if (i == 3) {
+        finalTroco_->setText(QStringLiteral("0"));
+        finalTroco_->setFocus();
+    } else {
+        finalTroco_->clear();
+        finalPagando_->setFocus();
+    }
+}
+
+void FrmVendas::enterPagando()
+{
+    bool ok = false;
+    const Currency pago = Currency::fromText(finalPagando_->text(), &ok);
+    const Currency liquido = br::moedaDe(finalValLiquido_->text());
+    if (!ok || pago < liquido) return;
+    finalTroco_->setText(br::moeda(pago - liquido));
+    finalTroco_->setFocus();
+}
+
+std::optional<cupom::Cliente> FrmVendas::clienteAtual() const
+{
+    if (g::ClienteVenda == 0) return std::nullopt;
+    Cursor& c = frmCadClientes::dtaCadCli().cursor();
+    cupom::Cliente k;
+    k.codigo = g::ClienteVenda;
+    if (!c.EOF_() && !c.BOF() && c.posicao() >= 0) {
+        k.nome = c.campo(QStringLiteral("nome")).toString();
+        k.endereco = c.campo(QStringLiteral("endereco")).toString();
+        k.bairro = c.campo(QStringLiteral("bairro")).toString();
+        k.telefone = c.campo(QStringLiteral("Telefone")).toString();
+    }
+    return k;
+}
+
+cupom::Dados FrmVendas::dadosCupom(const QVector<cupom::Item>& itens) const
+{
+    cupom::Dados d;
+    d.loja = relatorios::lojaAtual();
+    Cursor& u = frmUsuario::DtaUsuario().cursor();
+    if (!u.EOF_() && !u.BOF() && u.posicao() >= 0) {
+        d.mens1 = u.campo(QStringLiteral("mens1")).toString();
+        d.mens2 = u.campo(QStringLiteral("mens2")).toString();
+        d.mens3 = u.campo(QStringLiteral("mens3")).toString();
+    }
+    d.quando = relogio::agora();
+    d.tipoVenda = finalTipVenda_->text();
+    d.cabecalhoVenda = frmVendas::dtaCaixa().cursor().Caption;
+    d.cliente = clienteAtual();
+    d.itens = itens;
+    d.total = total_->text();
+    d.pagando = finalPagando_->text();
+    d.troco = finalTroco_->text();
+    d.comentario = comentario_;
+    d.operador = nomeVendedor_->text();
+    return d;
+}
+
+bool FrmVendas::imprimeTexto(const cupom::Dados& d, QString* erro)
+{
+    const Parametros p = parametros();
+    if (!p.lidos) {
+        *erro = QStringLiteral("não foi possível ler as configurações de impressão");
+        return false;
+    }
+    if (p.gavetaDin == QLatin1String("SIM") && abreGaveta) abreGaveta();
+    const saida::Destino destino = saida::destinoDe(p.localCupom);
+    if (destino == saida::Destino::Nenhum) return true;
+    saida::ParametrosSaida ps;
+    ps.localCupom = p.localCupom;
+    ps.tamanhoFonte = p.tamanhoFonte;
+    std::unique_ptr<saida::Saida> s = fabricaSaida() ? fabricaSaida()(ps) : saida::criaSaida(ps);
+    if (!s) {
+        *erro = QStringLiteral("não foi possível preparar a impressão em ") + p.localCupom;
+        return false;
+    }
+    const QStringList linhas = destino == saida::Destino::Porta ? cupom::reciboPorta(d)
+                                                                : cupom::reciboImpressora(d, relatorios::pontosDe(p.totEspaco));
+    const relatorios::Impressao r = relatorios::escreve(*s, linhas);
+    if (r.falhou) *erro = r.erro;
+    return !r.falhou;
+}
+
+void FrmVendas::voltaVenda()
+{
+    frameTipPag_->hide();
+    frameFinalVende_->hide();
+    txtPesquisa_->setFocus();
+}
+
+void FrmVendas::encerraVenda()
+{
+    // Everything is checked and gathered before the record; nothing is asked inside it.
+    if (!leLinhas(&linhas_)) return voltaVenda();
+    if (linhas_.isEmpty()) {
+        msg::MsgBox(QStringLiteral("Não há itens nesta venda, Verifique!!!"), msg::Exclamation);
+        return voltaVenda();
+    }
+    const bool credito = formaPagamento_ == QLatin1String("Promissoria");
+    Currency totalVenda;
+    for (const LinhaAberta& l : linhas_) totalVenda += l.item.valor;
+    total_->setText(br::moeda(totalVenda));
+    if (credito) {
+        if (g::ClienteVenda == 0) {
+            msg::MsgBox(QStringLiteral("Venda a prazo sem cliente, Verifique!!!"), msg::Exclamation);
+            return voltaVenda();
+        }
+    } else {
+        bool ok = false;
+        const Currency pago = Currency::fromText(finalPagando_->text(), &ok);
+        if (!ok || pago < totalVenda) {
+            msg::MsgBox(QStringLiteral("O valor pago é menor que o total da venda, Verifique!!!"), msg::Exclamation);
+            frameFinalVende_->show();
+            finalValLiquido_->setText(total_->text());
+            finalPagando_->setFocus();
+            return;
+        }
+    }
+    if (g::OperadorCaixa.isEmpty()) {
+        if (!shell::garanteOperadorCaixa()) return voltaVenda();
+        nomeVendedor_->setText(g::OperadorCaixa);
+    }
+    if (nomeVendedor_->text().isEmpty()) nomeVendedor_->setText(g::OperadorCaixa);
+    const Parametros p = parametros();
+    const bool fiscal = p.fiscal == QLatin1String("SIM");
+    // The driver is the one the model names now, at this closing.
+    const QString modelo = g::ModeloFiscal;
+    if (fiscal && (!cupomFiscal || !criaImpressoraFiscal(modelo))) {
+        msg::MsgBox(QStringLiteral("Esta estação emite cupom fiscal, mas a impressora fiscal \"%1\" não está disponível.\n"
+                                   "A venda não foi concluída, Verifique!!!").arg(modelo),
+                    msg::Critical);
+        return voltaVenda();
+    }
+    const std::optional<cupom::Cliente> cliente = clienteAtual();
+
+    Venda v;
+    v.aberta = aberta();
+    v.tipo = descricaoVenda_;
+    v.tipVenda = prazoVenda_;
+    v.tipPagam = formaPagamento_;
+    v.valor = totalVenda;
+    v.cdOper = nomeVendedor_->text().left(2);
+    v.cliente = g::ClienteVenda;
+    v.nomeCliente = cliente ? cliente->nome : QString();
+    v.quando = relogio::agora();
+    const Registro r = registraVenda(v);
+    if (!r) {
+        msg::MsgBox(QStringLiteral("Não foi possível registrar a venda, Verifique!!!\n") + textoErro(r.erro), msg::Critical);
+        return voltaVenda();
+    }
+    // Recorded: the receipt carries the number just committed.
+    cupom::Dados d = dadosCupom(r.itens);
+    d.numero = QString::number(r.numero);
+    QString erro;
+    bool impresso = true;
+    if (fiscal) {
+        CupomFiscal c;
+        c.numero = r.numero;
+        c.modeloFiscal = modelo;
+        c.gaveta = p.gavetaDin == QLatin1String("SIM");
+        c.loja = d.loja;
+        c.mens1 = d.mens1;
+        c.mens2 = d.mens2;
+        c.mens3 = d.mens3;
+        c.tipoVenda = d.tipoVenda;
+        c.formaPagamento = formaPagamento_;
+        c.cliente = cliente;
+        c.itens = r.itens;
+        c.total = d.total;
+        c.pagando = d.pagando;
+        c.troco = d.troco;
+        c.operador = d.operador;
+        impresso = cupomFiscal(c, &erro);
+    } else {
+        impresso = imprimeTexto(d, &erro);
+    }
+    if (!impresso)
+        msg::MsgBox(QStringLiteral("Não foi possível imprimir o cupom da venda %1: %2\n"
+                                   "A venda foi registrada; o cupom pode ser reimpresso.").arg(r.numero).arg(erro),
+                    msg::Exclamation);
+    g::TotalDesconto = br::formata00(cupom::descontoTotal(r.itens));
+
+    for (const QString& l : cupom::fechamentoTela(d)) acrescentaLinha(l, 0);
+    listagem_->setCurrentRow(listagem_->count() - 1);
+    linhas_.clear();
+    vendaFechada_ = true;
+    total_->setText(QStringLiteral("0"));
+    g::ClienteVenda = 0;
+    comentario_.clear();
+    // The journals and the client changed: their holders read them afresh at the next use.
+    frmCadClientes::dtaCadCli().libera();
+    frmUsuario::DtaUsuario().libera();
+    frmMovCaixa::dtaMovCaixa().libera();
+    frmMovProd::dtaMovProd().libera();
+    txtPesquisa_->setEnabled(false);
+    novavenda_->show();
+    novavenda_->setFocus();
+}
+
+bool FrmVendas::buscaCliente()
+{
+    if (listagem_->count() == 0) return false;
+    g::ClienteVenda = 0;
+    const QString r = msg::InputBox(QStringLiteral("Digite o Telefone ou Nome Cliente.:"), QStringLiteral("Localizar Cliente"));
+    QString comeco = r;
+    if (br::ehNumero(r)) {
+        // A telephone: the name of the client it belongs to opens the picker on that client.
+        const QString telefone = br::zeros(r.trimmed(), 8);
+        const QVariant nome = banco::valor(g::CaminhoBanco, QStringLiteral("SELECT Nome FROM CadClientes WHERE Telefone = ? ORDER BY rowid"),
+                                           {telefone});
+        if (nome.isValid() && !nome.isNull()) {
+            comeco = nome.toString();
+        } else {
+            msg::MsgBox(u8("Cliente não Localizado"));
+            comeco.clear();
+        }
+    }
+    (void)consulta::cliente(comeco);   // sets g::ClienteVenda only for a client it found
+    if (g::ClienteVenda != 0) return true;
+    if (msg::MsgBox(QStringLiteral("Deseja Acessar Cadastro de Clientes Para Realizar um Novo Cadastro "),
+                    msg::YesNo | msg::Question | msg::DefaultButton2, u8("Cliente não Localizado")) == msg::Yes) {
+        if (shell::Abridor a = shell::abridor(QStringLiteral("frmCadClientes"))) a();
+    }
+    return false;
+}
+
+void FrmVendas::mnuVendCli()
+{
+    if (vendaFechada_) return;
+    if (buscaCliente()) mnuConcluirVenda();
+}
+
+void FrmVendas::mnuSair()
+{
+    if (lendoBalanca_) return;
+    if (emPagamento()) {
+        frameTipPag_->hide();
+        frameFinalVende_->hide();
+        txtPesquisa_->clear();
+        g::ClienteVenda = 0;
+        txtPesquisa_->setFocus();
+        return;
+    }
+    QVector<LinhaAberta> linhas;
+    if (!leLinhas(&linhas)) return;
+    linhas_ = linhas;
+    if (!linhas.isEmpty()) {
+        // A table's bill stays on the table for later.
+        if (ehMesa()) {
+            saiu_ = true;
+            close();
+            return;
+        }
+        if (msg::MsgBox(QStringLiteral("Confirma Abondonar essa venda? "), msg::YesNo | msg::Question | msg::DefaultButton2,
+                        QStringLiteral("Abondonar Venda?")) == msg::Yes)
+            apagaVenda();
+        return;
+    }
+    if (g::TipoUsuario == QLatin1String("SOVENDAS")) {
+        if (msg::MsgBox(QStringLiteral("Confirma Fechar o Programa? "), msg::YesNo | msg::Question | msg::DefaultButton2,
+                        QStringLiteral("Sair do Programa?")) == msg::Yes)
+            encerrar::programa(0);
+        return;
+    }
+    saiu_ = true;
+    close();
+}
+
+void FrmVendas::mnuAbondonar()
+{
+    if (emPagamento() || vendaFechada_) return;
+    if (!leLinhas(&linhas_) || linhas_.isEmpty()) return;
+    if (msg::MsgBox(QStringLiteral("Confirma Abondonar essa venda? "), msg::YesNo | msg::Question | msg::DefaultButton1,
+                    QStringLiteral("Abondonar Venda?")) != msg::Yes)
+        return;
+    apagaVenda();
+}
+
+void FrmVendas::mnuComentario()
+{
+    comentario_ = msg::InputBox(u8("Entre com um comentário para ser impresso no final"), u8("Comentário ou Observação"), comentario_);
+}
+
+void FrmVendas::mnuOrcamento()
+{
+    if (listagem_->count() == 0 || vendaFechada_ || emPagamento()) return;
+    if (!leLinhas(&linhas_) || linhas_.isEmpty()) return;
+    finalValLiquido_->setText(total_->text());
+    finalPagando_->setText(QStringLiteral("0"));
+    finalTroco_->setText(QStringLiteral("0"));
+    finalTipVenda_->setText(QStringLiteral("Cupom Orcamento"));
+    QVector<cupom::Item> itens;
+    for (const LinhaAberta& l : linhas_) itens.push_back(l.item);
+    cupom::Dados d = dadosCupom(itens);
+    // On the printer a quote is number 0; a port receipt carries the next number, as the
+    // receipt of a sale would.
+    const Parametros p = parametros();
+    d.numero = QStringLiteral("0");
+    if (saida::destinoDe(p.localCupom) == saida::Destino::Porta)
+        d.numero = banco::valor(g::CaminhoBanco, QStringLiteral("SELECT coalesce(max(NumVenda), 0) + 1 FROM MovCaixa")).toString();
+    QString erro;
+    if (!imprimeTexto(d, &erro))
+        msg::MsgBox(QStringLiteral("Não foi possível imprimir o orçamento: ") + erro, msg::Exclamation);
+    txtPesquisa_->setFocus();
+}
+
+void FrmVendas::novaVenda()
+{
+    txtPesquisa_->setEnabled(true);
+    novavenda_->hide();
+    limpaLista();
+    mostraLinha(nullptr);
+    vendaFechada_ = false;
+    txtPesquisa_->setFocus();
+}
+
+} // namespace vendas

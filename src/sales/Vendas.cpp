@@ -1,0 +1,74 @@
+#include "Vendas.h"
+#include "FrmVendas.h"
+#include "Pesquisa.h"
+#include "data/Globais.h"
+#include "platform/Modal.h"
+#include "shell/Janelas.h"
+
+compartilhados::Compartilhado& frmVendas::dtaCaixa()
+{
+    static compartilhados::Compartilhado c("frmVendas.dtaCaixa", [](Cursor& k) {
+        k.DatabaseName = QString::fromLatin1(banco::CaminhoLocal);
+        k.RecordSource = QStringLiteral("venda");
+        k.Caption = QStringLiteral("caixa");
+        (void)k.Refresh();   // an unreadable open sale shows as empty; the screen says why
+    });
+    return c;
+}
+
+namespace vendas {
+
+bool (*cupomFiscal)(const CupomFiscal& cupom, QString* erro) = nullptr;
+void (*abreGaveta)() = nullptr;
+void (*hospedaEscalor)(QWidget* tela) = nullptr;
+
+namespace {
+relatorios::FabricaSaida& fabrica()
+{
+    static relatorios::FabricaSaida f;
+    return f;
+}
+
+void mostra()
+{
+    FrmVendas janela;
+    janela.defineVendedor(g::OperadorCaixa);
+    frmVendas::defineTxtPesquisa(QString());
+    janela.TotalCompra_click();
+    janela.showMaximized();
+    modal::mostra(&janela);
+}
+} // namespace
+
+void defineFabricaSaida(relatorios::FabricaSaida f) { fabrica() = std::move(f); }
+const relatorios::FabricaSaida& fabricaSaida() { return fabrica(); }
+
+void abreVendaAvulsa()
+{
+    Cursor& c = frmVendas::dtaCaixa().cursor();
+    c.DatabaseName = QString::fromLatin1(banco::CaminhoLocal);
+    c.RecordSource = QStringLiteral("venda");
+    c.Caption = QStringLiteral("caixa");
+    (void)c.Refresh();   // the screen reads the rows itself and says when it cannot
+    mostra();
+}
+
+void abreMesa(int numero)
+{
+    Cursor& c = frmVendas::dtaCaixa().cursor();
+    const QString mesa = QStringLiteral("%1").arg(numero, 3, 10, QLatin1Char('0'));
+    c.DatabaseName = g::CaminhoBanco;
+    c.RecordSource = mesa;
+    c.Caption = QStringLiteral("Comanda da Mesa ") + mesa;
+    (void)c.Refresh();
+    mostra();
+}
+
+void mostraVendas() { mostra(); }
+
+void registra()
+{
+    shell::abreVendas = &abreVendaAvulsa;
+}
+
+} // namespace vendas

@@ -1,0 +1,423 @@
+// Paying and closing a sale: the payment kinds, the record in one transaction (cash row,
+// product rows, stock, the open sale emptied), the receipt with the recorded number, the
+// fiscal workstation, failures, a workstation killed at each write and two closing at once.
+#include "apoio_vendas.h"
+#include "sales/Fechamento.h"
+#include "support/OutraEstacao.h"
+
+#include <QProcess>
+#include <QTableView>
+
+namespace {
+
+using apoio::Vendas;
+
+QString programaVenda() { return QStringLiteral(TALVO_BIN_DIR) + "/talvo-teste-venda"; }
+
+struct Fechamento : Vendas {
+    QStringList caixa()
+    {
+        return teste::linhasTexto(inst.bancoPrincipal(),
+                                  "SELECT NumVenda, Data, hora, tipo, tipVenda, tipPagam, printf('%.2f', Valor), CD_OPER, CodCli, "
+                                  "Situacao, Documento FROM MovCaixa ORDER BY rowid");
+    }
+    QStringList produtos()
+    {
+        return teste::linhasTexto(inst.bancoPrincipal(),
+                                  "SELECT NumVenda, DT_BASE, hora, Codigo, Produto, printf('%.2f', PV), Quantid, printf('%.4f', Valor), "
+                                  "printf('%.2f', PC), Tipo, desconto, TP_VENDA, TP_PAGAM, CD_OPER, CodCli FROM MovProd ORDER BY rowid");
+    }
+    QString estoque(const QString& codigo)
+    {
+        return teste::linhasTexto(inst.bancoPrincipal(), "SELECT QE, dtUltVenda FROM CadProdutos WHERE Codigo = ?", {codigo}).join(";");
+    }
+    void numeros(std::initializer_list<int> ns)
+    {
+        for (int n : ns) inst.sql(inst.bancoPrincipal(), "INSERT INTO MovCaixa (NumVenda, tipo) VALUES (?, 'Entrada')", {n});
+    }
+};
+
+TEST_F(Fechamento, VendaEmDinheiroGravaTudoComONumeroSeguinte)
+{
+    numeros({0, 56, 57});
+    abre();
+    entra("000042");
+    teste::Mensagens sem;
+    {
+        teste::Mensagens m;
+        m.esperaEntrada("Digite a quantidade total para o item seguinte", "0,350");
+        tecla(Qt::Key_F2);
+    }
+    entra("7896004700015");
+    entra("000042");
+    EXPECT_EQ(total(), "R$ 13,56");
+    tecla(Qt::Key_F7);
+    ASSERT_TRUE(c<QGroupBox>("frameTipPag")->isVisible());
+    QTest::keyClick(c<QListWidget>("List1"), Qt::Key_Return);
+    EXPECT_EQ(c<QLabel>("finalTipVenda")->text(), "Venda A Vista Dinheiro");
+    EXPECT_EQ(c<QLabel>("finalValLiquido")->text(), "R$ 13,56");
+    EXPECT_EQ(c<QLineEdit>("finalPagando")->text(), "R$ 13,56");
+    // Less than the total, or letters: Enter does nothing.
+    for (const char* t : {"10", "abc"}) {
+        teste::digita(tela.get(), "finalPagando", t);
+        QTest::keyClick(c<QLineEdit>("finalPagando"), Qt::Key_Return);
+        EXPECT_EQ(c<QLineEdit>("FinalTroco")->text(), "");
+    }
+    teste::digita(tela.get(), "finalPagando", "20");
+    QTest::keyClick(c<QLineEdit>("finalPagando"), Qt::Key_Return);
+    EXPECT_EQ(c<QLineEdit>("FinalTroco")->text(), "R$ 6,44");
+    QTest::keyClick(c<QLineEdit>("FinalTroco"), Qt::Key_Return);
+
+    const QString num = "58";
+    EXPECT_EQ(caixa().last(), num + " | 2026-03-10 | 14:30:05 | Venda A Vista Dinheiro | A vista | Dinheiro | 13.56 | 01 | 00000 | <nulo> | <nulo>");
+    EXPECT_EQ(produtos(), (QStringList{
+        num + " | 2026-03-10 | 14:30:05 | 000042 | ARROZ TIPO 1 | 5.99 | 1 | 5.9900 | 3.10 | Saida | 0 | A vista | Dinheiro | 01 | 00000",
+        num + " | 2026-03-10 | 14:30:05 | 7896004700015 | REFRIGERANTE | 4.50 | 0.35 | 1.5800 | 2.00 | Saida | 0 | A vista | Dinheiro | 01 | 00000",
+        num + " | 2026-03-10 | 14:30:05 | 000042 | ARROZ TIPO 1 | 5.99 | 1 | 5.9900 | 3.10 | Saida | 0 | A vista | Dinheiro | 01 | 00000"}));
+    EXPECT_EQ(estoque("000042"), "18 | 2026-03-10");
+    EXPECT_EQ(estoque("7896004700015"), "29.65 | 2026-03-10");
+    EXPECT_TRUE(venda().isEmpty());
+    EXPECT_EQ(total(), "0");
+    EXPECT_TRUE(c<QPushButton>("Novavenda")->isVisible());
+    EXPECT_FALSE(pesquisa()->isEnabled());
+    const QStringList l = linhasLista();
+    EXPECT_EQ(l.mid(13), (QStringList{QString(48, '.'), QString(13, ' ') + "Venda A Vista Dinheiro", QString(48, '.'),
+                                      "      TOTAL...:        R$ 13,56", "      PAGO....:        R$ 20,00",
+                                      "      Troco...:         R$ 6,44", QString(48, '='), apoio::Operador, "OBRIGADO",
+                                      "VOLTE SEMPRE", "TROCAS EM 7 DIAS", " "}));
+    // The finished receipt stays until Enter starts a new sale; F7 finds nothing to pay.
+    tecla(Qt::Key_F7);
+    EXPECT_FALSE(c<QGroupBox>("frameTipPag")->isVisible());
+    QTest::keyClick(c<QPushButton>("Novavenda"), Qt::Key_Return);
+    EXPECT_EQ(lista()->count(), 0);
+    EXPECT_TRUE(pesquisa()->isEnabled());
+}
+
+TEST_F(Fechamento, CartaoEChequeGravamSeusTextos)
+{
+    const struct { int linha; const char* tipo; const char* prazo; const char* forma; } casos[] = {
+        {1, "Venda A Prazo Cartão", "A Prazo", "Cartão"}, {2, "Venda A vista Cheque A vista", "A Vista", "Cheque a Vista"}};
+    abre();
+    for (const auto& k : casos) {
+        entra("000487");
+        tecla(Qt::Key_F7);
+        c<QListWidget>("List1")->setCurrentRow(k.linha);
+        QTest::keyClick(c<QListWidget>("List1"), Qt::Key_Return);
+        QTest::keyClick(c<QLineEdit>("finalPagando"), Qt::Key_Return);
+        EXPECT_EQ(c<QLineEdit>("FinalTroco")->text(), "R$ 0,00");
+        QTest::keyClick(c<QLineEdit>("FinalTroco"), Qt::Key_Return);
+        EXPECT_EQ(teste::linhasTexto(inst.bancoPrincipal(), "SELECT tipo, tipVenda, tipPagam FROM MovCaixa ORDER BY rowid DESC LIMIT 1"),
+                  (QStringList{QString::fromUtf8(k.tipo) + " | " + k.prazo + " | " + QString::fromUtf8(k.forma)}));
+        QTest::keyClick(c<QPushButton>("Novavenda"), Qt::Key_Return);
+    }
+    EXPECT_EQ(teste::linhasTexto(inst.bancoPrincipal(), "SELECT NumVenda FROM MovCaixa ORDER BY rowid"), (QStringList{"1", "2"}));
+}
+
+TEST_F(Fechamento, VendaAPrazoComClienteFicaEmAberto)
+{
+    teste::insere(inst, teste::Cliente{"00042", "MARIA DO CARMO", "", "", "32345678"});
+    inst.sql(inst.bancoPrincipal(), "UPDATE CadClientes SET Endereco = 'RUA B 20', Bairro = 'JARDIM' WHERE Codigo = '00042'");
+    parametro("LOCALCUPOM", "LPT1");
+    abre();
+    entra("000042");
+    teste::Modais modais;
+    modais.quando("frmConsultaCli", teste::eFecha([](QWidget* w) {
+        QTest::keyClick(teste::filho<QTableView>(w, "GridClientes"), Qt::Key_Return);
+    }));
+    teste::Mensagens m;
+    m.esperaEntrada("Digite o Telefone ou Nome Cliente.:", "MAR");
+    tecla(Qt::Key_F7);
+    c<QListWidget>("List1")->setCurrentRow(3);
+    QTest::keyClick(c<QListWidget>("List1"), Qt::Key_Return);
+    ASSERT_TRUE(c<QGroupBox>("frameFinalVende")->isVisible());
+    EXPECT_EQ(c<QLineEdit>("FinalTroco")->text(), "0");
+    EXPECT_EQ(tela->focusWidget(), c<QLineEdit>("FinalTroco"));
+    QTest::keyClick(c<QLineEdit>("FinalTroco"), Qt::Key_Return);
+    EXPECT_EQ(caixa(), (QStringList{"1 | 2026-03-10 | 14:30:05 | Venda A Prazo Promissoria | A Prazo | Promissoria | 5.99 | 01 | 00042 | "
+                                    "EM ABERTO | MARIA DO CARMO"}));
+    EXPECT_EQ(teste::linhasTexto(inst.bancoPrincipal(), "SELECT TP_VENDA, TP_PAGAM, CodCli FROM MovProd"),
+              (QStringList{"A Prazo | Promissoria | 00042"}));
+    EXPECT_EQ(g::ClienteVenda, 0);
+    // The port receipt: Windows-1252 bytes with CR LF, the client before the items.
+    const QStringList p = impressa.linhas();
+    ASSERT_GE(p.size(), 20);
+    EXPECT_EQ(p[5], " Cupom.:1 Data.: 10/03/2026 Hora.: 14:30:05");
+    EXPECT_EQ(p[10], "Cliente..: 00042  MARIA DO CARMO");
+    EXPECT_EQ(p[11], QString::fromUtf8("Endereço.: RUA B 20"));
+    EXPECT_EQ(p[13], "Telefone.: 32345678");
+    EXPECT_TRUE(impressa.bytes().contains(QByteArray("Endere\xe7o.: RUA B 20\r\n")));
+    EXPECT_TRUE(impressa.bytes().endsWith(QByteArray("TROCAS EM 7 DIAS\r\n") + QByteArray("\r\n").repeated(12)));
+    // The screen's closing block names the client too.
+    EXPECT_TRUE(linhasLista().contains(QString(10, ' ') + "Venda com entrega a domicilio"));
+}
+
+TEST_F(Fechamento, EscNoPagamentoVoltaETeclasQueMudamAVendaSaoIgnoradas)
+{
+    abre();
+    entra("000042");
+    tecla(Qt::Key_F7);
+    QTest::keyClick(c<QListWidget>("List1"), Qt::Key_Return);
+    teste::Mensagens m;   // F5 asks nothing, F3 opens no box while paying
+    tecla(Qt::Key_F5);
+    tecla(Qt::Key_F3);
+    lista()->setCurrentRow(10);
+    QTest::keyClick(lista(), Qt::Key_Delete);
+    EXPECT_EQ(venda().size(), 1);
+    g::ClienteVenda = 7;
+    tecla(Qt::Key_Escape);
+    EXPECT_FALSE(c<QGroupBox>("frameFinalVende")->isVisible());
+    EXPECT_EQ(g::ClienteVenda, 0);
+    EXPECT_EQ(venda().size(), 1);
+    EXPECT_TRUE(caixa().isEmpty());
+}
+
+TEST_F(Fechamento, VendaVaziaNaoFecha)
+{
+    abre();
+    tecla(Qt::Key_F7);
+    EXPECT_FALSE(c<QGroupBox>("frameTipPag")->isVisible());
+    entra("000042");
+    tecla(Qt::Key_F7);
+    QTest::keyClick(c<QListWidget>("List1"), Qt::Key_Return);
+    // The sale emptied behind the screen (another window): nothing is recorded.
+    inst.sql(inst.bancoLocal(), "DELETE FROM venda");
+    teste::Mensagens m;
+    m.espera("Não há itens nesta venda", msg::OK, true);
+    QTest::keyClick(c<QLineEdit>("finalPagando"), Qt::Key_Return);
+    QTest::keyClick(c<QLineEdit>("FinalTroco"), Qt::Key_Return);
+    EXPECT_TRUE(caixa().isEmpty());
+}
+
+TEST_F(Fechamento, ReciboNaPortaByteABytePara48Colunas)
+{
+    parametro("LOCALCUPOM", "COM1");
+    numeros({41});
+    abre();
+    entra("000042");
+    {
+        teste::Mensagens m;
+        m.esperaEntrada("Digite a quantidade total para o item seguinte", "2");
+        tecla(Qt::Key_F2);
+    }
+    entra("000487");
+    pagaDinheiro("50");
+    const QStringList esperado{
+        QString(48, '='),
+        "MERCADO BOM PRECO                Fone: 3333-4444",
+        "RUA A 10                             CENTRO - SP",
+        "            CNPJ.: 12.345.678/0001-90",
+        QString(48, '-'),
+        " Cupom.:42 Data.: 10/03/2026 Hora.: 14:30:05",
+        QString(48, '.'),
+        "             Venda A Vista Dinheiro",
+        "                      CAIXA",
+        QString(48, '.'),
+        "Codigo Descricao do Produto  Unit   Qtde   Valor",
+        "000042 ARROZ TIPO 1          5,99  1,000    5,99",
+        "000487 FEIJAO                9,99  2,000   19,98",
+        "",
+        "              TOTAL...:      R$ 25,97",
+        "              PAGO....:            50",
+        "              Troco...:      R$ 24,03",
+        QString(48, '-'),
+        apoio::Operador,
+        "OBRIGADO",
+        "VOLTE SEMPRE",
+        "TROCAS EM 7 DIAS"};
+    QStringList comCauda = esperado;
+    for (int i = 0; i < 12; ++i) comCauda << QString();
+    EXPECT_EQ(impressa.linhas(), comCauda);
+    EXPECT_EQ(impressa.bytes(), comCauda.join("\r\n").toLatin1() + "\r\n");
+    EXPECT_EQ(impressa.aberturas(), 1);
+    EXPECT_EQ(impressa.fechamentos(), 1);
+    EXPECT_EQ(teste::valor(inst.bancoPrincipal(), "SELECT max(NumVenda) FROM MovCaixa").toInt(), 42);
+}
+
+TEST_F(Fechamento, ReciboNaImpressoraSemPrimeiraReguaEComPontos)
+{
+    parametro("LOCALCUPOM", "Padrao");
+    parametro("TotEspacoCupom", "3");
+    parametro("GavetaDin", "SIM");
+    static int gaveta = 0;
+    gaveta = 0;
+    vendas::abreGaveta = [] { ++gaveta; };
+    abre();
+    entra("000042");
+    pagaDinheiro();
+    EXPECT_EQ(gaveta, 1);
+    const QStringList p = impressa.linhas();
+    ASSERT_GE(p.size(), 5);
+    EXPECT_EQ(p[0], "");
+    EXPECT_EQ(p[1], "MERCADO BOM PRECO                Fone: 3333-4444");
+    EXPECT_EQ(p[5], " Cupom.:1 Data.: 10/03/2026 Hora.: 14:30:05");
+    EXPECT_EQ(p[8], QString(22, ' ') + "CAIXA");
+    EXPECT_EQ(p.mid(p.size() - 4), (QStringList{"TROCAS EM 7 DIAS", ".", ".", "."}));
+    // With "SEM" nothing is printed but the drawer still opens.
+    QTest::keyClick(c<QPushButton>("Novavenda"), Qt::Key_Return);
+    parametro("LOCALCUPOM", "SEM");
+    entra("000042");
+    pagaDinheiro();
+    EXPECT_EQ(gaveta, 2);
+    EXPECT_EQ(impressa.aberturas(), 1);
+}
+
+TEST_F(Fechamento, OrcamentoNaoGravaNada)
+{
+    parametro("LOCALCUPOM", "Padrao");
+    abre();
+    entra("000042");
+    tecla(Qt::Key_F11);
+    const QStringList p = impressa.linhas();
+    ASSERT_GE(p.size(), 8);
+    EXPECT_EQ(p[5], " Cupom.:0 Data.: 10/03/2026 Hora.: 14:30:05");
+    EXPECT_EQ(p[7], QString(16, ' ') + "Cupom Orcamento");
+    EXPECT_TRUE(caixa().isEmpty());
+    EXPECT_EQ(venda().size(), 1);
+}
+
+TEST_F(Fechamento, ReciboQueFalhaAvisaEAVendaFicaGravada)
+{
+    parametro("LOCALCUPOM", "LPT1");
+    impressa.falhaAoAbrir();
+    abre();
+    entra("000042");
+    teste::Mensagens m;
+    m.espera("Não foi possível imprimir o cupom da venda 1", msg::OK, true);
+    pagaDinheiro();
+    EXPECT_EQ(caixa().size(), 1);
+    EXPECT_TRUE(venda().isEmpty());
+}
+
+TEST_F(Fechamento, GravacaoQueFalhaNaoDeixaNadaEAVendaContinua)
+{
+    abre();
+    entra("000042");
+    entra("000487");
+    {
+        teste::DiscoCheio cheio(1);
+        teste::Mensagens m;
+        m.espera("Não foi possível registrar a venda, Verifique!!!", msg::OK, true);
+        pagaDinheiro();
+    }
+    EXPECT_TRUE(caixa().isEmpty());
+    EXPECT_TRUE(produtos().isEmpty());
+    EXPECT_EQ(estoque("000042"), "20 | <nulo>");
+    EXPECT_EQ(venda().size(), 2);
+    EXPECT_EQ(lista()->count(), 12);
+    // And it closes once the disk takes writes again.
+    pagaDinheiro();
+    EXPECT_EQ(caixa().size(), 1);
+}
+
+TEST_F(Fechamento, EstacaoFiscalSemDriverRecusaAntesDeGravar)
+{
+    parametro("Fiscal", "SIM");
+    g::ModeloFiscal = "NENHUMA";
+    abre();
+    entra("000042");
+    {
+        teste::Mensagens m;
+        m.espera("impressora fiscal", msg::OK, true);
+        pagaDinheiro();
+    }
+    EXPECT_TRUE(caixa().isEmpty());
+    EXPECT_EQ(venda().size(), 1);
+    // A model that names a driver but no coupon plugged in: refused as well.
+    g::ModeloFiscal = "BEMATECH";
+    {
+        teste::Mensagens m;
+        m.espera("impressora fiscal", msg::OK, true);
+        pagaDinheiro();
+    }
+    EXPECT_TRUE(caixa().isEmpty());
+    // With the coupon: it receives the recorded sale.
+    static vendas::CupomFiscal recebido;
+    vendas::cupomFiscal = [](const vendas::CupomFiscal& c, QString*) {
+        recebido = c;
+        return true;
+    };
+    pagaDinheiro("20");
+    ASSERT_EQ(caixa().size(), 1);
+    EXPECT_EQ(recebido.numero, 1);
+    EXPECT_EQ(recebido.modeloFiscal, "BEMATECH");
+    EXPECT_EQ(recebido.formaPagamento, "Dinheiro");
+    EXPECT_EQ(recebido.pagando, "20");
+    ASSERT_EQ(recebido.itens.size(), 1);
+    EXPECT_EQ(recebido.itens[0].codigo, "000042");
+    EXPECT_EQ(recebido.itens[0].icms, "T18");
+    EXPECT_EQ(recebido.operador, apoio::Operador);
+    EXPECT_TRUE(impressa.linhas().isEmpty());
+}
+
+TEST_F(Fechamento, ComandaSemOperadorPedeOOperadorAntesDeFechar)
+{
+    inst.sql(inst.bancoPrincipal(), "INSERT INTO OpeCaixa (CD_OPER, NOME) VALUES ('03', 'JOANA')");
+    g::OperadorCaixa.clear();
+    abre("012");
+    entra("000042");
+    teste::Mensagens m;
+    m.espera("Selecione O Operador de Caixa Atuante");
+    teste::Modais modais;
+    modais.quando("frmOpCaixa", teste::eFecha([](QWidget* w) { teste::clica(w, "AtivCaixa"); }));
+    pagaDinheiro();
+    EXPECT_EQ(teste::linhasTexto(inst.bancoPrincipal(), "SELECT CD_OPER FROM MovCaixa"), (QStringList{"03"}));
+    EXPECT_TRUE(venda("012").isEmpty());
+}
+
+// ---- real processes ----
+
+TEST_F(Fechamento, MortaEmCadaEscritaDeixaAVendaInteiraOuNada)
+{
+    // Two items: number, cash row, 2 x (product row, stock), 2 deletions, then the commit: 9
+    // steps; 10 is never reached (the record ends normally).
+    for (int passo = 1; passo <= 10; ++passo) {
+        inst.sql(inst.bancoPrincipal(), "DELETE FROM MovCaixa");
+        inst.sql(inst.bancoPrincipal(), "DELETE FROM MovProd");
+        inst.sql(inst.bancoPrincipal(), "UPDATE CadProdutos SET QE = 20, dtUltVenda = NULL");
+        inst.sql(inst.bancoLocal(), "DELETE FROM venda");
+        teste::vendaAberta(inst, {{"000042", "ARROZ TIPO 1", 2, 5.99}, {"000487", "FEIJAO", 1, 9.99}});
+        banco::fechaTodos();
+        QProcess p;
+        p.start(programaVenda(), {"mata", inst.raiz(), QString::number(passo)});
+        ASSERT_TRUE(p.waitForFinished(30000));
+        const bool morreu = p.exitStatus() == QProcess::CrashExit;
+        EXPECT_EQ(morreu, passo <= 9) << passo;
+        const int caixa = teste::valor(inst.bancoPrincipal(), "SELECT count(*) FROM MovCaixa").toInt();
+        const int prods = teste::valor(inst.bancoPrincipal(), "SELECT count(*) FROM MovProd").toInt();
+        const double qe = teste::valor(inst.bancoPrincipal(), "SELECT sum(QE) FROM CadProdutos WHERE Codigo IN ('000042', '000487')").toDouble();
+        const int abertas = teste::valor(inst.bancoLocal(), "SELECT count(*) FROM venda").toInt();
+        if (caixa == 0) {
+            EXPECT_EQ(prods, 0) << passo;
+            EXPECT_DOUBLE_EQ(qe, 40) << passo;
+            EXPECT_EQ(abertas, 2) << passo;
+        } else {
+            EXPECT_EQ(caixa, 1) << passo;
+            EXPECT_EQ(prods, 2) << passo;
+            EXPECT_DOUBLE_EQ(qe, 37) << passo;
+            EXPECT_EQ(abertas, 0) << passo;
+        }
+        EXPECT_EQ(caixa == 1, passo >= 9) << passo;   // killed after the commit: recorded
+    }
+}
+
+TEST_F(Fechamento, DuasEstacoesFechandoAoMesmoTempoNuncaRepetemNumero)
+{
+    banco::fechaTodos();
+    const int n = 40;
+    QProcess a, b;
+    a.start(programaVenda(), {"vende", inst.raiz(), "001", QString::number(n)});
+    b.start(programaVenda(), {"vende", inst.raiz(), "002", QString::number(n)});
+    ASSERT_TRUE(a.waitForFinished(120000));
+    ASSERT_TRUE(b.waitForFinished(120000));
+    EXPECT_EQ(a.exitCode(), 0) << a.readAllStandardError().toStdString();
+    EXPECT_EQ(b.exitCode(), 0) << b.readAllStandardError().toStdString();
+    EXPECT_EQ(teste::valor(inst.bancoPrincipal(), "SELECT count(*) FROM MovCaixa").toInt(), 2 * n);
+    EXPECT_EQ(teste::valor(inst.bancoPrincipal(), "SELECT count(DISTINCT NumVenda) FROM MovCaixa").toInt(), 2 * n);
+    EXPECT_EQ(teste::valor(inst.bancoPrincipal(), "SELECT max(NumVenda) FROM MovCaixa").toInt(), 2 * n);
+    // Each sale's product row carries its own number; the stock lost every unit.
+    EXPECT_EQ(teste::valor(inst.bancoPrincipal(),
+                           "SELECT count(*) FROM MovCaixa c JOIN MovProd p ON p.NumVenda = c.NumVenda").toInt(), 2 * n);
+    EXPECT_DOUBLE_EQ(teste::valor(inst.bancoPrincipal(), "SELECT QE FROM CadProdutos WHERE Codigo = '000042'").toDouble(), 20 - 2 * n);
+}
+
+} // namespace
