@@ -4,6 +4,7 @@
 #include "catalogue/CursorMovProd.h"
 #include "data/Globais.h"
 #include "platform/Mensagens.h"
+#include "platform/Modal.h"
 #include "platform/Relogio.h"
 #include "platform/Skin.h"
 #include "platform/TextoBR.h"
@@ -127,7 +128,7 @@ FrmMovCaixa::FrmMovCaixa(QWidget* pai) : ui::JanelaCadastro(frmMovCaixa::dtaMovC
     auto* modelo = new ui::ModeloCursor(dados(),
                                         {{QStringLiteral("NumVenda"), QStringLiteral("Venda")},
                                          {QStringLiteral("Data"), QStringLiteral("Data"), ui::Formato::Data},
-                                         {QStringLiteral("tipo"), QStringLiteral("Tipo de Venda")},
+                                         {QStringLiteral("tipo"), QStringLiteral("Tipo de Venda"), ui::Formato::Texto, 0, true},
                                          {QStringLiteral("CD_OPER"), QStringLiteral("Operador(a)")},
                                          {QStringLiteral("Valor"), QStringLiteral("Valor"), ui::Formato::Moeda}},
                                         this);
@@ -137,7 +138,6 @@ FrmMovCaixa::FrmMovCaixa(QWidget* pai) : ui::JanelaCadastro(frmMovCaixa::dtaMovC
     gridMovCaixa_->setSelectionBehavior(QAbstractItemView::SelectRows);
     gridMovCaixa_->setSelectionMode(QAbstractItemView::SingleSelection);
     gridMovCaixa_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    gridMovCaixa_->horizontalHeader()->setStretchLastSection(true);
     gridMovCaixa_->verticalHeader()->setVisible(false);
 
     FrameLanca_ = new QGroupBox(QStringLiteral(" ==== Inclusão de Lançamento  ===="), this);
@@ -171,6 +171,13 @@ FrmMovCaixa::FrmMovCaixa(QWidget* pai) : ui::JanelaCadastro(frmMovCaixa::dtaMovC
     raiz->addWidget(barra);
     raiz->addWidget(gridMovCaixa_, 1);
     raiz->addWidget(FrameLanca_);
+
+    // Wide enough for every column of the list and the whole title.
+    const int colunas = modelo->larguraColunas(gridMovCaixa_) + 2 * gridMovCaixa_->frameWidth()
+                        + style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    gridMovCaixa_->setMinimumWidth(colunas);
+    const QMargins m = raiz->contentsMargins();
+    resize(qMax(colunas + m.left() + m.right(), modal::larguraParaTitulo(this)), 400);
 
     enterSegue({descricao_, valor_}, ok);
     modulo1::selecionaAoEntrar(descricao_);

@@ -45,7 +45,7 @@ CadastroPessoas::CadastroPessoas(Cursor& proprio, FichaPessoas ficha, QWidget* p
 
 void CadastroPessoas::monta()
 {
-    auto* modelo = new ui::ModeloCursor(dados(), {{"Codigo", "Codigo"}, {"Nome", "Nome"}, {"Telefone", "Telefone"}}, this);
+    auto* modelo = new ui::ModeloCursor(dados(), {{"Codigo", "Codigo"}, {"Nome", "Nome", ui::Formato::Texto, 0, true}, {"Telefone", "Telefone"}}, this);
     DBGrid1_ = new QTableView(this);
     DBGrid1_->setObjectName("DBGrid1");
     modelo->acompanha(DBGrid1_);
@@ -53,7 +53,6 @@ void CadastroPessoas::monta()
     DBGrid1_->setSelectionMode(QAbstractItemView::SingleSelection);
     DBGrid1_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     // The name takes the room; code and telephone keep theirs, and a long name stays on its line.
-    DBGrid1_->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
     DBGrid1_->setColumnWidth(0, DBGrid1_->fontMetrics().horizontalAdvance(QStringLiteral("000000")) + 16);
     DBGrid1_->setColumnWidth(2, DBGrid1_->fontMetrics().horizontalAdvance(QStringLiteral("(00) 0000-00000")) + 16);
     DBGrid1_->setWordWrap(false);

@@ -156,7 +156,7 @@ FrmCadProd::FrmCadProd(QWidget* parent) : ui::JanelaCadastro(frmCadProd::dtaCadP
 
     auto* modelo = new ui::ModeloCursor(dados(),
                                         {{"Codigo", "Codigo"},
-                                         {"Produto", QString::fromUtf8("Descrição")},
+                                         {"Produto", QString::fromUtf8("Descrição"), ui::Formato::Texto, 0, true},
                                          {"QE", "Estoque", ui::Formato::Numero},
                                          {"PV", QString::fromUtf8("Preço Venda"), ui::Formato::Reais}},
                                         this);
@@ -166,7 +166,6 @@ FrmCadProd::FrmCadProd(QWidget* parent) : ui::JanelaCadastro(frmCadProd::dtaCadP
     GridProd_->setSelectionBehavior(QAbstractItemView::SelectRows);
     GridProd_->setSelectionMode(QAbstractItemView::SingleSelection);
     GridProd_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    GridProd_->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
     GridProd_->setColumnWidth(0, GridProd_->fontMetrics().horizontalAdvance(QStringLiteral("0000000000000")) + 16);
     GridProd_->setWordWrap(false);
     GridProd_->verticalHeader()->setVisible(false);

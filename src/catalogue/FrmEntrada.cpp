@@ -69,7 +69,7 @@ FrmEntrada::FrmEntrada(QWidget* parent) : QDialog(parent)
 
     auto* modelo = new ui::ModeloCursor(*dados_,
                                         {{"codigo", QString::fromUtf8("Código")},
-                                         {"descricao", QString::fromUtf8("Descrição")},
+                                         {"descricao", QString::fromUtf8("Descrição"), ui::Formato::Texto, 0, true},
                                          {"custo", "Custo", ui::Formato::Moeda},
                                          {"Venda", "Venda", ui::Formato::Moeda},
                                          {"Qde", "Qde", ui::Formato::Numero}},
@@ -80,7 +80,6 @@ FrmEntrada::FrmEntrada(QWidget* parent) : QDialog(parent)
     DBGrid1_->setSelectionBehavior(QAbstractItemView::SelectRows);
     DBGrid1_->setSelectionMode(QAbstractItemView::SingleSelection);
     DBGrid1_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    DBGrid1_->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
     DBGrid1_->verticalHeader()->setVisible(false);
     DBGrid1_->setWordWrap(false);
     DBGrid1_->installEventFilter(this);

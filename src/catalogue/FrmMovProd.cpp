@@ -43,7 +43,7 @@ FrmMovProd::FrmMovProd(QWidget* parent) : QDialog(parent)
     auto* modelo = new ui::ModeloCursor(*dados_,
                                         {{"NumVenda", "Venda"},
                                          {"DT_BASE", "Data", ui::Formato::Data},
-                                         {"Produto", QString::fromUtf8("Descrição")},
+                                         {"Produto", QString::fromUtf8("Descrição"), ui::Formato::Texto, 0, true},
                                          {"QUANTID", "Qde", ui::Formato::Numero},
                                          {"Desconto", "Desc.%", ui::Formato::Numero},
                                          {"Tipo", "Tipo"},
@@ -55,7 +55,6 @@ FrmMovProd::FrmMovProd(QWidget* parent) : QDialog(parent)
     gridMovProd_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     gridMovProd_->setSelectionBehavior(QAbstractItemView::SelectRows);
     gridMovProd_->setSelectionMode(QAbstractItemView::SingleSelection);
-    gridMovProd_->horizontalHeader()->setSectionResizeMode(2, QHeaderView::Stretch);
     gridMovProd_->verticalHeader()->setVisible(false);
     gridMovProd_->setWordWrap(false);
     gridMovProd_->setMinimumSize(640, gridMovProd_->verticalHeader()->defaultSectionSize() * 14);

@@ -4,6 +4,8 @@
 
 #include <QApplication>
 #include <QInputDialog>
+#include <QLabel>
+#include <QLayout>
 #include <QMessageBox>
 #include <QPushButton>
 #include <cstdio>
@@ -58,7 +60,7 @@ public:
             return botoes[indicePadrao].resposta;
         }
 
-        QMessageBox caixa(QApplication::activeWindow());
+        QMessageBox caixa(modal::abridor());
         caixa.setObjectName(QStringLiteral("msgBox"));
         caixa.setWindowTitle(c.titulo);
         QString texto = c.texto;
@@ -97,7 +99,7 @@ public:
             if (ok) *ok = false;
             return QString();
         }
-        QInputDialog d(QApplication::activeWindow());
+        QInputDialog d(modal::abridor());
         d.setObjectName(QStringLiteral("inputBox"));
         d.setWindowTitle(t);
         d.setInputMode(QInputDialog::TextInput);
@@ -105,6 +107,12 @@ public:
         d.setTextValue(padrao);
         d.setOkButtonText(QStringLiteral("OK"));
         d.setCancelButtonText(QStringLiteral("Cancelar"));
+        // The whole title and prompt show: Qt sizes the box to its prompt and buttons only,
+        // and its layout fixes that size, so the prompt's line is what is widened.
+        if (auto* rotulo = d.findChild<QLabel*>()) {
+            const QMargins m = d.layout() ? d.layout()->contentsMargins() : QMargins();
+            rotulo->setMinimumWidth(qMax(rotulo->sizeHint().width(), modal::larguraParaTitulo(&d) - m.left() - m.right()));
+        }
         const bool aceito = modal::mostra(&d) == QDialog::Accepted;
         if (ok) *ok = aceito;
         return aceito ? d.textValue() : QString();

@@ -1,12 +1,15 @@
 #include "Modal.h"
 #include "Interacao.h"
 
+#include <QApplication>
 #include <QDialog>
 #include <QEvent>
 #include <QEventLoop>
+#include <QFontMetrics>
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
+#include <QWindow>
 #include <exception>
 #include <vector>
 
@@ -50,6 +53,41 @@ public:
 private:
     QEventLoop* loop_;
 };
+
+// The windows shown modally, innermost last: the opener of the next one.
+QList<QPointer<QWidget>>& abertas()
+{
+    static QList<QPointer<QWidget>> a;
+    return a;
+}
+
+} // namespace
+
+QWidget* abridor(const QWidget* janela)
+{
+    const auto& a = abertas();
+    for (qsizetype i = a.size() - 1; i >= 0; --i)
+        if (a[i] && a[i] != janela && a[i]->isVisible())
+            return a[i]->window();
+    QWidget* ativa = QApplication::activeWindow();
+    if (ativa && ativa != janela && ativa->isVisible()) return ativa;
+    return nullptr;
+}
+
+namespace {
+
+// A window manager keeps a window above the one it is transient for. A top-level window
+// without one is transient for the whole application, so the main window (or any other) may
+// be stacked over it and over the window that opened it.
+void ficaSobre(QWidget* janela)
+{
+    if (janela->parentWidget()) return;   // Qt links a child window to its parent itself
+    QWidget* dono = abridor(janela);
+    if (!dono) return;
+    (void)janela->winId();   // the native window, to hold the link
+    (void)dono->winId();
+    if (QWindow* w = janela->windowHandle()) w->setTransientParent(dono->windowHandle());
+}
 
 void agendaManipulador(QWidget* janela)
 {
@@ -106,6 +144,7 @@ int mostra(QWidget* janela)
     if (janela->isVisible())
         janela->hide();
     janela->setWindowModality(Qt::ApplicationModal);
+    ficaSobre(janela);
     janela->show();
     std::exception_ptr erro;
     if (janela->isVisible()) {
@@ -113,6 +152,7 @@ int mostra(QWidget* janela)
         Vigia vigia(janela, &loop);
         agendaManipulador(janela);
         esperas().push_back({&loop, 0, {}});
+        abertas().push_back(p);
         try {
             loop.exec(QEventLoop::DialogExec);
         } catch (...) {
@@ -122,6 +162,7 @@ int mostra(QWidget* janela)
         if (!erro)
             erro = esperas().back().erro;
         esperas().pop_back();
+        abertas().pop_back();
         if (p)
             p->removeEventFilter(&vigia);
     }
@@ -135,6 +176,15 @@ int mostra(QWidget* janela)
 }
 
 void defineManipulador(std::function<void(QWidget*)> h) { manipulador() = std::move(h); }
+
+int larguraParaTitulo(const QWidget* janela)
+{
+    // Title bars use a bold face of about the application's size; the buttons take the rest.
+    QFont f = janela->font();
+    f.setBold(true);
+    constexpr int Botoes = 120;
+    return QFontMetrics(f).horizontalAdvance(janela->windowTitle()) + Botoes;
+}
 bool haManipulador() { return bool(manipulador()); }
 
 } // namespace modal

@@ -20,4 +20,10 @@ bool entrega(const std::function<bool()>& notifica);
 // before the caller's wait; the handler may drive it and close it. Empty function = none.
 void defineManipulador(std::function<void(QWidget*)> h);
 bool haManipulador();
+// The window a modal window shown now opens over: the innermost modal window still up, else the
+// active window (null when none). Boxes take it as their parent; parentless windows shown by
+// mostra are made transient for it, so a window manager keeps them above their opener.
+QWidget* abridor(const QWidget* janela = nullptr);
+// Outer width a window needs for the window manager to show its whole title beside its buttons.
+int larguraParaTitulo(const QWidget* janela);
 }

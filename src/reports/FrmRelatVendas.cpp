@@ -88,11 +88,12 @@ FrmRelatVendas::FrmRelatVendas(QWidget* pai) : QDialog(pai)
 
     dados_ = new ui::Dados(dtaRelVendas_, this);
     auto* modelo = new ui::ModeloCursor(*dados_,
-                                        {{"Codigo", "Codigo"},
-                                         {"Produto", "Produto"},
-                                         {"Qde", "Qde", ui::Formato::Moeda},
-                                         {"VALOR", "Valor", ui::Formato::Moeda},
-                                         {"Tipo", "Tipo"}},
+                                        // Twips: the window's own width shows every column.
+                                        {{"Codigo", "Codigo", ui::Formato::Texto, 900},
+                                         {"Produto", "Produto", ui::Formato::Texto, 0, true},
+                                         {"Qde", "Qde", ui::Formato::Moeda, 825},
+                                         {"VALOR", "Valor", ui::Formato::Moeda, 1050},
+                                         {"Tipo", "Tipo", ui::Formato::Texto, 855}},
                                         this);
     GridRelVendas_ = new QTableView(this);
     GridRelVendas_->setObjectName("GridRelVendas");
@@ -100,7 +101,6 @@ FrmRelatVendas::FrmRelatVendas(QWidget* pai) : QDialog(pai)
     GridRelVendas_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     GridRelVendas_->setSelectionBehavior(QAbstractItemView::SelectRows);
     GridRelVendas_->setSelectionMode(QAbstractItemView::SingleSelection);
-    GridRelVendas_->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
     GridRelVendas_->verticalHeader()->setVisible(false);
     GridRelVendas_->setWordWrap(false);
 

@@ -1,10 +1,54 @@
 #include "ModeloCursor.h"
 
-#include <QItemSelectionModel>
+#include <QEvent>
+#include <functional>
+#include <memory>
 #include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QPointer>
+#include <QScrollBar>
 #include <QTableView>
 
 namespace ui {
+
+namespace {
+
+constexpr int Twips = 15;   // twips per pixel at 96 dpi
+constexpr int Folga = 16;   // cell margins and the header's sort room
+
+// A value of the format as wide as the grid usually shows it.
+QString amostra(Formato f)
+{
+    switch (f) {
+    case Formato::Moeda: return QStringLiteral("000.000,00");
+    case Formato::Reais: return QStringLiteral("R$ 000.000,00");
+    case Formato::Data: return QStringLiteral("00/00/0000");
+    case Formato::Numero: return QStringLiteral("00000,00");
+    case Formato::Texto: break;
+    }
+    return QStringLiteral("000000");
+}
+
+// A description reads whole at this many capitals (the reports print 22 of it).
+constexpr int LetrasDescricao = 22;
+
+// Re-sizes the description column when the grid's viewport or another column changes size.
+class Estica : public QObject {
+public:
+    Estica(QTableView* grade, std::function<void()> ajusta) : QObject(grade), ajusta_(std::move(ajusta))
+    {
+        grade->viewport()->installEventFilter(this);
+    }
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() == QEvent::Resize) ajusta_();
+        return false;
+    }
+private:
+    std::function<void()> ajusta_;
+};
+
+}
 
 ModeloCursor::ModeloCursor(Dados& dados, QList<Coluna> colunas, QObject* pai)
     : QAbstractTableModel(pai), dados_(dados), colunas_(std::move(colunas))
@@ -70,11 +114,77 @@ QVariant ModeloCursor::headerData(int secao, Qt::Orientation o, int papel) const
     return secao + 1;
 }
 
+int ModeloCursor::larguraInicial(const QTableView* grade, int coluna) const
+{
+    if (coluna < 0 || coluna >= colunas_.size()) return 0;
+    const Coluna& col = colunas_[coluna];
+    if (col.largura > 0) return col.largura / Twips;
+    const QFontMetrics celula = grade->fontMetrics();
+    const QFontMetrics titulo = grade->horizontalHeader()->fontMetrics();
+    int w = qMax(titulo.horizontalAdvance(col.titulo), celula.horizontalAdvance(amostra(col.formato)));
+    if (col.estica) w = qMax(w, celula.horizontalAdvance(QString(LetrasDescricao, u'X')));
+    return w + Folga;
+}
+
+int ModeloCursor::larguraColunas(const QTableView* grade) const
+{
+    int total = 0;
+    for (int i = 0; i < colunas_.size(); ++i) total += larguraInicial(grade, i);
+    return total;
+}
+
+void ModeloCursor::ajustaEstica(QTableView* grade) const
+{
+    QHeaderView* h = grade->horizontalHeader();
+    if (h->count() != colunas_.size()) return;
+    int e = -1, outras = 0;
+    for (int i = 0; i < colunas_.size(); ++i) {
+        if (colunas_[i].estica && e < 0) e = i;
+        else if (!h->isSectionHidden(i)) outras += h->sectionSize(i);
+    }
+    if (e < 0) return;
+    const int sobra = grade->viewport()->width() - outras;
+    const int w = qMax(larguraInicial(grade, e), sobra);
+    if (h->sectionSize(e) != w) h->resizeSection(e, w);
+}
+
 void ModeloCursor::acompanha(QTableView* grade)
 {
     // Rows of one height, as the system's grids have: the header then needs no work per row.
     grade->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     grade->setModel(this);
+    QHeaderView* h = grade->horizontalHeader();
+    for (int i = 0; i < colunas_.size(); ++i) h->resizeSection(i, larguraInicial(grade, i));
+
+    // A reset rebuilds the header's sections at the default size: the grid keeps the widths
+    // (and resize modes) it had, whoever set them.
+    auto guardadas = std::make_shared<QList<QPair<int, QHeaderView::ResizeMode>>>();
+    connect(this, &QAbstractItemModel::modelAboutToBeReset, grade, [grade, guardadas] {
+        QHeaderView* hv = grade->horizontalHeader();
+        guardadas->clear();
+        for (int i = 0; i < hv->count(); ++i) *guardadas << qMakePair(hv->sectionSize(i), hv->sectionResizeMode(i));
+    });
+    connect(this, &QAbstractItemModel::modelReset, grade, [this, grade, guardadas] {
+        QHeaderView* hv = grade->horizontalHeader();
+        if (guardadas->size() == hv->count())
+            for (int i = 0; i < hv->count(); ++i) {
+                if (hv->sectionResizeMode(i) != guardadas->at(i).second)
+                    hv->setSectionResizeMode(i, guardadas->at(i).second);
+                if (guardadas->at(i).second == QHeaderView::Interactive || guardadas->at(i).second == QHeaderView::Fixed)
+                    hv->resizeSection(i, guardadas->at(i).first);
+            }
+        ajustaEstica(grade);
+    });
+    bool temEstica = false;
+    for (const Coluna& col : colunas_) temEstica = temEstica || col.estica;
+    if (temEstica) {
+        QPointer<QTableView> g(grade);
+        new Estica(grade, [this, g] { if (g) ajustaEstica(g); });
+        connect(h, &QHeaderView::sectionResized, grade, [this, grade](int secao, int, int) {
+            if (secao < colunas_.size() && !colunas_[secao].estica) ajustaEstica(grade);
+        });
+        ajustaEstica(grade);
+    }
     auto segue = [this, grade](int posicao) {
         if (posicao < 0 || posicao >= linhas_) return;
         if (grade->currentIndex().row() == posicao) return;

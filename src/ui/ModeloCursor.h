@@ -16,6 +16,9 @@ struct Coluna {
     QString campo;
     QString titulo;
     Formato formato = Formato::Texto;
+    int largura = 0;        // twips (15 to a pixel); 0: wide enough for the title and the format
+    bool estica = false;    // the description column: takes the grid's spare width, never less
+                            // than its own width (the grid scrolls instead of squeezing it)
 };
 
 class ModeloCursor : public QAbstractTableModel {
@@ -35,11 +38,19 @@ public:
     qint64 linhasLidas() const { return lidas_; }   // rows read from the cursor so far
 
     // Grid and cursor follow each other's current row: selecting a row moves the cursor,
-    // a move announced by the Dados selects its row.
+    // a move announced by the Dados selects its row. It also gives the columns their widths
+    // (from the titles and formats, never from the rows) and keeps the widths the grid has
+    // across a refresh of the cursor.
     void acompanha(QTableView* grade);
+
+    // The width a column starts with, in pixels of the grid's font (no row is read).
+    int larguraInicial(const QTableView* grade, int coluna) const;
+    // Sum of the columns' starting widths: what the grid needs to show every column.
+    int larguraColunas(const QTableView* grade) const;
 
 private:
     void reinicia();
+    void ajustaEstica(QTableView* grade) const;
     const QVariantList* linha(int r) const;
 
     Dados& dados_;

@@ -12,6 +12,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QGroupBox>
+#include <QHeaderView>
+#include <QScrollBar>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -92,6 +94,25 @@ TEST_F(MovCaixa, AbreComOsControlesEAListaNaMovimentacaoMaisNova)
     EXPECT_EQ(teste::filho<QLineEdit>(&w, "descricao")->maxLength(), 23);
     EXPECT_EQ(teste::filho<QPushButton>(&w, "Cancel")->text(), "Cancelar");
     EXPECT_TRUE(teste::filho<QPushButton>(&w, "Fechar")->isEnabled());
+}
+
+// It opens wide enough for every column of its list and its whole title, the type of sale read whole.
+TEST_F(MovCaixa, AbreLargaParaTodasAsColunasEOTitulo)
+{
+    movCaixa({.numVenda = 1, .tipo = "Recebimento de Crediario", .valor = 12});
+    caixa::FrmMovCaixa w;
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    QCoreApplication::processEvents();
+    QTableView* g = grade(&w);
+    QHeaderView* h = g->horizontalHeader();
+    EXPECT_LE(h->length(), g->viewport()->width()) << "no column off the side";
+    EXPECT_FALSE(g->horizontalScrollBar()->isVisible());
+    EXPECT_GE(w.width(), 450);
+    QFont negrito = w.font();
+    negrito.setBold(true);
+    EXPECT_GE(w.width(), QFontMetrics(negrito).horizontalAdvance(w.windowTitle()) + 100);
+    EXPECT_GE(h->sectionSize(2), g->fontMetrics().horizontalAdvance("Recebimento de Crediario")) << "Tipo de Venda";
 }
 
 TEST_F(MovCaixa, FecharAbreOPainelDeTotaisComAsDatasDeHoje)

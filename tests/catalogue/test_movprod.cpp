@@ -111,6 +111,22 @@ TEST_F(MovProd, AbreComODiarioInteiroNaUltimaLinhaELiberaAoFechar)
     }
 }
 
+// The description reads whole, also after the list changes to one product and back.
+TEST_F(MovProd, DescricaoLegivelNaGrade)
+{
+    catalogo::FrmMovProd w;
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    QCoreApplication::processEvents();
+    auto* g = grade(&w);
+    const int nome = g->fontMetrics().horizontalAdvance(QStringLiteral("ARROZ TIPO 1 PACOTE 5KG"));
+    EXPECT_GE(g->columnWidth(2), nome);
+    clica(&w, "Monitor");
+    QCoreApplication::processEvents();
+    EXPECT_GE(g->columnWidth(2), nome) << "after the one-product list";
+    for (int c : {0, 1, 3, 4, 5, 6}) EXPECT_LT(g->columnWidth(c), g->columnWidth(2)) << c;
+}
+
 TEST_F(MovProd, AbertaPeloCaixaMostraSoOsItensDaVenda)
 {
     // As the cash book does: the query set on the cursor, then the window shown modally.

@@ -4,6 +4,8 @@
 
 #include <QDialog>
 #include <QInputDialog>
+#include <QLabel>
+#include <QWindow>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -168,6 +170,88 @@ TEST_F(Janelas, InputBoxReal)
     EXPECT_FALSE(ok);
     nomesBotoes.sort();
     EXPECT_EQ(nomesBotoes, QStringList({"Cancelar", "OK"}));
+}
+
+// The box is as wide as its title (the window manager elides a title that does not fit) and
+// its prompt, short default text or not.
+TEST_F(Janelas, InputBoxLargoParaTituloEPergunta)
+{
+    const struct {
+        const char* titulo;
+        const char* pergunta;
+    } casos[] = {
+        {"Lançamento no estoque", "Quantidade"},
+        {"Preço", "Digite a quantidade de itens que entram no estoque agora"},
+    };
+    for (const auto& caso : casos) {
+        const QString titulo = QString::fromUtf8(caso.titulo);
+        int largura = 0, tituloNecessario = 0;
+        bool perguntaInteira = false;
+        modal::defineManipulador([&](QWidget* w) {
+            QFont negrito = w->font();
+            negrito.setBold(true);
+            tituloNecessario = QFontMetrics(negrito).horizontalAdvance(titulo) + 100;   // and the buttons
+            largura = w->frameGeometry().width();
+            perguntaInteira = false;
+            for (auto* l : w->findChildren<QLabel*>())
+                if (l->text() == QString::fromUtf8(caso.pergunta))
+                    perguntaInteira = l->width() >= l->sizeHint().width();
+            QTest::keyClick(w, Qt::Key_Escape);
+        });
+        bool ok = true;
+        (void)msg::InputBox(QString::fromUtf8(caso.pergunta), titulo, "1", &ok);
+        EXPECT_FALSE(ok);
+        EXPECT_GE(largura, tituloNecessario) << caso.titulo;
+        EXPECT_TRUE(perguntaInteira) << caso.pergunta;
+    }
+}
+
+// Under a window manager a window stays above the one it is transient for: each modal window
+// is transient for the window that opened it, not for the application as a whole.
+TEST_F(Janelas, ModalFicaSobreQuemAbriu)
+{
+    QWidget principal;
+    principal.setObjectName("mdiPrincipal");
+    principal.show();
+    principal.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&principal));
+
+    QDialog externa;   // no parent, as the shop's windows are built
+    externa.setObjectName("frmMovCaixa");
+    QDialog interna;
+    interna.setObjectName("frmOpCaixa");
+    QWindow *donoExterna = nullptr, *donoInterna = nullptr, *donoCaixa = nullptr;
+    modal::defineManipulador([&](QWidget* w) {
+        if (w == &externa) {
+            donoExterna = w->windowHandle()->transientParent();
+            modal::mostra(&interna);
+            externa.accept();
+        } else if (w == &interna) {
+            donoInterna = w->windowHandle()->transientParent();
+            interna.accept();
+        } else {
+            donoCaixa = w->windowHandle()->transientParent();
+            QTest::keyClick(w, Qt::Key_Return);
+        }
+    });
+    EXPECT_EQ(modal::mostra(&externa), QDialog::Accepted);
+    EXPECT_EQ(donoExterna, principal.windowHandle());
+    EXPECT_EQ(donoInterna, externa.windowHandle()) << "the inner window stays above the outer one";
+    EXPECT_NE(donoInterna, principal.windowHandle());
+
+    // A message box opened from the modal window stays above it, whichever window the platform
+    // holds active at that moment.
+    modal::defineManipulador([&](QWidget* w) {
+        if (w == &externa) {
+            msg::MsgBox(QString::fromUtf8("Um caixa deve ser Selecionado antes do recebimento"), msg::Exclamation);
+            externa.accept();
+        } else {
+            donoCaixa = w->windowHandle()->transientParent();
+            QTest::keyClick(w, Qt::Key_Return);
+        }
+    });
+    EXPECT_EQ(modal::mostra(&externa), QDialog::Accepted);
+    EXPECT_EQ(donoCaixa, externa.windowHandle());
 }
 
 TEST_F(Janelas, WidgetSimplesFicaModalAteFechar)

@@ -8,6 +8,7 @@
 #include "shell/FrmConfigura.h"
 
 #include <QAction>
+#include <QHeaderView>
 #include <QLabel>
 #include <QMenuBar>
 #include <QPushButton>
@@ -175,6 +176,23 @@ TEST_F(RelatVendas, CarregaComOsTotaisZeradosEOsFiltrosDeTipo)
 
     teste::clica(&w, "Sair");
     EXPECT_FALSE(w.isVisible());
+}
+
+// The product column reads whole in the window's own size, whichever filter is in force.
+TEST_F(RelatVendas, ProdutoLegivelNaGrade)
+{
+    relatorios::FrmRelatVendas w;
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    QCoreApplication::processEvents();
+    auto* g = teste::filho<QTableView>(&w, "GridRelVendas");
+    const int nome = g->fontMetrics().horizontalAdvance(QStringLiteral("ARROZ TIPO 1 PACOTE 5KG"));
+    for (const char* filtro : {"mnuTodas", "mnuSaidas", "mnuEntra"}) {
+        menu(w, filtro);
+        QCoreApplication::processEvents();
+        EXPECT_GE(g->columnWidth(1), nome) << filtro;
+        EXPECT_LE(g->horizontalHeader()->length(), g->viewport()->width()) << "every column on screen: " << filtro;
+    }
 }
 
 TEST_F(RelatVendas, ImprimeNaPortaOFiltroEmVigorByteAByte)

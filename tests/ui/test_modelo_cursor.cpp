@@ -175,3 +175,70 @@ TEST(Formatos, ValoresComoOUsuarioLe)
 }
 
 } // namespace
+
+namespace {
+
+// The description column reads whole: it takes the spare width of a wide grid and never goes
+// below its own width in a narrow one (the grid scrolls instead); widths survive a refresh.
+TEST_F(Grade, ColunaDescricaoLegivelEmQualquerLargura)
+{
+    abre(300);
+    ui::Dados dados(c);
+    ASSERT_TRUE(dados.refresh());
+    const QList<ui::Coluna> cols{{"Codigo", "Código"},
+                                 {"Codigo", "Descrição", ui::Formato::Texto, 0, true},
+                                 {"Preco", "Preço", ui::Formato::Moeda},
+                                 {"Dia", "Data", ui::Formato::Data},
+                                 {"Qtd", "Quantidade vendida", ui::Formato::Numero, 1500}};
+    ui::ModeloCursor m(dados, cols);
+    QTableView v;
+    m.acompanha(&v);
+    EXPECT_EQ(m.linhasLidas(), 0) << "widths come from titles and formats, not from rows";
+    const QFontMetrics fm = v.fontMetrics();
+    const int minimo = m.larguraInicial(&v, 1);
+    EXPECT_GE(minimo, fm.horizontalAdvance(QString(20, u'X')));
+    EXPECT_EQ(m.larguraInicial(&v, 4), 100) << "1500 twips";
+    EXPECT_GE(m.larguraInicial(&v, 3), fm.horizontalAdvance("00/00/0000"));
+    EXPECT_GE(m.larguraInicial(&v, 0), v.horizontalHeader()->fontMetrics().horizontalAdvance("Código"));
+
+    for (const int largura : {200, 500, 1200}) {
+        v.resize(largura, 300);
+        v.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&v));
+        QCoreApplication::processEvents();
+        QHeaderView* h = v.horizontalHeader();
+        EXPECT_GE(h->sectionSize(1), minimo) << largura;
+        if (m.larguraColunas(&v) <= v.viewport()->width())
+            EXPECT_EQ(h->length(), v.viewport()->width()) << "the description takes the spare width at " << largura;
+        else
+            EXPECT_EQ(h->sectionSize(1), minimo) << largura;
+        for (int i : {0, 2, 3}) EXPECT_EQ(h->sectionSize(i), m.larguraInicial(&v, i)) << largura;
+    }
+
+    // A width the window or the user set stays when the cursor is refreshed.
+    v.setColumnWidth(0, 77);
+    ASSERT_TRUE(dados.refresh());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(v.horizontalHeader()->sectionSize(0), 77);
+    EXPECT_EQ(v.horizontalHeader()->length(), qMax(v.viewport()->width(), v.horizontalHeader()->length()));
+    EXPECT_GE(v.horizontalHeader()->sectionSize(1), minimo);
+    EXPECT_LE(m.linhasLidas(), 4 * ui::ModeloCursor::LinhasPorBloco);
+}
+
+// A grid without a description column keeps the section modes its window gave it across a refresh.
+TEST_F(Grade, RefreshGuardaOModoDasColunas)
+{
+    abre(10);
+    ui::Dados dados(c);
+    ASSERT_TRUE(dados.refresh());
+    ui::ModeloCursor m(dados, colunas);
+    QTableView v;
+    m.acompanha(&v);
+    v.horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
+    v.setColumnWidth(2, 91);
+    ASSERT_TRUE(dados.refresh());
+    EXPECT_EQ(v.horizontalHeader()->sectionResizeMode(1), QHeaderView::Stretch);
+    EXPECT_EQ(v.horizontalHeader()->sectionSize(2), 91);
+}
+
+}
