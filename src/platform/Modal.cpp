@@ -81,7 +81,8 @@ namespace {
 // be stacked over it and over the window that opened it.
 void ficaSobre(QWidget* janela)
 {
-    if (janela->parentWidget()) return;   // Qt links a child window to its parent itself
+    // Over the opener even when the window's parent is another (the main window, say): two
+    // windows transient for the same parent may stack either way.
     QWidget* dono = abridor(janela);
     if (!dono) return;
     (void)janela->winId();   // the native window, to hold the link

@@ -218,7 +218,7 @@ TEST_F(Janelas, ModalFicaSobreQuemAbriu)
 
     QDialog externa;   // no parent, as the shop's windows are built
     externa.setObjectName("frmMovCaixa");
-    QDialog interna;
+    QDialog interna(&principal);   // parented to the main window, opened from the outer one
     interna.setObjectName("frmOpCaixa");
     QWindow *donoExterna = nullptr, *donoInterna = nullptr, *donoCaixa = nullptr;
     modal::defineManipulador([&](QWidget* w) {
