@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStyle>
 #include <QTableView>
 #include <cmath>
 
@@ -58,6 +59,10 @@ void CadastroPessoas::monta()
     DBGrid1_->setWordWrap(false);
     DBGrid1_->setMinimumHeight(DBGrid1_->verticalHeader()->defaultSectionSize() * 8);
     DBGrid1_->verticalHeader()->setVisible(false);
+    // Every column in view: code, the name at its least width, telephone.
+    DBGrid1_->setMinimumWidth(DBGrid1_->columnWidth(0) + DBGrid1_->columnWidth(2)
+                              + DBGrid1_->fontMetrics().horizontalAdvance(QString(22, u'M')) + 2 * DBGrid1_->frameWidth()
+                              + DBGrid1_->style()->pixelMetric(QStyle::PM_ScrollBarExtent));
 
     frameClientes_ = new QGroupBox(this);
     frameClientes_->setObjectName("frameClientes");

@@ -9,6 +9,8 @@
 
 #include <QApplication>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QTableView>
 #include <gtest/gtest.h>
 
 namespace {
@@ -184,6 +186,17 @@ TEST_P(Cadastros, GravacaoQueFalhaEAvisadaEOsDadosFicam)
     EXPECT_TRUE(linhas().isEmpty());
     clica(w, "Salvar");
     EXPECT_EQ(linhas(), QStringList{"00001 | PERDIDO"});
+}
+
+TEST_P(Cadastros, ListaMostraCodigoNomeETelefoneSemRolarDeLado)
+{
+    QDialog* w = abre();
+    w->show();
+    auto* lista = apoio::lista(w);
+    QApplication::processEvents();
+    EXPECT_EQ(lista->horizontalScrollBar()->maximum(), 0);
+    for (int c = 0; c < 3; ++c) EXPECT_GT(lista->columnWidth(c), 0) << c;
+    EXPECT_GE(lista->columnWidth(1), lista->fontMetrics().horizontalAdvance(QString(20, u'M')));
 }
 
 INSTANTIATE_TEST_SUITE_P(Registros, Cadastros, ::testing::ValuesIn(cadastros),
