@@ -139,6 +139,7 @@ void CadastroPessoas::monta()
 
     // The edit frame is drawn over the list: while a row is open the list cannot move it.
     visivelEditando({frameClientes_});
+    visivelNavegando({DBGrid1_});
     soNavegando({DBGrid1_, Localizar_});
 }
 

@@ -83,6 +83,7 @@ void JanelaCadastro::defineModo(Modo m)
     for (QWidget* w : soNavegando_) w->setEnabled(!pendente);
     for (QWidget* w : soEditando_) w->setEnabled(pendente);
     for (QWidget* w : visivelEditando_) w->setVisible(pendente);
+    for (QWidget* w : visivelNavegando_) w->setVisible(!pendente);
     aoMudarModo(m);
 }
 

@@ -49,6 +49,7 @@ protected:
     void soNavegando(const QList<QWidget*>& w) { soNavegando_ << w; }
     void soEditando(const QList<QWidget*>& w) { soEditando_ << w; }
     void visivelEditando(const QList<QWidget*>& w) { visivelEditando_ << w; }
+    void visivelNavegando(const QList<QWidget*>& w) { visivelNavegando_ << w; }   // what an edit frame covers
 
     // The window's load: skin applied, the cursor pointed at the database and source and read.
     void carrega(const QString& banco, const QString& fonte, bool comSkin = true);
@@ -82,7 +83,7 @@ private:
     bool retoma();   // the pending record begun again after a failed store
     void iniciaComum();
 
-    QList<QWidget*> soNavegando_, soEditando_, visivelEditando_;   // children of the window
+    QList<QWidget*> soNavegando_, soEditando_, visivelEditando_, visivelNavegando_;   // children of the window
     compartilhados::Compartilhado* dono_ = nullptr;
     Dados* dados_ = nullptr;
     Ligacoes ligacoes_;

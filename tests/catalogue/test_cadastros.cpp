@@ -197,6 +197,14 @@ TEST_P(Cadastros, ListaMostraCodigoNomeETelefoneSemRolarDeLado)
     EXPECT_EQ(lista->horizontalScrollBar()->maximum(), 0);
     for (int c = 0; c < 3; ++c) EXPECT_GT(lista->columnWidth(c), 0) << c;
     EXPECT_GE(lista->columnWidth(1), lista->fontMetrics().horizontalAdvance(QString(20, u'M')));
+
+    // The edit frame takes the list's place while a row is open: the window fits a 1024x768 screen.
+    teste::clica(w, "Incluir");
+    EXPECT_TRUE(apoio::editando(w));
+    EXPECT_FALSE(lista->isVisible());
+    EXPECT_LE(w->sizeHint().height(), 740);
+    teste::clica(w, "Cancelar");
+    EXPECT_TRUE(lista->isVisible());
 }
 
 INSTANTIATE_TEST_SUITE_P(Registros, Cadastros, ::testing::ValuesIn(cadastros),
