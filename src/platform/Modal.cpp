@@ -146,6 +146,9 @@ int mostra(QWidget* janela)
         janela->hide();
     janela->setWindowModality(Qt::ApplicationModal);
     ficaSobre(janela);
+    // A window narrower than its caption would show it cut ("Limpeza d… rodutos…").
+    if (janela->isWindow() && !janela->isMaximized() && janela->width() < larguraParaTitulo(janela))
+        janela->resize(larguraParaTitulo(janela), janela->height());
     janela->show();
     std::exception_ptr erro;
     if (janela->isVisible()) {

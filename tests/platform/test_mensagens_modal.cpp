@@ -324,3 +324,23 @@ TEST_F(Janelas, ModaisAninhados)
 }
 
 } // namespace
+
+TEST_F(Janelas, ModalNuncaCortaOTitulo)
+{
+    QDialog estreita;
+    estreita.setWindowTitle(QString::fromUtf8("Limpeza de movimentos de Caixa e Produtos..."));
+    estreita.resize(120, 80);
+    QDialog larga;
+    larga.setWindowTitle("Curto");
+    larga.resize(600, 80);
+    int vista = 0, vistaLarga = 0;
+    modal::defineManipulador([&](QWidget* w) {
+        (w == &estreita ? vista : vistaLarga) = w->width();
+        static_cast<QDialog*>(w)->accept();
+    });
+    modal::mostra(&estreita);
+    modal::mostra(&larga);
+    modal::defineManipulador({});
+    EXPECT_GE(vista, modal::larguraParaTitulo(&estreita));
+    EXPECT_EQ(vistaLarga, 600);   // a window already wide enough keeps its size
+}
