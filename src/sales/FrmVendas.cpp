@@ -782,16 +782,8 @@ void FrmVendas::enterPagando()
 std::optional<cupom::Cliente> FrmVendas::clienteAtual() const
 {
     if (g::ClienteVenda == 0) return std::nullopt;
-    Cursor& c = frmCadClientes::dtaCadCli().cursor();
-    cupom::Cliente k;
-    k.codigo = g::ClienteVenda;
-    if (!c.EOF_() && !c.BOF() && c.posicao() >= 0) {
-        k.nome = c.campo(QStringLiteral("nome")).toString();
-        k.endereco = c.campo(QStringLiteral("endereco")).toString();
-        k.bairro = c.campo(QStringLiteral("bairro")).toString();
-        k.telefone = c.campo(QStringLiteral("Telefone")).toString();
-    }
-    return k;
+    const ClienteCupom c = clienteDaVenda();
+    return cupom::Cliente{c.codigo, c.nome, c.endereco, c.bairro, c.telefone};
 }
 
 cupom::Dados FrmVendas::dadosCupom(const QVector<cupom::Item>& itens) const

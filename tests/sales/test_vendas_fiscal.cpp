@@ -8,7 +8,6 @@
 #include "catalogue/CursorProdutos.h"
 #include "sales/AutoResize.h"
 
-#include <QComboBox>
 
 namespace {
 
@@ -97,14 +96,7 @@ TEST_F(VendasComDispositivos, ModeloMudadoNasConfiguracoesValeNaVendaSeguinte)
     QTest::keyClick(c<QPushButton>("Novavenda"), Qt::Key_Return);
     diario::limpaTudo();
 
-    configura_teste::naJanela([&](FrmConfigura* j) {
-        auto* modelo = teste::filho<QComboBox>(j, "cmbFiscal");
-        const int i = modelo->findText("DARUMA - FS700");
-        ASSERT_GE(i, 0);
-        modelo->setFocus();
-        modelo->setCurrentIndex(i);
-        QTest::mouseClick(teste::filho<QPushButton>(j, "Incluir"), Qt::LeftButton);
-    });
+    configura_teste::gravaModeloFiscal("DARUMA - FS700");
     ASSERT_EQ(g::ModeloFiscal, "DarumaFS700");
     vendeDoisItens("20");
     EXPECT_EQ(caixa().size(), 2);
