@@ -82,6 +82,24 @@ TEST_F(VendasComDispositivos, EstacaoFiscalGravaEDepoisImprimeOCupomComONumeroGr
     EXPECT_EQ(g::ClienteVenda, 0);
 }
 
+// A printer that fails the coupon: the cashier reads the printer's answer, the sale stays recorded
+// and the screen goes on to the next sale.
+TEST_F(VendasComDispositivos, CupomQueFalhaAvisaEAVendaFicaGravada)
+{
+    estacao("SIM", "BEMATECH");
+    diario::roteiro("BemaFi32", "Bematech_FI_FechaCupom", "-6");
+    abre();
+    {
+        teste::Mensagens m;
+        m.espera("Impressora desligada ou cabo de comunicação desconectado.", msg::OK, true);
+        vendeDoisItens("20");
+    }
+    EXPECT_EQ(caixa(), (QStringList{"1 | Venda A Vista Dinheiro | Dinheiro | 15.98"}));
+    EXPECT_TRUE(venda().isEmpty());
+    EXPECT_TRUE(c<QPushButton>("Novavenda")->isVisible());
+    EXPECT_EQ(diario::funcoes("BemaFi32").count("Bematech_FI_FechaCupom"), 1);
+}
+
 // The model stored in the settings window between two sales prints the next coupon at once;
 // a model naming no driver refuses the third closing before anything is recorded.
 TEST_F(VendasComDispositivos, ModeloMudadoNasConfiguracoesValeNaVendaSeguinte)
