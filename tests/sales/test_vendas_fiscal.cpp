@@ -148,6 +148,20 @@ TEST_F(VendasComDispositivos, ModeloMudadoNasConfiguracoesValeNaVendaSeguinte)
     EXPECT_EQ(caixa().size(), 3);
     EXPECT_TRUE(venda().isEmpty());
     EXPECT_TRUE(diario::le("BemaFi32").join("\n").contains("Cupom de Venda.: 3"));
+    QTest::keyClick(c<QPushButton>("Novavenda"), Qt::Key_Return);
+    diario::limpaTudo();
+
+    // No fiscal printer any more: the next sale prints the text receipt on the port.
+    configura_teste::gravaModeloFiscal("NÃO");
+    EXPECT_EQ(teste::linhasTexto(inst.bancoLocal(), "SELECT Fiscal FROM ParamLocal"), (QStringList{"NÃO"}));
+    parametro("LOCALCUPOM", "LPT1");
+    entra("000042");
+    pagaDinheiro("10");
+    EXPECT_EQ(caixa().size(), 4);
+    EXPECT_TRUE(diario::le("BemaFi32").isEmpty());
+    EXPECT_TRUE(diario::le("DarumaFramework").isEmpty());
+    ASSERT_GE(impressa.linhas().size(), 6);
+    EXPECT_EQ(impressa.linhas()[5], " Cupom.:4 Data.: 10/03/2026 Hora.: 14:30:05");
     configura::descarrega();
 }
 
