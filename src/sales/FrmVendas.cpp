@@ -782,8 +782,7 @@ void FrmVendas::enterPagando()
 std::optional<cupom::Cliente> FrmVendas::clienteAtual() const
 {
     if (g::ClienteVenda == 0) return std::nullopt;
-    const ClienteCupom c = clienteDaVenda();
-    return cupom::Cliente{c.codigo, c.nome, c.endereco, c.bairro, c.telefone};
+    return clienteDaVenda();
 }
 
 cupom::Dados FrmVendas::dadosCupom(const QVector<cupom::Item>& itens) const
@@ -813,7 +812,7 @@ VendaRegistrada FrmVendas::vendaRegistrada(const Registro& r, const std::optiona
 {
     VendaRegistrada v;
     v.numVenda = r.numero;
-    for (const cupom::Item& i : r.itens) v.itens << ItemVendido{i.codigo, i.produto, i.pv, i.qde, i.valor, i.icms};
+    v.itens = r.itens;
     v.descricaoVenda = finalTipVenda_->text();
     v.tipPagam = formaPagamento_;
     v.total = br::moedaDe(total_->text());
@@ -821,7 +820,7 @@ VendaRegistrada FrmVendas::vendaRegistrada(const Registro& r, const std::optiona
     v.pago = br::moedaDe(v.pagoDigitado);
     v.troco = br::moedaDe(finalTroco_->text());
     v.vendedor = nomeVendedor_->text();
-    if (cliente) v.cliente = {cliente->codigo, cliente->nome, cliente->endereco, cliente->bairro, cliente->telefone};
+    if (cliente) v.cliente = *cliente;
     return v;
 }
 
