@@ -1,4 +1,5 @@
 #include "Entrada.h"
+#include "Preco.h"
 #include "DiarioProdutos.h"
 #include "data/Esquema.h"
 #include "data/Globais.h"
@@ -54,13 +55,14 @@ Resultado falhou(const QString& texto, const Erro& e)
 
 std::optional<Currency> precoPorMargem(const QString& custo, const QString& margem)
 {
-    bool okCusto = false, okMargem = false;
-    const Currency c = Currency::fromText(custo, &okCusto);
-    const Currency m = Currency::fromText(margem, &okMargem);
-    if (!okCusto || !okMargem) return std::nullopt;
-    // The sum in the money type, the quotient back to four decimals, as the register does.
-    const Currency fator = Currency::fromDouble((m + Currency::fromInt(100)).toDouble() / 100.0);
-    return c.vezes(fator.toDouble()).arredondado(2);
+    // The register's rule (Preco.h); only a margin that is no number differs here: the entry
+    // offers nothing, where the register's margin box writes 0,00.
+    bool okMargem = false;
+    (void)Currency::fromText(margem, &okMargem);
+    if (!okMargem) return std::nullopt;
+    const std::optional<Currency> p = catalogo::precoPelaMargem(custo, margem);
+    if (!p) return std::nullopt;
+    return p->arredondado(2);
 }
 
 double quantidadeDe(const QString& texto)

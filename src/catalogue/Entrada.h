@@ -13,8 +13,8 @@
 
 namespace entrada {
 
-// The sale price from a cost and a margin in percent as typed: factor (margin + 100) / 100 to
-// four decimals, price = cost x factor to the cent. Nothing when either text is no number.
+// The sale price the entry offers: catalogo::precoPelaMargem to the cent. Nothing when either
+// text is no number.
 std::optional<Currency> precoPorMargem(const QString& custo, const QString& margem);
 
 // A typed quantity (Brazilian rules, "0,125" or "1.5") to three decimals; a text that is no

@@ -1,45 +1,11 @@
 #include "Cupom.h"
 #include "catalogue/CodigoProduto.h"
 #include "platform/TextoBR.h"
+#include "reports/Colunas.h"
 
 namespace cupom {
 
 namespace {
-
-// A field of a line. Numbers are right-aligned and widen to the left when longer than their
-// width; the one text field of the line gives up the room they take.
-struct Campo {
-    enum Tipo { Texto, Fixo, Numero } tipo;
-    QString valor;
-    int largura;
-};
-
-QString preenche(const QString& s, int n) { return (s + QString(qMax(0, n), u' ')).left(qMax(0, n)); }
-QString alinhaDireita(const QString& s, int n) { return s.size() >= n ? s : QString(n - s.size(), u' ') + s; }
-
-// Fields separated by the blanks given in 'separadores' (one entry per gap).
-QString monta(const QVector<Campo>& campos, const QVector<int>& separadores)
-{
-    int excesso = 0;
-    for (const Campo& c : campos)
-        if (c.tipo == Campo::Numero && c.valor.size() > c.largura) excesso += c.valor.size() - c.largura;
-    QString r;
-    for (int i = 0; i < campos.size(); ++i) {
-        const Campo& c = campos[i];
-        if (i > 0) r += QString(separadores[i - 1], u' ');
-        switch (c.tipo) {
-        case Campo::Texto: {
-            const int n = qMax(0, c.largura - excesso);
-            excesso -= c.largura - n;
-            r += preenche(c.valor, n);
-            break;
-        }
-        case Campo::Fixo: r += preenche(c.valor, c.largura); break;
-        case Campo::Numero: r += alinhaDireita(c.valor, c.largura); break;
-        }
-    }
-    return r;
-}
 
 QString regua(QChar c) { return QString(Largura, c); }
 
@@ -59,12 +25,17 @@ QString tituloColunas(bool deDesconto)
 
 QString linhaItem(const QString& codigo, const QString& produto, Currency pv, const QString& qde, Currency valor)
 {
-    return monta({{Campo::Fixo, codigoDaLinha(codigo), 6},
-                  {Campo::Texto, produto, 19},
-                  {Campo::Numero, br::formata00(pv), 6},
-                  {Campo::Numero, qde, 6},
-                  {Campo::Numero, br::formata00(valor), 7}},
-                 {1, 1, 1, 1});
+    const QString um = QStringLiteral(" ");
+    return relatorios::Linha()
+        .fixo(br::padDireita(codigoDaLinha(codigo), 6))
+        .fixo(um)
+        .texto(produto, 19)
+        .fixo(um)
+        .numero(br::formata00(pv), 6)
+        .fixo(um)
+        .numero(qde, 6)
+        .fixo(um)
+        .numero(br::formata00(valor), 7);
 }
 
 QString linhaItem(const Item& i) { return linhaItem(i.codigo, i.produto, i.pv, br::formata000(i.qde), i.valor); }
@@ -89,8 +60,7 @@ Currency descontoTotal(const QVector<Item>& itens)
 
 QString linhaValor(int recuo, const QString& rotulo, const QString& valor, int largura)
 {
-    return monta({{Campo::Texto, QString(), recuo}, {Campo::Fixo, rotulo, int(rotulo.size())}, {Campo::Numero, valor, largura}},
-                 {0, 0});
+    return relatorios::Linha().brancos(recuo).fixo(rotulo).numero(valor, largura);
 }
 
 namespace {

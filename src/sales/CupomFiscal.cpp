@@ -15,15 +15,15 @@ namespace {
 QString ouBranco(const QString& s) { return s.isEmpty() ? QStringLiteral(" ") : s; }
 
 // pv x qde - valor, all three as money.
-Currency descontoDaLinha(const ItemVendido& i)
+Currency descontoDaLinha(const cupom::Item& i)
 {
     return i.pv.vezes(Currency::fromDouble(i.qde).toDouble()) - i.valor;
 }
 } // namespace
 
-ItemVendido itemDaLinha(const Cursor& linha)
+cupom::Item itemDaLinha(const Cursor& linha)
 {
-    ItemVendido i;
+    cupom::Item i;
     i.codigo = linha.campo(QStringLiteral("Codigo")).toString();
     i.produto = linha.campo(QStringLiteral("Produto")).toString();
     i.pv = linha.moeda(QStringLiteral("pv"));
@@ -48,9 +48,9 @@ QString textoSemDriverFiscal()
                           "está configurado (Configurações), Verifique!!!");
 }
 
-ClienteCupom clienteDaVenda()
+cupom::Cliente clienteDaVenda()
 {
-    ClienteCupom c;
+    cupom::Cliente c;
     if (g::ClienteVenda == 0) return c;
     Cursor& k = frmCadClientes::dtaCadCli().cursor();
     c.codigo = g::ClienteVenda;
@@ -82,10 +82,10 @@ LojaCupom lojaDoCupom()
     return l;
 }
 
-Currency descontoDoCupom(const QList<ItemVendido>& itens)
+Currency descontoDoCupom(const QList<cupom::Item>& itens)
 {
     Currency total;
-    for (const ItemVendido& i : itens) total = (total + descontoDaLinha(i)).arredondado(2);
+    for (const cupom::Item& i : itens) total = (total + descontoDaLinha(i)).arredondado(2);
     return total;
 }
 
@@ -110,7 +110,7 @@ void imprimeCupomFiscal(ImpressoraFiscal& impressora, const VendaRegistrada& ven
 
     if (abreGaveta) impressora.Abrir_Gaveta();
 
-    const ClienteCupom& cli = venda.cliente;
+    const cupom::Cliente& cli = venda.cliente;
     const bool comCliente = cli.codigo != 0;
     {
         QString razsocial = loja.razsocial, tel = loja.tel, endereco = loja.endereco, bairro = loja.bairro,
@@ -129,7 +129,7 @@ void imprimeCupomFiscal(ImpressoraFiscal& impressora, const VendaRegistrada& ven
     // What the drivers add up in Vende_Item belongs to this coupon alone.
     g::TotalDesconto = QStringLiteral("0");
     Currency descontoTotal;
-    for (const ItemVendido& item : venda.itens) {
+    for (const cupom::Item& item : venda.itens) {
         const Currency desc = descontoDaLinha(item);
         QString codigo = item.codigo, produto = item.produto, pv = br::formata00(item.pv), icms = item.icms,
                 qde = br::formata000(item.qde), descLinha = br::formata00(desc), valor = br::formata00(item.valor);

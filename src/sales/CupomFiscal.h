@@ -10,42 +10,26 @@
 //     if (fiscal && !driver) { msg::MsgBox(vendas::textoSemDriverFiscal(), msg::OKOnly | msg::Exclamation); return; }
 //     … record the sale in one banco::Transacao and commit …
 //     if (fiscal) vendas::imprimeCupomFiscal(*driver, venda);   // no transaction open here
+#include "Cupom.h"
 #include "fiscal/ImpressoraFiscal.h"
 #include "platform/Currency.h"
 
 #include <QList>
 #include <QString>
-#include <cstdint>
 #include <memory>
 
 class Cursor;
 
 namespace vendas {
 
-// One row of the sale, as the open-sale row held it when the sale was recorded.
-struct ItemVendido {
-    QString codigo;      // Codigo as stored (the drivers pad it for their printer)
-    QString produto;     // Produto
-    Currency pv;         // unit price
-    double qde = 0;      // quantity
-    Currency valor;      // the line's value after any discount
-    QString icms;        // the product's fiscal tax code ("18", "FF", …)
-};
-
-// The client of the sale; codigo 0 = none. Texts as read from CadClientes (empty = no value).
-struct ClienteCupom {
-    int32_t codigo = 0;
-    QString nome, endereco, bairro, telefone;
-};
-
 // The open-sale cursor's current row (venda, or a table's item table) as a sold row; read the
 // rows before the closing deletes them.
-ItemVendido itemDaLinha(const Cursor& linha);
+cupom::Item itemDaLinha(const Cursor& linha);
 
 // What the coupon prints of a recorded sale.
 struct VendaRegistrada {
     int numVenda = 0;            // the committed MovCaixa.NumVenda
-    QList<ItemVendido> itens;    // in open-sale row order
+    QList<cupom::Item> itens;    // in open-sale row order (Codigo, Produto, pv, qde, Valor, ICMS)
     QString descricaoVenda;      // the sale's description (MovCaixa.tipo, "Venda A Vista Dinheiro")
     QString tipPagam;            // payment kind as chosen ("Dinheiro", "Cartão", "Cheque a Vista", "Promissoria")
     Currency total;              // the sale total after any discount (the screen's Total)
@@ -53,7 +37,7 @@ struct VendaRegistrada {
     QString pagoDigitado;        // the amount paid as the cashier typed it; empty: pago in "0.00"
     Currency troco;              // the change
     QString vendedor;            // the operator text of the screen ("01 OPERADOR.: NOME")
-    ClienteCupom cliente;
+    cupom::Cliente cliente;      // codigo 0: none
 };
 
 // The store fields the coupon carries (table Usuario).
@@ -73,13 +57,13 @@ QString textoSemDriverFiscal();
 
 // The client of the sale from the shared client cursor's current record (positioned by the
 // client picker) when g::ClienteVenda is not 0; codigo 0 and empty texts otherwise.
-ClienteCupom clienteDaVenda();
+cupom::Cliente clienteDaVenda();
 // The store record, read afresh through frmUsuario::DtaUsuario; empty fields without a row.
 LojaCupom lojaDoCupom();
 
 // The coupon's discount total: the sum of pv x qde - valor over the rows, rounded to cents at
 // each step.
-Currency descontoDoCupom(const QList<ItemVendido>& itens);
+Currency descontoDoCupom(const QList<cupom::Item>& itens);
 
 // Prints the coupon of a recorded sale on the given driver, in the fixed order: drawer (only when
 // ParamLocal.GavetaDin is "SIM"), Abre_Cupom, Vende_Item per row, desconto (only with a discount

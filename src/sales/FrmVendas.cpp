@@ -1,6 +1,9 @@
 #include "FrmVendas.h"
+#include "AutoResize.h"
 #include "Consulta.h"
+#include "CupomFiscal.h"
 #include "FrmAdaPreco.h"
+#include "Gaveta.h"
 #include "Itens.h"
 #include "Pesquisa.h"
 #include "Vendas.h"
@@ -11,7 +14,6 @@
 #include "data/ErroTexto.h"
 #include "data/Globais.h"
 #include "data/Transacao.h"
-#include "fiscal/ImpressoraFiscal.h"
 #include "platform/Balanca.h"
 #include "platform/Encerrar.h"
 #include "platform/Mensagens.h"
@@ -21,6 +23,7 @@
 #include "shell/FrmConfigura.h"
 #include "shell/FrmUsuario.h"
 #include "shell/Janelas.h"
+#include "ui/Dados.h"
 #include <QAction>
 #include <algorithm>
 #include <QApplication>
@@ -117,6 +120,23 @@ QString aspas(const QString& nome) { return u'"' + QString(nome).replace(u'"', Q
 QString tabelaDe(const VendaAberta& v) { return aspas(banco::esquema(v.banco)) + u'.' + aspas(v.tabela); }
 
 QString textoErro(const Erro& e) { return e.descricao.isEmpty() ? QString::number(e.numero) : e.descricao; }
+
+// The product cursor, when some window holds it, read again so its readers (the product
+// register, the stock entries) see the stock a sale lowered; the windows over it are told.
+void releProdutos()
+{
+    compartilhados::Compartilhado& produtos = frmCadProd::dtaCadProdutos();
+    if (!produtos.emUso()) return;
+    Cursor& c = produtos.cursor();
+    // A reader standing on a product stays on it.
+    const bool naLinha = !c.EOF_() && !c.BOF() && c.posicao() >= 0;
+    const QVariant codigo = naLinha ? c.campo(QStringLiteral("Codigo")) : QVariant();
+    // An unreadable catalogue shows as empty, or the product gone as the first one; its windows say why.
+    if (c.Refresh() && naLinha) (void)c.FindFirst(QStringLiteral("Codigo = ?"), {codigo});
+    for (QWidget* janela : QApplication::topLevelWidgets())
+        for (ui::Dados* d : janela->findChildren<ui::Dados*>())
+            if (&d->cursor() == &c) d->mudouConjunto();
+}
 
 } // namespace
 
@@ -261,9 +281,8 @@ FrmVendas::FrmVendas(QWidget* pai) : QMainWindow(pai)
     item("mnuReimprimir", "Reimprimi Cupom de Vendas", QKeySequence(Qt::CTRL | Qt::Key_R), [] {
         if (shell::Abridor a = shell::abridor(QStringLiteral("frmReimprimir"))) a();
     });
-    item("mnuGaveta", "Abrir Gaveta", QKeySequence(Qt::CTRL | Qt::Key_G), [] {
-        if (abreGaveta) abreGaveta();
-    });
+    // The pulse shows its own message when it fails.
+    item("mnuGaveta", "Abrir Gaveta", QKeySequence(Qt::CTRL | Qt::Key_G), [] { (void)abreGaveta(); });
     mnuAtalCadProd_ = item("mnuAtalCadProd", "Atalho Para Cadastro de Produtos", QKeySequence(Qt::Key_F12), [] {
         if (!shell::SomenteAdministrador()) return;
         if (shell::Abridor a = shell::abridor(QStringLiteral("frmCadProd"))) a();
@@ -286,7 +305,11 @@ FrmVendas::FrmVendas(QWidget* pai) : QMainWindow(pai)
     const Parametros p = parametros();
     if (p.utilizarBalanca)
         balanca_ = std::make_unique<balanca::Balanca>(balanca::Configuracao{p.porta, p.velocidade, p.dataBits, p.stopBits});
-    if (hospedaEscalor) hospedaEscalor(this);
+    // The design size is the natural one. The scaled fonts must not become the window's minimum
+    // size (the screen could never shrink back): the control's own minimum holds instead.
+    resize(sizeHint());
+    layout()->setSizeConstraint(QLayout::SetNoConstraint);
+    escala_ = new AutoResize(this, QStringLiteral("Frame2"), QStringLiteral("txtPesquisa"));
     txtPesquisa_->setFocus();
 }
 
@@ -759,16 +782,7 @@ void FrmVendas::enterPagando()
 std::optional<cupom::Cliente> FrmVendas::clienteAtual() const
 {
     if (g::ClienteVenda == 0) return std::nullopt;
-    Cursor& c = frmCadClientes::dtaCadCli().cursor();
-    cupom::Cliente k;
-    k.codigo = g::ClienteVenda;
-    if (!c.EOF_() && !c.BOF() && c.posicao() >= 0) {
-        k.nome = c.campo(QStringLiteral("nome")).toString();
-        k.endereco = c.campo(QStringLiteral("endereco")).toString();
-        k.bairro = c.campo(QStringLiteral("bairro")).toString();
-        k.telefone = c.campo(QStringLiteral("Telefone")).toString();
-    }
-    return k;
+    return clienteDaVenda();
 }
 
 cupom::Dados FrmVendas::dadosCupom(const QVector<cupom::Item>& itens) const
@@ -794,6 +808,22 @@ cupom::Dados FrmVendas::dadosCupom(const QVector<cupom::Item>& itens) const
     return d;
 }
 
+VendaRegistrada FrmVendas::vendaRegistrada(const Registro& r, const std::optional<cupom::Cliente>& cliente) const
+{
+    VendaRegistrada v;
+    v.numVenda = r.numero;
+    v.itens = r.itens;
+    v.descricaoVenda = finalTipVenda_->text();
+    v.tipPagam = formaPagamento_;
+    v.total = br::moedaDe(total_->text());
+    v.pagoDigitado = finalPagando_->text();
+    v.pago = br::moedaDe(v.pagoDigitado);
+    v.troco = br::moedaDe(finalTroco_->text());
+    v.vendedor = nomeVendedor_->text();
+    if (cliente) v.cliente = *cliente;
+    return v;
+}
+
 bool FrmVendas::imprimeTexto(const cupom::Dados& d, QString* erro)
 {
     const Parametros p = parametros();
@@ -801,7 +831,8 @@ bool FrmVendas::imprimeTexto(const cupom::Dados& d, QString* erro)
         *erro = QStringLiteral("não foi possível ler as configurações de impressão");
         return false;
     }
-    if (p.gavetaDin == QLatin1String("SIM") && abreGaveta) abreGaveta();
+    // A failed pulse shows its own message; the receipt prints all the same.
+    if (p.gavetaDin == QLatin1String("SIM")) (void)abreGaveta();
     const saida::Destino destino = saida::destinoDe(p.localCupom);
     if (destino == saida::Destino::Nenhum) return true;
     saida::ParametrosSaida ps;
@@ -861,12 +892,10 @@ void FrmVendas::encerraVenda()
     if (nomeVendedor_->text().isEmpty()) nomeVendedor_->setText(g::OperadorCaixa);
     const Parametros p = parametros();
     const bool fiscal = p.fiscal == QLatin1String("SIM");
-    // The driver is the one the model names now, at this closing.
-    const QString modelo = g::ModeloFiscal;
-    if (fiscal && (!cupomFiscal || !criaImpressoraFiscal(modelo))) {
-        msg::MsgBox(QStringLiteral("Esta estação emite cupom fiscal, mas a impressora fiscal \"%1\" não está disponível.\n"
-                                   "A venda não foi concluída, Verifique!!!").arg(modelo),
-                    msg::Critical);
+    // The driver of the model set at this moment: a model changed in the settings counts now.
+    std::unique_ptr<ImpressoraFiscal> impressora = fiscal ? driverAtual() : nullptr;
+    if (fiscal && !impressora) {
+        msg::MsgBox(textoSemDriverFiscal(), msg::OKOnly | msg::Exclamation);
         return voltaVenda();
     }
     const std::optional<cupom::Cliente> cliente = clienteAtual();
@@ -891,24 +920,9 @@ void FrmVendas::encerraVenda()
     d.numero = QString::number(r.numero);
     QString erro;
     bool impresso = true;
-    if (fiscal) {
-        CupomFiscal c;
-        c.numero = r.numero;
-        c.modeloFiscal = modelo;
-        c.gaveta = p.gavetaDin == QLatin1String("SIM");
-        c.loja = d.loja;
-        c.mens1 = d.mens1;
-        c.mens2 = d.mens2;
-        c.mens3 = d.mens3;
-        c.tipoVenda = d.tipoVenda;
-        c.formaPagamento = formaPagamento_;
-        c.cliente = cliente;
-        c.itens = r.itens;
-        c.total = d.total;
-        c.pagando = d.pagando;
-        c.troco = d.troco;
-        c.operador = d.operador;
-        impresso = cupomFiscal(c, &erro);
+    if (impressora) {
+        // The drivers show their printers' answers themselves.
+        imprimeCupomFiscal(*impressora, vendaRegistrada(r, cliente));
     } else {
         impresso = imprimeTexto(d, &erro);
     }
@@ -930,6 +944,7 @@ void FrmVendas::encerraVenda()
     frmUsuario::DtaUsuario().libera();
     frmMovCaixa::dtaMovCaixa().libera();
     frmMovProd::dtaMovProd().libera();
+    releProdutos();
     txtPesquisa_->setEnabled(false);
     novavenda_->show();
     novavenda_->setFocus();

@@ -2,6 +2,7 @@
 // The sales screen "M O D U L O    D E    V E N D A S" (frmVendas): item entry, the open-sale
 // list as a 48-column receipt, discounts, the payment step and the closing of the sale.
 #include "Cupom.h"
+#include "CupomFiscal.h"
 #include "Fechamento.h"
 #include <QMainWindow>
 #include <QPointer>
@@ -16,6 +17,7 @@ class QPushButton;
 namespace balanca { class Balanca; }
 
 namespace vendas {
+class AutoResize;
 
 class FrmVendas : public QMainWindow {
 public:
@@ -71,6 +73,7 @@ private:
     cupom::Dados dadosCupom(const QVector<cupom::Item>& itens) const;
     std::optional<cupom::Cliente> clienteAtual() const;
     bool imprimeTexto(const cupom::Dados& d, QString* erro);
+    VendaRegistrada vendaRegistrada(const Registro& r, const std::optional<cupom::Cliente>& cliente) const;
 
     QListWidget* listagem_ = nullptr;
     QLineEdit* txtPesquisa_ = nullptr;
@@ -100,6 +103,7 @@ private:
     bool lendoBalanca_ = false;
     bool saiu_ = false;
     std::unique_ptr<balanca::Balanca> balanca_;
+    AutoResize* escala_ = nullptr;   // owned by the window
 };
 
 } // namespace vendas

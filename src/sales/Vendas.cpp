@@ -18,10 +18,6 @@ compartilhados::Compartilhado& frmVendas::dtaCaixa()
 
 namespace vendas {
 
-bool (*cupomFiscal)(const CupomFiscal& cupom, QString* erro) = nullptr;
-void (*abreGaveta)() = nullptr;
-void (*hospedaEscalor)(QWidget* tela) = nullptr;
-
 namespace {
 relatorios::FabricaSaida& fabrica()
 {

@@ -70,8 +70,6 @@ struct Vendas : ::testing::Test {
     {
         tela.reset();
         vendas::defineFabricaSaida({});
-        vendas::cupomFiscal = nullptr;
-        vendas::abreGaveta = nullptr;
         relogio::real();
     }
     void produto(const QString& codigo, const QString& nome, double pv, double cm, double qe, bool balanca = false)

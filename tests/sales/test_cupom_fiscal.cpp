@@ -75,10 +75,17 @@ private:
     }
 };
 
-vendas::ItemVendido item(const char* codigo, const char* produto, const char* pv, double qde, const char* valor,
-                         const char* icms = "18")
+cupom::Item item(const char* codigo, const char* produto, const char* pv, double qde, const char* valor,
+                 const char* icms = "18")
 {
-    return {codigo, QString::fromUtf8(produto), Currency::fromText(pv), qde, Currency::fromText(valor), icms};
+    cupom::Item i;
+    i.codigo = codigo;
+    i.produto = QString::fromUtf8(produto);
+    i.pv = Currency::fromText(pv);
+    i.qde = qde;
+    i.valor = Currency::fromText(valor);
+    i.icms = icms;
+    return i;
 }
 
 // Code 487, 2,000 x 5,99, cash, paid "20", sale 58.
@@ -180,7 +187,7 @@ TEST(CupomFiscal, DescontoDoCupomSomaEmCentavosPassoAPasso)
 {
     const struct {
         const char* nome;
-        QList<vendas::ItemVendido> itens;
+        QList<cupom::Item> itens;
         const char* desconto;
     } casos[] = {
         {"SemDesconto", {item("1", "A", "5,99", 2, "11,98")}, "0"},
@@ -289,7 +296,7 @@ TEST_F(CupomNaInstalacao, LinhasDaVendaAberta)
     k.DatabaseName = QString::fromLatin1(banco::CaminhoLocal);
     k.RecordSource = "venda";
     ASSERT_TRUE(k.Refresh());
-    QList<vendas::ItemVendido> itens;
+    QList<cupom::Item> itens;
     for (; !k.EOF_(); (void)k.MoveNext()) itens << vendas::itemDaLinha(k);
     ASSERT_EQ(itens.size(), 2);
     EXPECT_EQ(itens[0].codigo, "487");
@@ -339,7 +346,7 @@ TEST_F(CupomNaInstalacao, ClienteDaVendaDoCursorDeClientes)
     Cursor& k = frmCadClientes::dtaCadCli().cursor();
     ASSERT_TRUE(k.FindFirst("Codigo = ?", {"00043"}));
     g::ClienteVenda = 43;
-    const vendas::ClienteCupom c = vendas::clienteDaVenda();
+    const cupom::Cliente c = vendas::clienteDaVenda();
     EXPECT_EQ(c.codigo, 43);
     EXPECT_EQ(c.nome, "ZECA");
     EXPECT_EQ(c.endereco, "");
@@ -356,7 +363,7 @@ TEST_F(CupomNaInstalacao, SwedaFechaNoTotalDaVenda)
     relogio::defineFonte([&instante] { return instante = instante.addSecs(1); });
     struct Caso {
         const char* nome;
-        QList<vendas::ItemVendido> itens;
+        QList<cupom::Item> itens;
         long long linhas, desconto, pago;
     };
     const Caso casos[] = {

@@ -139,14 +139,7 @@ TEST_F(GavetaDinheiro, ModeloGravadoNaJanelaDeConfiguracoes)
     EXPECT_EQ(vendas::abreGaveta(), vendas::Gaveta::Pulsada);
     EXPECT_EQ(diario::le("mp2032"), pulsoLPT1);
     diario::limpaTudo();
-    configura_teste::naJanela([&](FrmConfigura* j) {
-        auto* modelo = teste::filho<QComboBox>(j, "cmbFiscal");
-        const int i = modelo->findText("BEMATECH - TODAS");
-        ASSERT_GE(i, 0);
-        modelo->setFocus();
-        modelo->setCurrentIndex(i);
-        QTest::mouseClick(teste::filho<QPushButton>(j, "Incluir"), Qt::LeftButton);
-    });
+    configura_teste::gravaModeloFiscal("BEMATECH - TODAS");
     for (const msg::Caixa& m : caixas.mostradas()) ADD_FAILURE() << m.texto.toStdString();
     EXPECT_EQ(vendas::abreGaveta(), vendas::Gaveta::Pulsada);
     EXPECT_TRUE(diario::le("mp2032").isEmpty());

@@ -4,6 +4,7 @@
 #include "apoio_vendas.h"
 #include "sales/Fechamento.h"
 #include "support/OutraEstacao.h"
+#include "support/Diario.h"
 
 #include <QProcess>
 #include <QTableView>
@@ -238,13 +239,15 @@ TEST_F(Fechamento, ReciboNaImpressoraSemPrimeiraReguaEComPontos)
     parametro("LOCALCUPOM", "Padrao");
     parametro("TotEspacoCupom", "3");
     parametro("GavetaDin", "SIM");
-    static int gaveta = 0;
-    gaveta = 0;
-    vendas::abreGaveta = [] { ++gaveta; };
+    parametro("LocalGaveta", "COM1");
+    diario::usaEmuladores();
+    diario::limpaTudo();
+    const auto gaveta = [] { return diario::funcoes("mp2032").count("ComandoTX"); };
     abre();
     entra("000042");
     pagaDinheiro();
-    EXPECT_EQ(gaveta, 1);
+    EXPECT_EQ(gaveta(), 1);
+    EXPECT_EQ(diario::le("mp2032").value(0), "IniciaPorta(\"COM1\") = 1");
     const QStringList p = impressa.linhas();
     ASSERT_GE(p.size(), 5);
     EXPECT_EQ(p[0], "");
@@ -257,7 +260,7 @@ TEST_F(Fechamento, ReciboNaImpressoraSemPrimeiraReguaEComPontos)
     parametro("LOCALCUPOM", "SEM");
     entra("000042");
     pagaDinheiro();
-    EXPECT_EQ(gaveta, 2);
+    EXPECT_EQ(gaveta(), 2);
     EXPECT_EQ(impressa.aberturas(), 1);
 }
 
@@ -322,31 +325,20 @@ TEST_F(Fechamento, EstacaoFiscalSemDriverRecusaAntesDeGravar)
     }
     EXPECT_TRUE(caixa().isEmpty());
     EXPECT_EQ(venda().size(), 1);
-    // A model that names a driver but no coupon plugged in: refused as well.
+    // A model that names a driver: the coupon of the recorded sale goes to its printer.
+    diario::usaEmuladores();
+    diario::limpaTudo();
     g::ModeloFiscal = "BEMATECH";
-    {
-        teste::Mensagens m;
-        m.espera("impressora fiscal", msg::OK, true);
-        pagaDinheiro();
-    }
-    EXPECT_TRUE(caixa().isEmpty());
-    // With the coupon: it receives the recorded sale.
-    static vendas::CupomFiscal recebido;
-    vendas::cupomFiscal = [](const vendas::CupomFiscal& c, QString*) {
-        recebido = c;
-        return true;
-    };
     pagaDinheiro("20");
     ASSERT_EQ(caixa().size(), 1);
-    EXPECT_EQ(recebido.numero, 1);
-    EXPECT_EQ(recebido.modeloFiscal, "BEMATECH");
-    EXPECT_EQ(recebido.formaPagamento, "Dinheiro");
-    EXPECT_EQ(recebido.pagando, "20");
-    ASSERT_EQ(recebido.itens.size(), 1);
-    EXPECT_EQ(recebido.itens[0].codigo, "000042");
-    EXPECT_EQ(recebido.itens[0].icms, "T18");
-    EXPECT_EQ(recebido.operador, apoio::Operador);
+    EXPECT_TRUE(venda().isEmpty());
+    const QStringList j = diario::le("BemaFi32");
+    ASSERT_EQ(diario::funcoes("BemaFi32").count("Bematech_FI_VendeItem"), 1) << j.join("\n").toStdString();
+    EXPECT_TRUE(j.join("\n").contains("\"0000000000042\"")) << j.join("\n").toStdString();
+    EXPECT_TRUE(j.join("\n").contains("Cupom de Venda.: 1")) << j.join("\n").toStdString();
+    EXPECT_TRUE(j.join("\n").contains(apoio::Operador)) << j.join("\n").toStdString();
     EXPECT_TRUE(impressa.linhas().isEmpty());
+    g::ModeloFiscal.clear();
 }
 
 TEST_F(Fechamento, ComandaSemOperadorPedeOOperadorAntesDeFechar)

@@ -1,6 +1,7 @@
 // The sales screen as the cashier meets it: item entry, the open-sale list and its total,
 // the quantity, the price prompt, the discount, Del, abandoning and leaving.
 #include "apoio_vendas.h"
+#include "support/Diario.h"
 #include "sales/FrmAdaPreco.h"
 #include "sales/Pesquisa.h"
 #include "shell/FrmConfigura.h"
@@ -325,14 +326,16 @@ TEST_F(Vendas, F12SoParaAdministradorEFuncoesSemJanelaNaoFazemNada)
     teste::Mensagens m;
     m.espera("Somente Para Senha de Administrador");
     tecla(Qt::Key_F12);
-    tecla(Qt::Key_G, Qt::ControlModifier);   // no drawer hooked yet
-    tecla(Qt::Key_R, Qt::ControlModifier);   // no reprint window registered
-    int gaveta = 0;
-    static int* contador = nullptr;
-    contador = &gaveta;
-    vendas::abreGaveta = [] { ++*contador; };
+    // No fiscal printer and no drawer (GavetaDin not "SIM"): Ctrl+G pulses nothing.
+    diario::usaEmuladores();
+    diario::limpaTudo();
     tecla(Qt::Key_G, Qt::ControlModifier);
-    EXPECT_EQ(gaveta, 1);
+    EXPECT_TRUE(diario::le("mp2032").isEmpty());
+    tecla(Qt::Key_R, Qt::ControlModifier);   // no reprint window registered
+    parametro("GavetaDin", "SIM");
+    parametro("LocalGaveta", "LPT1");
+    tecla(Qt::Key_G, Qt::ControlModifier);
+    EXPECT_EQ(diario::funcoes("mp2032"), (QStringList{"IniciaPorta", "Le_Status", "ComandoTX"}));
 }
 
 TEST_F(Vendas, CaixaDePesquisaEOCanalDoSeletor)

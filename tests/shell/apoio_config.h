@@ -6,6 +6,7 @@
 #include "shell/FrmConfigura.h"
 #include "shell/Janelas.h"
 
+#include <QComboBox>
 #include <QPushButton>
 #include <QString>
 #include <QStringList>
@@ -29,5 +30,18 @@ inline void naJanela(const std::function<void(FrmConfigura*)>& f)
     });
     shell::abreConfigura();
     EXPECT_TRUE(aberta);
+}
+
+// In the settings window: the fiscal printer model chosen by its text in cmbFiscal, then stored.
+inline void gravaModeloFiscal(const QString& texto)
+{
+    naJanela([&](FrmConfigura* j) {
+        auto* modelo = teste::filho<QComboBox>(j, "cmbFiscal");
+        const int i = modelo->findText(texto);
+        ASSERT_GE(i, 0) << texto.toStdString();
+        modelo->setFocus();
+        modelo->setCurrentIndex(i);
+        QTest::mouseClick(teste::filho<QPushButton>(j, "Incluir"), Qt::LeftButton);
+    });
 }
 } // namespace configura_teste
