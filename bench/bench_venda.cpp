@@ -79,7 +79,7 @@ void tecla(QWidget* tela, int k)
 int produtoDe(int s, int j) { return int((qint64(s) * Itens + j) * 104729 % Produtos); }
 
 struct Figuras {
-    std::vector<double> item, busca, buscaCru, gravacao, gravacaoCru, fechaTela, registra, fechaCru;
+    std::vector<double> item, tecla, inicio, meio, fim, busca, buscaCru, gravacao, gravacaoCru, fechaTela, registra, fechaCru;
     double primeiro = 0;
 };
 
@@ -98,8 +98,11 @@ void vendaPelaTela(vendas::FrmVendas* tela, int s, Figuras* f)
         const int antes = lista->count();
         const auto t0 = relogio_t::now();
         QTest::keyClick(pesquisa, Qt::Key_Return);
+        const auto tk = relogio_t::now();
         QCoreApplication::processEvents();   // the list line and the total painted
         const auto t1 = relogio_t::now();
+        f->tecla.push_back(ms(t0, tk));
+        (j < 10 ? f->inicio : j >= Itens - 10 ? f->fim : f->meio).push_back(ms(t0, t1));
         if (lista->count() <= antes) {
             std::fprintf(stderr, "o item não entrou\n");
             std::abort();
@@ -306,6 +309,9 @@ int main(int argc, char** argv)
     std::printf("Venda sobre %d produtos e %d linhas no diário, %d itens por venda:\n", Produtos, LinhasDiario, Itens);
     std::printf("  item pelo código, de ponta a ponta (Enter até a linha e o total): mediana %.3f ms, máximo %.3f ms"
                 " (meta: menos de 2 ms)%s\n", item, maximo(f.item), meta(maximo(f.item) < 2.0));
+    std::printf("    o Enter tratado (sem a pintura): mediana %.3f ms\n", mediana(f.tecla));
+    std::printf("    itens 1 a 10: mediana %.3f ms; 11 a 40: %.3f ms; 41 a 50: %.3f ms\n", mediana(f.inicio), mediana(f.meio),
+                mediana(f.fim));
     std::printf("    primeiro item da tela (o cursor de produtos montado): %.1f ms\n", f.primeiro);
     std::printf("    só a busca no cursor: mediana %.3f ms | SQLite cru %.3f ms | razão %.2fx\n", busca, mediana(f.buscaCru),
                 busca / std::max(1e-9, mediana(f.buscaCru)));
