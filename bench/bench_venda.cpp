@@ -79,7 +79,7 @@ void tecla(QWidget* tela, int k)
 int produtoDe(int s, int j) { return int((qint64(s) * Itens + j) * 104729 % Produtos); }
 
 struct Figuras {
-    std::vector<double> item, tecla, inicio, meio, fim, busca, buscaCru, gravacao, gravacaoCru, fechaTela, registra, fechaCru;
+    std::vector<double> pintura, item, tecla, inicio, meio, fim, busca, buscaCru, gravacao, gravacaoCru, fechaTela, registra, fechaCru;
     double primeiro = 0;
 };
 
@@ -111,6 +111,13 @@ void vendaPelaTela(vendas::FrmVendas* tela, int s, Figuras* f)
         else f->item.push_back(ms(t0, t1));
     }
     if (contaVenda() != Itens) std::abort();
+    // What painting the whole screen costs, nothing changed (the share of the paint in an item).
+    for (int r = 0; r < 5; ++r) {
+        tela->update();
+        const auto p0 = relogio_t::now();
+        QCoreApplication::processEvents();
+        f->pintura.push_back(ms(p0, relogio_t::now()));
+    }
     const auto t0 = relogio_t::now();
     tecla(tela, Qt::Key_F7);
     QTest::keyClick(filho<QListWidget>(tela, "List1"), Qt::Key_Return);
@@ -286,7 +293,7 @@ int main(int argc, char** argv)
     std::printf("Durabilidade: journal_mode=%s, synchronous=%d (o programa e o SQLite cru)\n", qPrintable(cru.diario()),
                 cru.sincrono());
 
-    Figuras f;
+    Figuras f, uniforme;
     {
         Cursor& c = frmVendas::dtaCaixa().cursor();
         c.DatabaseName = local;
@@ -300,6 +307,10 @@ int main(int argc, char** argv)
         tela.activateWindow();
         (void)QTest::qWaitForWindowActive(&tela);
         for (int s = 0; s < 5; ++s) vendaPelaTela(&tela, s, &f);
+        // An experiment, not the screen as it is: its list lines all have one height (48 columns
+        // in one font), and a list told so stops measuring every line again at each new item.
+        filho<QListWidget>(&tela, "Listagem")->setUniformItemSizes(true);
+        for (int s = 5; s < 8; ++s) vendaPelaTela(&tela, s, &uniforme);
     }
     for (int s = 10; s < 15; ++s) buscas(cru, s, &f);
     for (int r = 0; r < 3; ++r) gravacoes(cru, &f);
@@ -310,6 +321,7 @@ int main(int argc, char** argv)
     std::printf("  item pelo código, de ponta a ponta (Enter até a linha e o total): mediana %.3f ms, máximo %.3f ms"
                 " (meta: menos de 2 ms)%s\n", item, maximo(f.item), meta(maximo(f.item) < 2.0));
     std::printf("    o Enter tratado (sem a pintura): mediana %.3f ms\n", mediana(f.tecla));
+    std::printf("    pintar a tela inteira, nada mudado: mediana %.3f ms\n", mediana(f.pintura));
     std::printf("    itens 1 a 10: mediana %.3f ms; 11 a 40: %.3f ms; 41 a 50: %.3f ms\n", mediana(f.inicio), mediana(f.meio),
                 mediana(f.fim));
     std::printf("    primeiro item da tela (o cursor de produtos montado): %.1f ms\n", f.primeiro);
@@ -318,6 +330,8 @@ int main(int argc, char** argv)
     std::printf("    só a gravação da linha da venda aberta: mediana %.3f ms (%.0f%% do item) | SQLite cru %.3f ms | razão %.2fx\n",
                 grava, 100.0 * grava / std::max(1e-9, item), mediana(f.gravacaoCru),
                 grava / std::max(1e-9, mediana(f.gravacaoCru)));
+    std::printf("    experimento, a lista com linhas de altura uniforme (setUniformItemSizes): item mediana %.3f ms,"
+                " máximo %.3f ms, Enter tratado %.3f ms\n", mediana(uniforme.item), maximo(uniforme.item), mediana(uniforme.tecla));
     const double reg = mediana(f.registra), cruF = mediana(f.fechaCru);
     std::printf("  fechamento de %d itens: vendas::registraVenda mediana %.1f ms | SQLite cru %.1f ms | razão %.2fx"
                 " (meta: até 3x)%s\n", Itens, reg, cruF, reg / std::max(1e-9, cruF), meta(reg <= 3.0 * cruF));
