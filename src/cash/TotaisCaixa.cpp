@@ -92,6 +92,12 @@ QDate dataDe(const QVariant& v)
 std::optional<Currency> moedaOpcional(const QVariant& v)
 {
     if (v.isNull()) return std::nullopt;
+    // Whole amounts come back from the engine as integers (a CURRENCY column keeps 8.0 as 8):
+    // exact as they are, without the decimal reading below.
+    if (v.typeId() == QMetaType::LongLong || v.typeId() == QMetaType::Int) {
+        const qint64 i = v.toLongLong();
+        if (i > -INT64_MAX / Currency::Escala && i < INT64_MAX / Currency::Escala) return Currency::fromRaw(i * Currency::Escala);
+    }
     if (v.typeId() == QMetaType::Double) {
         // Money is stored as its four-decimal value in a double: when the double sits on the
         // four-decimal grid (no tie to decide) the nearest step is the value; the exact decimal

@@ -10,6 +10,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QFileInfo>
+#include <QHash>
 #include <QRegularExpression>
 #include <QSqlDriver>
 #include <QSqlError>
@@ -291,6 +292,18 @@ bool ehPrincipal(const QString& caminhoLinux)
            && mesmoArquivo(caminhoLinux, caminhos::local(g::CaminhoBanco));
 }
 
+// A path as conecta resolved it, while its connection stays as it was.
+struct Resolvida {
+    QString arquivo;          // the Linux file it maps to
+    interno::Conexao c;
+    bool principal = false;   // the main database: valid while the local file stays attached to it
+};
+QHash<QString, Resolvida>& resolvidas()
+{
+    static QHash<QString, Resolvida> r;
+    return r;
+}
+
 bool aberta(const QString& nome)
 {
     return !nome.isEmpty() && QSqlDatabase::contains(nome) && QSqlDatabase::database(nome, false).isOpen();
@@ -368,11 +381,28 @@ bool conecta(const QString& caminho, Conexao* c, Erro* erro)
     if (erro) *erro = {};
     if (caminho.trimmed().isEmpty())
         return falha(ErroArquivoInexistente, QStringLiteral("Caminho do banco de dados vazio"));
+    // A path already connected is not walked again (the mapping and the canonical names cost a
+    // dozen system calls, on every statement): the file is still looked at, and the connection
+    // must still be open as it was, the local file attached where it was.
+    const QString chave = caminhos::raiz() + u'|' + g::CaminhoBanco + u'|' + caminho;
+    const auto r = resolvidas().constFind(chave);
+    if (r != resolvidas().cend()) {
+        const Resolvida& k = r.value();
+        const bool emVigor = k.c.esquema == QLatin1String("local")
+                                 ? anexadoEm() == k.c.nome && aberta(k.c.nome)
+                                 : aberta(k.c.nome) && (!k.principal || anexadoEm() == k.c.nome);
+        if (emVigor && QFileInfo(k.arquivo).isFile()) {
+            *c = k.c;
+            return true;
+        }
+        resolvidas().remove(chave);
+    }
     const QString local = caminhos::local(caminho);
     const QFileInfo fi(local);
     // Checked before the engine sees the path: it must never create a new empty file.
     if (!fi.exists() || !fi.isFile())
         return falha(ErroArquivoInexistente, QStringLiteral("Arquivo não encontrado: ") + caminho);
+    auto guarda = [&](bool principal) { resolvidas().insert(chave, Resolvida{local, *c, principal}); };
 
     const bool doLocal = ehLocal(local);
     if (doLocal && !aberta(anexadoEm()) && !g::CaminhoBanco.trimmed().isEmpty()) {
@@ -386,6 +416,7 @@ bool conecta(const QString& caminho, Conexao* c, Erro* erro)
     if (doLocal && aberta(anexadoEm())) {
         c->nome = anexadoEm();
         c->esquema = QStringLiteral("local");
+        guarda(false);
         return true;
     }
     const QString nome = nomeConexao(local);
@@ -395,7 +426,9 @@ bool conecta(const QString& caminho, Conexao* c, Erro* erro)
     if (QSqlDatabase::contains(nome)) {
         QSqlDatabase existente = QSqlDatabase::database(nome, false);
         if (existente.isOpen()) {
-            if (!doLocal && ehPrincipal(local)) anexaLocal(existente);
+            const bool principal = !doLocal && ehPrincipal(local);
+            if (principal) anexaLocal(existente);
+            if (!doLocal && (!principal || anexadoEm() == nome)) guarda(principal);
             return true;
         }
         existente = QSqlDatabase();
@@ -436,7 +469,9 @@ bool conecta(const QString& caminho, Conexao* c, Erro* erro)
     q = QSqlQuery();
     // An older file still opens when this fails (a lock): it is tried again at the next open.
     (void)banco::garanteIdentidade(h, QStringLiteral("main"));
-    if (!doLocal && ehPrincipal(local)) anexaLocal(nova);
+    const bool principal = !doLocal && ehPrincipal(local);
+    if (principal) anexaLocal(nova);
+    if (!doLocal && (!principal || anexadoEm() == nome)) guarda(principal);
     return true;
 }
 } // namespace interno

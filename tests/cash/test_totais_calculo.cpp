@@ -278,6 +278,31 @@ TEST_F(PeriodoCaixa, TiposExatosMesmoNaColunaSemCaixa)
     EXPECT_EQ(r->vendidos.custo, m("1,00"));
 }
 
+TEST_F(PeriodoCaixa, ValoresInteirosGuardadosComoInteiros)
+{
+    // A CURRENCY column keeps 30.0 as the integer 30: read exactly, negatives and large ones too.
+    using teste::Movimento;
+    const QDate d(2026, 12, 6);
+    teste::insere(inst, Movimento{"Venda A Vista Dinheiro", 900000000000.0, d});
+    teste::insere(inst, Movimento{"Outros Pagamentos", -30.0, d, "01", "LUZ", 0});
+    teste::insere(inst, Movimento{"Venda A Vista Dinheiro", 0.0, d});
+    inst.sql(inst.bancoPrincipal(), "INSERT INTO MovProd (DT_BASE, Tipo, TP_VENDA, Valor, PC, Quantid) VALUES (?, 'Saida', 'A vista', 7, 3, 2)",
+             {d});
+    EXPECT_EQ(teste::linhasTexto(inst.bancoPrincipal(), "SELECT DISTINCT typeof(Valor) FROM MovCaixa"), QStringList{"integer"});
+    caixa::Selecao s{d, d, {}};
+    const auto r = caixa::totalizaPeriodo(g::CaminhoBanco, s);
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->totais.vendaDin, m("900000000000,00"));
+    EXPECT_EQ(r->totais.pagDiversos, m("-30,00"));
+    EXPECT_EQ(r->totais.saldo, m("899999999970,00"));
+    ASSERT_EQ(r->totais.pagamentos.size(), 1);
+    EXPECT_EQ(r->totais.pagamentos[0].valor, m("-30,00"));
+    EXPECT_EQ(r->totais.vendasDinheiro, 2);
+    EXPECT_EQ(r->vendidos.venda, m("7,00"));
+    EXPECT_EQ(r->vendidos.custo, m("6,00"));
+    EXPECT_EQ(r->vendidos.lucro, m("1,00"));
+}
+
 TEST_F(PeriodoCaixa, BancoIlegivelDizPorque)
 {
     inst.sql(inst.bancoPrincipal(), "DROP TABLE MovCaixa");

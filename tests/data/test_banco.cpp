@@ -54,6 +54,41 @@ TEST(Banco, UmaConexaoPorArquivoQualquerQueSejaAGrafia)
     EXPECT_FALSE(QSqlDatabase::contains(nome));
 }
 
+// A path already connected is not resolved again on every statement; it must still follow the
+// file: gone while connected, back after a close, another installation's under the same path.
+TEST(Banco, CaminhoJaConectadoSegueOArquivo)
+{
+    QString primeiraConexao;
+    {
+        teste::Instalacao inst;
+        QSqlDatabase db;
+        ASSERT_TRUE(banco::abre(Principal, &db));
+        primeiraConexao = db.connectionName();
+        Erro e;
+        ASSERT_TRUE(banco::executa(Principal, "CREATE TABLE marca (a)", {}, &e)) << e.descricao.toStdString();
+        ASSERT_TRUE(banco::executa(Principal, "SELECT count(*) FROM marca", {}, &e));
+
+        const QString arquivo = inst.bancoPrincipal();
+        const QString guardado = arquivo + ".guardado";
+        ASSERT_TRUE(QFile::rename(arquivo, guardado));
+        EXPECT_FALSE(banco::executa(Principal, "SELECT count(*) FROM marca", {}, &e));
+        EXPECT_EQ(e.numero, ErroArquivoInexistente);
+        EXPECT_FALSE(banco::abre(Principal, nullptr, &e));
+        EXPECT_EQ(e.numero, ErroArquivoInexistente);
+
+        db = QSqlDatabase();
+        banco::fecha(Principal);
+        ASSERT_TRUE(QFile::rename(guardado, arquivo));
+        EXPECT_TRUE(banco::executa(Principal, "SELECT count(*) FROM marca", {}, &e)) << e.descricao.toStdString();
+    }
+    teste::Instalacao outra;
+    QSqlDatabase db;
+    ASSERT_TRUE(banco::abre(Principal, &db));
+    EXPECT_NE(db.connectionName(), primeiraConexao);
+    Erro e;
+    EXPECT_FALSE(banco::executa(Principal, "SELECT count(*) FROM marca", {}, &e)) << "a tabela era da outra instalação";
+}
+
 TEST(Banco, ErrosDoMotorComNossosNumeros)
 {
     teste::Instalacao inst;
