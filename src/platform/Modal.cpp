@@ -79,15 +79,16 @@ namespace {
 // A window manager keeps a window above the one it is transient for. A top-level window
 // without one is transient for the whole application, so the main window (or any other) may
 // be stacked over it and over the window that opened it.
-void ficaSobre(QWidget* janela)
+QWidget* ficaSobre(QWidget* janela)
 {
     // Over the opener even when the window's parent is another (the main window, say): two
     // windows transient for the same parent may stack either way.
     QWidget* dono = abridor(janela);
-    if (!dono) return;
+    if (!dono) return nullptr;
     (void)janela->winId();   // the native window, to hold the link
     (void)dono->winId();
     if (QWindow* w = janela->windowHandle()) w->setTransientParent(dono->windowHandle());
+    return dono;
 }
 
 void agendaManipulador(QWidget* janela)
@@ -145,7 +146,7 @@ int mostra(QWidget* janela)
     if (janela->isVisible())
         janela->hide();
     janela->setWindowModality(Qt::ApplicationModal);
-    ficaSobre(janela);
+    const QPointer<QWidget> dono = ficaSobre(janela);
     // A window narrower than its caption would show it cut ("Limpeza d… rodutos…").
     if (janela->isWindow() && !janela->isMaximized() && janela->width() < larguraParaTitulo(janela))
         janela->resize(larguraParaTitulo(janela), janela->height());
@@ -172,8 +173,13 @@ int mostra(QWidget* janela)
     }
     if (erro && p && p->isVisible())
         p->hide();   // nothing is left modal over the windows below
-    if (p && !p->isVisible())
+    if (p && !p->isVisible()) {
         p->setWindowModality(antes);
+        // Closed: the link goes (a hidden window kept loaded must not pass for its opener's
+        // active child) and the opener takes the keyboard back, as a window manager gives it.
+        if (QWindow* w = p->windowHandle()) w->setTransientParent(nullptr);
+        if (dono && dono->isVisible()) dono->activateWindow();
+    }
     if (erro)
         std::rethrow_exception(erro);
     return dialogo && p ? dialogo->result() : 0;

@@ -344,3 +344,22 @@ TEST_F(Janelas, ModalNuncaCortaOTitulo)
     EXPECT_GE(vista, modal::larguraParaTitulo(&estreita));
     EXPECT_EQ(vistaLarga, 600);   // a window already wide enough keeps its size
 }
+
+// A window kept loaded after it closes (the settings window) must not pass for its opener's
+// active child: the opener has the keyboard back, as a window manager gives it.
+TEST_F(Janelas, ModalFechadoDevolveOTecladoAQuemAbriu)
+{
+    QWidget tela;
+    tela.setObjectName("frmVendas");
+    tela.show();
+    tela.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&tela));
+    QDialog configura;   // kept after closing, as a window loaded hidden is
+    modal::defineManipulador([&](QWidget* w) { static_cast<QDialog*>(w)->accept(); });
+    modal::mostra(&configura);
+    modal::defineManipulador({});
+    EXPECT_FALSE(configura.isVisible());
+    EXPECT_EQ(configura.windowHandle()->transientParent(), nullptr);
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&tela));
+    EXPECT_EQ(QApplication::activeWindow(), &tela);
+}
