@@ -161,6 +161,8 @@ FrmVendas::FrmVendas(QWidget* pai) : QMainWindow(pai)
     l1->setContentsMargins(0, 0, 0, 0);
     listagem_ = new QListWidget(frame1);
     listagem_->setObjectName(QStringLiteral("Listagem"));
+    // Receipt lines are all one height: the list need not measure every line at each item.
+    listagem_->setUniformItemSizes(true);
     QFont fl(QStringLiteral("Lucida Console"));
     fl.setStyleHint(QFont::Monospace);
     fl.setPointSizeF(11.25);
