@@ -148,8 +148,11 @@ int mostra(QWidget* janela)
     janela->setWindowModality(Qt::ApplicationModal);
     const QPointer<QWidget> dono = ficaSobre(janela);
     // A window narrower than its caption would show it cut ("Limpeza d… rodutos…").
-    if (janela->isWindow() && !janela->isMaximized() && janela->width() < larguraParaTitulo(janela))
-        janela->resize(larguraParaTitulo(janela), janela->height());
+    if (janela->isWindow() && !janela->isMaximized()) {
+        // A window never sized by its code takes the size its layout asks for at the first show.
+        const QSize s = janela->testAttribute(Qt::WA_Resized) ? janela->size() : janela->sizeHint();
+        if (s.width() < larguraParaTitulo(janela)) janela->resize(larguraParaTitulo(janela), s.height());
+    }
     janela->show();
     std::exception_ptr erro;
     if (janela->isVisible()) {

@@ -3,6 +3,7 @@
 #include "platform/Modal.h"
 
 #include <QDialog>
+#include <QVBoxLayout>
 #include <QInputDialog>
 #include <QLabel>
 #include <QWindow>
@@ -343,6 +344,7 @@ TEST_F(Janelas, ModalNuncaCortaOTitulo)
     modal::defineManipulador({});
     EXPECT_GE(vista, modal::larguraParaTitulo(&estreita));
     EXPECT_EQ(vistaLarga, 600);   // a window already wide enough keeps its size
+
 }
 
 // A window kept loaded after it closes (the settings window) must not pass for its opener's
