@@ -31,7 +31,8 @@ void mostra()
     janela.defineVendedor(g::OperadorCaixa);
     frmVendas::defineTxtPesquisa(QString());
     janela.TotalCompra_click();
-    janela.showMaximized();
+    // Maximised when modal::mostra shows it: a window shown before is hidden and shown again.
+    janela.setWindowState(janela.windowState() | Qt::WindowMaximized);
     modal::mostra(&janela);
 }
 } // namespace
