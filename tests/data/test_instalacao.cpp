@@ -545,7 +545,8 @@ TEST_F(ProgramaInstalar, MortoEmQualquerPontoDeixaNadaOuTudo)
     const int pontos = 60;
     for (int i = 0; i < pontos; ++i) {
         const QString raiz = dir.path() + QStringLiteral("/r%1").arg(i);
-        const int espera = int(duracao * i / (pontos - 10));   // the last ones let it finish
+        // Spread over one measured run; the last ones let it finish, however loaded the machine.
+        const int espera = i >= pontos - 10 ? 60000 : int(duracao * i / (pontos - 10));
         SCOPED_TRACE(QStringLiteral("morto após %1 ms").arg(espera).toStdString());
         QProcess p;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
