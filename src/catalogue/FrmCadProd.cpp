@@ -148,7 +148,7 @@ FrmCadProd::FrmCadProd(QWidget* parent) : ui::JanelaCadastro(frmCadProd::dtaCadP
     OrdemCodigo_ = ferramenta("OrdemCodigo", "#", "Ordena os produtos por código");
     OrdemDescri_ = ferramenta("OrdemDescri", "A", "Ordena os produtos por descrição");
     auto* entrada = ferramenta("entradaemgrupo", "\u2261", "Entrada de produtos em lista.");
-    auto* relatorio = ferramenta("RelatorioProd", "\u2399", "Relatórios de Produtos...");
+    auto* relatorio = ferramenta("RelatorioProd", "\u25A4", "Relatórios de Produtos...");
     auto* sair = ferramenta("sair", "\u00D7", "Sair");
     barra->addStretch(1);
     OrdemDescri_->hide();
