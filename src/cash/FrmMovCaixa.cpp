@@ -194,6 +194,31 @@ FrmMovCaixa::FrmMovCaixa(QWidget* pai) : ui::JanelaCadastro(frmMovCaixa::dtaMovC
     dados().mudouRegistro();
 }
 
+void FrmMovCaixa::posicionaPainel()
+{
+    if (!frameTot_) return;
+    // An overlay outside the window's layout: it takes the size it asks for, over the list.
+    const QSize t = frameTot_->sizeHint().boundedTo(size());
+    frameTot_->resize(t);
+    QPoint p = gridMovCaixa_->geometry().center() - QPoint(t.width() / 2, t.height() / 2);
+    p.setX(qBound(0, p.x(), qMax(0, width() - t.width())));
+    p.setY(qBound(0, p.y(), qMax(0, height() - t.height())));
+    frameTot_->move(p);
+    frameTot_->raise();
+}
+
+void FrmMovCaixa::resizeEvent(QResizeEvent* e)
+{
+    ui::JanelaCadastro::resizeEvent(e);
+    posicionaPainel();
+}
+
+void FrmMovCaixa::showEvent(QShowEvent* e)
+{
+    ui::JanelaCadastro::showEvent(e);
+    posicionaPainel();   // opened by the report centre before the window showed
+}
+
 void FrmMovCaixa::keyPressEvent(QKeyEvent* e)
 {
     // The window handles no key of its own: Esc does not close it.
@@ -214,6 +239,7 @@ void FrmMovCaixa::fechar_Click()
 {
     if (!frameTot_) frameTot_ = new FrameTot(this);
     frameTot_->abre();
+    posicionaPainel();
 }
 
 void FrmMovCaixa::Incluir_Click()

@@ -26,10 +26,13 @@ public:
 protected:
     void mostraRegistro() override {}   // the grid follows the cursor by itself
     void keyPressEvent(QKeyEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
+    void showEvent(QShowEvent* e) override;
 
 private:
     void Incluir_Click();
-    FrameTot* frameTot_ = nullptr;   // the cash totals panel over the list, hidden until Fechar
+    FrameTot* frameTot_ = nullptr;
+    void posicionaPainel();   // the panel over the middle of the list, inside the window   // the cash totals panel over the list, hidden until Fechar
     void OK_Click();
     void Cancel_Click();
     void CosulMovProd_Click();

@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTableView>
 #include <QTest>
 
 namespace {
@@ -124,6 +125,12 @@ TEST_F(MovCaixa, FecharAbreOPainelDeTotaisComAsDatasDeHoje)
     auto* painel = w.findChild<QFrame*>("FrameTot");
     ASSERT_NE(painel, nullptr);
     EXPECT_TRUE(painel->isVisible());
+    // Over the list, whole, and big enough for what it holds.
+    auto* grade = teste::filho<QTableView>(&w, "gridMovCaixa");
+    EXPECT_TRUE(QRect(QPoint(0, 0), w.size()).contains(painel->geometry()));
+    EXPECT_TRUE(painel->geometry().intersects(grade->geometry()));
+    EXPECT_GE(painel->width(), painel->sizeHint().width() - 1);
+    EXPECT_GE(painel->height(), std::min(painel->sizeHint().height(), w.height()));
     painel->hide();
     w.fechar_Click();   // as the report centre calls it before showing the window
     EXPECT_TRUE(painel->isVisible());
