@@ -6,7 +6,9 @@
 #include <QInputDialog>
 #include <QLabel>
 #include <QLayout>
+#include <QGridLayout>
 #include <QMessageBox>
+#include <QSpacerItem>
 #include <QPushButton>
 #include <cstdio>
 
@@ -83,6 +85,13 @@ public:
                 escape = p;
         }
         caixa.setDefaultButton(criados[indicePadrao]);
+        // A message box sizes itself to its text; a row as wide as its caption keeps that whole.
+        if (auto* grade = qobject_cast<QGridLayout*>(caixa.layout())) {
+            const QMargins m = grade->contentsMargins();
+            grade->addItem(new QSpacerItem(modal::larguraParaTitulo(&caixa) - m.left() - m.right(), 0,
+                                           QSizePolicy::Minimum, QSizePolicy::Fixed),
+                           grade->rowCount(), 0, 1, grade->columnCount());
+        }
         // Yes/No and Abort/Retry/Ignore have no way out but a button, as on Windows.
         if (escape)
             caixa.setEscapeButton(escape);

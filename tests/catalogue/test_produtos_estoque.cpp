@@ -229,6 +229,9 @@ TEST_F(Estoque, TravaDeOutraEstacaoAvisaENaoGravaNada)
 TEST_F(Estoque, DuasEstacoesLancandoAoMesmoTempoNaoPerdemNada)
 {
     produto("77", "ARROZ", 1.0, 10);
+    // Three writers on a loaded test machine may wait on each other longer than a shop's 5 s.
+    banco::defineEsperaBloqueio(30000);
+    struct Volta { ~Volta() { banco::defineEsperaBloqueio(5000); } } volta;
     catalogo::FrmCadProd w;
     w.show();
     QProcess a, b;

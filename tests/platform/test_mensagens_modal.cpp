@@ -175,6 +175,22 @@ TEST_F(Janelas, InputBoxReal)
 
 // The box is as wide as its title (the window manager elides a title that does not fit) and
 // its prompt, short default text or not.
+TEST_F(Janelas, MsgBoxLargaParaOTitulo)
+{
+    const QString titulo = QString::fromUtf8("Excluir Movimento do Caixa de Hoje");
+    int largura = 0, tituloNecessario = 0;
+    modal::defineManipulador([&](QWidget* w) {
+        QFont negrito = w->font();
+        negrito.setBold(true);
+        tituloNecessario = QFontMetrics(negrito).horizontalAdvance(titulo) + 100;   // and the buttons
+        largura = w->frameGeometry().width();
+        QTest::keyClick(w, Qt::Key_Escape);
+    });
+    (void)msg::MsgBox(QString::fromUtf8("Confirma Exclusão"), msg::YesNo | msg::Question, titulo);
+    modal::defineManipulador({});
+    EXPECT_GE(largura, tituloNecessario);
+}
+
 TEST_F(Janelas, InputBoxLargoParaTituloEPergunta)
 {
     const struct {

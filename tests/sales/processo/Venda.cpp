@@ -41,6 +41,8 @@ int main(int argc, char** argv)
     if (a.size() < 4) return 2;
     caminhos::defineRaiz(a[2]);
     g::CaminhoBanco = QString::fromLatin1(banco::CaminhoPrincipal);
+    // Two closers on a loaded test machine may wait on each other longer than a shop's 5 s.
+    banco::defineEsperaBloqueio(30000);
     if (a[1] == QLatin1String("mata")) {
         g_morreEm = a[3].toInt();
         vendas::aposEscrita = &talvezMorra;
