@@ -69,13 +69,8 @@ LojaCupom lojaDoCupom()
     Cursor& c = frmUsuario::DtaUsuario().cursor();
     // Fresh: store data edited since the last sale is printed on this one.
     if (!c.Refresh() || c.EOF_()) return l;
+    static_cast<relatorios::Loja&>(l) = relatorios::lojaAtual();
     auto campo = [&c](const char* nome) { return c.campo(QString::fromLatin1(nome)).toString(); };
-    l.razsocial = campo("razsocial");
-    l.tel = campo("Tel");
-    l.endereco = campo("Endereco");
-    l.bairro = campo("bairro");
-    l.estado = campo("estado");
-    l.cnpj = campo("CNPJ");
     l.mens1 = campo("mens1");
     l.mens2 = campo("mens2");
     l.mens3 = campo("mens3");

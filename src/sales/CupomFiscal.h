@@ -13,6 +13,7 @@
 #include "Cupom.h"
 #include "fiscal/ImpressoraFiscal.h"
 #include "platform/Currency.h"
+#include "reports/ImprimirTexto.h"
 
 #include <QList>
 #include <QString>
@@ -41,8 +42,8 @@ struct VendaRegistrada {
 };
 
 // The store fields the coupon carries (table Usuario).
-struct LojaCupom {
-    QString razsocial, tel, endereco, bairro, estado, cnpj, mens1, mens2, mens3;
+struct LojaCupom : relatorios::Loja {   // the store header's fields and the coupon's messages
+    QString mens1, mens2, mens3;
 };
 
 // The driver of the workstation's current model key (g::ModeloFiscal, kept up to date by the

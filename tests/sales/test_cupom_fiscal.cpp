@@ -104,8 +104,8 @@ vendas::VendaRegistrada vendaDeUmItem(const char* valor = "11,98")
     return v;
 }
 
-const vendas::LojaCupom loja{"MERCADO BOM PRECO LTDA", "3333-4444", "RUA DAS FLORES, 10", "CENTRO", "SP",
-                             "12.345.678/0001-90", "OBRIGADO PELA PREFERENCIA", "VOLTE SEMPRE", "TROCAS EM 7 DIAS"};
+const vendas::LojaCupom loja{{true, "MERCADO BOM PRECO LTDA", "3333-4444", "RUA DAS FLORES, 10", "CENTRO", "SP",
+                              "12.345.678/0001-90"}, "OBRIGADO PELA PREFERENCIA", "VOLTE SEMPRE", "TROCAS EM 7 DIAS"};
 
 const QString abreSemCliente = R"(Abre_Cupom("MERCADO BOM PRECO LTDA", "3333-4444", "RUA DAS FLORES, 10", "CENTRO", )"
                                R"("SP", "12.345.678/0001-90", "58", "Venda A Vista Dinheiro", "0", " ", " ", " ", " "))";
