@@ -256,7 +256,7 @@ QVariant paraBanco(const QVariant& v)
 }
 
 // Every connection of ours compares text by the same rules: the files' indexes are ordered by them.
-static void regrasDeTexto(sqlite3* h)
+void interno::regrasDeTexto(sqlite3* h)
 {
     if (!h) return;
     sqlite3_extended_result_codes(h, 1);
@@ -449,7 +449,7 @@ bool conecta(const QString& caminho, Conexao* c, Erro* erro)
         return false;
     }
     sqlite3* h = handle(nome);
-    regrasDeTexto(h);
+    interno::regrasDeTexto(h);
     // Set on the very handle the cursors step: a second writer waits instead of failing at once.
     if (h) sqlite3_busy_timeout(h, EsperaBloqueio);
     QSqlQuery q(nova);
@@ -577,7 +577,7 @@ bool copiaConsistente(const QString& origem, const QString& destino, Erro* erro)
             if (erro) *erro = traduz(db.lastError());
         } else {
             // The copy's indexes are rebuilt: by our text rules, as the original's were.
-            regrasDeTexto(interno::handle(nome));
+            interno::regrasDeTexto(interno::handle(nome));
             QSqlQuery q(db);
             ok = q.prepare(QStringLiteral("VACUUM INTO ?"));
             if (ok) {
@@ -608,6 +608,8 @@ void fecha(const QString& caminho)
     }
     fechaConexao(interno::nomeConexao(arquivo));
 }
+
+int interno::esperaBloqueio() { return EsperaBloqueio; }
 
 void defineEsperaBloqueio(int ms)
 {

@@ -23,6 +23,10 @@ sqlite3* handle(const QString& nomeConexao);
 using AoFechar = std::function<void(const QString& nomeConexao)>;
 int registraAoFechar(AoFechar f);
 void removeAoFechar(int id);
+// The text rules every connection of ours is given (a connection opened by hand needs them too).
+void regrasDeTexto(sqlite3* h);
+// The lock wait in force, in ms.
+int esperaBloqueio();
 }
 
 struct Erro;

@@ -11,14 +11,21 @@
 #include <QTime>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <condition_variable>
 #include <limits>
+#include <mutex>
 #include <sqlite3.h>
+#include <thread>
 #include <vector>
 
 // A table cursor keeps only the rowids of its set, in set order, and reads the current
 // row when it is asked for (as a keyset does): a million-row catalogue costs a few MB.
 // A query that is not a plain single-table SELECT is read whole and is read-only.
+// A large set's keys are read by a thread of its own, on a connection of its own, inside one read
+// transaction that first counted them: the set is known at once, its first rows show while the
+// rest arrive, and the keys are the same snapshot the count was.
 
 namespace {
 
@@ -301,6 +308,69 @@ struct Busca {
 // Enough for a window that alternates a few searches; each holds one int per match.
 constexpr size_t BuscasGuardadas = 8;
 
+// From this many rows on, a table cursor's keys are read in the background.
+int limiarCarga = 50000;
+
+// The keys still being read: the thread writes the slots below the count and publishes how
+// many are ready; nothing else touches the vector until it has finished.
+struct Carga {
+    sqlite3* h = nullptr;
+    sqlite3_stmt* st = nullptr;
+    std::thread fio;
+    std::atomic<size_t> prontas{0};
+    std::atomic<bool> fim{false};
+    std::mutex m;
+    std::condition_variable cv;
+    int rc = SQLITE_DONE;          // read by the owner after the thread ended
+    QString mensagem;
+
+    void le(qint64* destino, size_t n)
+    {
+        size_t i = 0;
+        int r = SQLITE_DONE;
+        while (i < n && (r = sqlite3_step(st)) == SQLITE_ROW) {
+            destino[i++] = sqlite3_column_int64(st, 0);
+            if ((i & 1023) == 0) publica(i);
+        }
+        if (i == n) r = SQLITE_DONE;
+        else if (r == SQLITE_DONE) r = SQLITE_CORRUPT;  // fewer rows than the count of the same snapshot
+        rc = r;
+        if (r != SQLITE_DONE) mensagem = QString::fromUtf8(sqlite3_errmsg(h));
+        sqlite3_finalize(st);
+        st = nullptr;
+        // Ends the read transaction: other workstations may commit again.
+        sqlite3_exec(h, "COMMIT", nullptr, nullptr, nullptr);
+        {
+            std::lock_guard<std::mutex> g(m);
+            prontas.store(i, std::memory_order_release);
+            fim.store(true, std::memory_order_release);
+        }
+        cv.notify_all();
+    }
+
+    void publica(size_t i)
+    {
+        {
+            std::lock_guard<std::mutex> g(m);
+            prontas.store(i, std::memory_order_release);
+        }
+        cv.notify_all();
+    }
+
+    void espera(size_t p)
+    {
+        std::unique_lock<std::mutex> lk(m);
+        cv.wait(lk, [&] { return prontas.load(std::memory_order_acquire) > p || fim.load(std::memory_order_acquire); });
+    }
+
+    ~Carga()
+    {
+        if (fio.joinable()) fio.join();
+        if (st) sqlite3_finalize(st);
+        if (h) sqlite3_close_v2(h);
+    }
+};
+
 } // namespace
 
 struct Cursor::Impl {
@@ -321,6 +391,7 @@ struct Cursor::Impl {
     QVector<Coluna> colunas;
     QHash<QString, int> porNome;    // lower-case name -> index
     std::vector<qint64> chaves;     // table cursors
+    std::unique_ptr<Carga> carga;   // keys still arriving
     std::vector<QVector<QVariant>> linhas; // read-only queries
     int pos = 0;
     bool apagado = false;           // current record deleted: no current record until a move
@@ -365,8 +436,94 @@ struct Cursor::Impl {
         return false;
     }
 
+    // The key at a position, waiting for it when it has not arrived yet.
+    qint64 chave(int p)
+    {
+        if (carga && size_t(p) >= carga->prontas.load(std::memory_order_acquire)) {
+            carga->espera(size_t(p));
+            if (size_t(p) >= carga->prontas.load(std::memory_order_acquire)) terminaCarga(false);
+        }
+        return chaves[size_t(p)];
+    }
+
+    // Every key in place (before the vector is searched whole or changed). A read that failed
+    // part-way leaves the missing rows reading as gone, with the engine's error.
+    void terminaCarga(bool interrompe)
+    {
+        if (!carga) return;
+        if (interrompe) sqlite3_interrupt(carga->h);
+        if (carga->fio.joinable()) carga->fio.join();
+        const int rc = carga->rc;
+        const QString msg = carga->mensagem;
+        const size_t prontas = carga->prontas.load();
+        carga.reset();
+        if (interrompe || rc == SQLITE_DONE) return;
+        std::fill(chaves.begin() + qsizetype(prontas), chaves.end(), qint64(0));
+        erro = banco::traduzSqlite(rc, msg);
+    }
+
+    // The set's keys through a connection of its own when the set is large; false leaves the
+    // reading to the caller (a small set, a transaction under way, the local file, a failure).
+    bool carregaEmSegundoPlano(const QString& cauda, const QString& filtroSet, const QVariantList& valores)
+    {
+        if (!sqlite3_get_autocommit(h)) return false;   // its own uncommitted rows are not on the file
+        const QString e = esquemaFonte.isEmpty() ? esquemaConexao : esquemaFonte;
+        if (!e.isEmpty() && e.compare(QLatin1String("main"), Qt::CaseInsensitive) != 0) return false;
+        static const QRegularExpression limite(QStringLiteral("\\bLIMIT\\b"), QRegularExpression::CaseInsensitiveOption);
+        if (limite.match(cauda).hasMatch()) return false;
+        const char* arquivo = sqlite3_db_filename(h, "main");
+        if (!arquivo || !*arquivo) return false;
+        const QString onde = filtroSet.isEmpty() ? QString() : QStringLiteral(" WHERE (") + filtroSet + u')';
+        auto ligaFiltro = [&](sqlite3_stmt* st) {
+            const int n = sqlite3_bind_parameter_count(st);
+            for (int i = 0; i < n && i < valores.size(); ++i) ::liga(st, i + 1, valores[i]);
+        };
+        {   // A look at most limiarCarga rows deep: small sets stay on the plain read.
+            Comando c;
+            if (!prepara(QStringLiteral("SELECT count(*) FROM (SELECT 1 FROM ") + nomeTabela() + onde
+                             + QStringLiteral(" LIMIT ") + QString::number(limiarCarga) + u')', c)) {
+                erro = {};   // the plain read will say what is wrong
+                return false;
+            }
+            ligaFiltro(c.st);
+            if (sqlite3_step(c.st) != SQLITE_ROW || sqlite3_column_int64(c.st, 0) < limiarCarga) return false;
+        }
+        auto nova = std::make_unique<Carga>();
+        if (sqlite3_open_v2(arquivo, &nova->h, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK)
+            return false;
+        banco::interno::regrasDeTexto(nova->h);
+        sqlite3_busy_timeout(nova->h, banco::interno::esperaBloqueio());
+        auto executa = [&](const QString& sql, sqlite3_stmt** saida) {
+            const QByteArray u = sql.toUtf8();
+            return sqlite3_prepare_v2(nova->h, u.constData(), int(u.size()), saida, nullptr) == SQLITE_OK;
+        };
+        if (sqlite3_exec(nova->h, "BEGIN", nullptr, nullptr, nullptr) != SQLITE_OK) return false;
+        sqlite3_stmt* conta = nullptr;
+        const QString t = aspas(tabela);
+        if (!executa(QStringLiteral("SELECT count(*) FROM ") + t + onde, &conta)) {
+            sqlite3_finalize(conta);
+            return false;
+        }
+        ligaFiltro(conta);
+        const bool contou = sqlite3_step(conta) == SQLITE_ROW;
+        const qint64 n = contou ? sqlite3_column_int64(conta, 0) : -1;
+        sqlite3_finalize(conta);
+        if (!contou || n < 0 || n > std::numeric_limits<int>::max()) return false;
+        if (!executa(QStringLiteral("SELECT rowid FROM ") + t + cauda, &nova->st)) return false;
+        const int np = sqlite3_bind_parameter_count(nova->st);
+        if (valores.size() < np) return false;
+        for (int i = 0; i < np; ++i) ::liga(nova->st, i + 1, valores[i]);
+        chaves.assign(size_t(n), 0);
+        Carga* c = nova.get();
+        qint64* destino = chaves.data();
+        c->fio = std::thread([c, destino, n] { c->le(destino, size_t(n)); });
+        carga = std::move(nova);
+        return true;
+    }
+
     void soltaComandos()
     {
+        terminaCarga(false);
         if (stLinha) sqlite3_finalize(stLinha);
         stLinha = nullptr;
         for (auto& b : buscas) b->solta();
@@ -451,6 +608,7 @@ struct Cursor::Impl {
 
     void limpaConjunto()
     {
+        terminaCarga(true);
         chaves.clear();
         chaves.shrink_to_fit();
         linhas.clear();
@@ -483,7 +641,7 @@ struct Cursor::Impl {
                 return linha;
             }
         }
-        sqlite3_bind_int64(stLinha, 1, chaves[size_t(pos)]);
+        sqlite3_bind_int64(stLinha, 1, chave(pos));
         const int rc = sqlite3_step(stLinha);
         if (rc == SQLITE_ROW) {
             linhaExiste = true;
@@ -501,6 +659,7 @@ struct Cursor::Impl {
 
     void constroiIndice()
     {
+        terminaCarga(false);
         indiceOk = true;
         densa.clear();
         pares.clear();
@@ -543,6 +702,7 @@ struct Cursor::Impl {
 
     void acrescentaChave(qint64 id)
     {
+        terminaCarga(false);
         chaves.push_back(id);
         if (!indiceOk) return;
         const size_t n = chaves.size();
@@ -560,6 +720,7 @@ struct Cursor::Impl {
 
     void removeChave(int p)
     {
+        terminaCarga(false);
         chaves.erase(chaves.begin() + p);
         if (!crescente) indiceOk = false;
     }
@@ -664,7 +825,7 @@ struct Cursor::Impl {
                 return falhaMotor(), -2;
             }
         }
-        if (!ligaBusca(b.confere, b.valores, chaves[size_t(p)])) return -2;
+        if (!ligaBusca(b.confere, b.valores, chave(p))) return -2;
         const int rc = sqlite3_step(b.confere);
         sqlite3_reset(b.confere);
         if (rc == SQLITE_ROW) return 1;
@@ -835,6 +996,7 @@ Cursor::Cursor() : d(std::make_unique<Impl>())
 Cursor::~Cursor()
 {
     banco::interno::removeAoFechar(d->ouvinte);
+    d->terminaCarga(true);
     d->soltaComandos();
 }
 
@@ -842,6 +1004,7 @@ bool Cursor::Refresh()
 {
     d->erro = {};
     if (d->pendente != Impl::Pendente::Nada) return d->falha(ErroEdicaoPendente, QStringLiteral("Edição pendente"));
+    d->terminaCarga(true);
     d->soltaComandos();
     d->limpaConjunto();
     d->colunas.clear();
@@ -887,14 +1050,17 @@ bool Cursor::Refresh()
                                 + u')', f)) return false;
             d->valoresFiltro = sqlite3_bind_parameter_count(f.st);
         }
-        Comando c;
-        if (!d->prepara(QStringLiteral("SELECT rowid FROM ") + d->nomeTabela() + cauda, c)) return false;
-        if (!d->liga(c, Parametros)) return false;
-        int rc;
-        while ((rc = sqlite3_step(c.st)) == SQLITE_ROW) d->chaves.push_back(sqlite3_column_int64(c.st, 0));
-        if (rc != SQLITE_DONE) {
-            d->limpaConjunto();
-            return d->falhaMotor();
+        if (!d->carregaEmSegundoPlano(cauda, filtro, Parametros)) {
+            d->chaves.clear();
+            Comando c;
+            if (!d->prepara(QStringLiteral("SELECT rowid FROM ") + d->nomeTabela() + cauda, c)) return false;
+            if (!d->liga(c, Parametros)) return false;
+            int rc;
+            while ((rc = sqlite3_step(c.st)) == SQLITE_ROW) d->chaves.push_back(sqlite3_column_int64(c.st, 0));
+            if (rc != SQLITE_DONE) {
+                d->limpaConjunto();
+                return d->falhaMotor();
+            }
         }
         d->porTabela = true;
         d->tabela = tabela;
@@ -1112,7 +1278,7 @@ bool Cursor::Edit()
     d->buffer = l;
     d->alterado = QVector<bool>(d->colunas.size(), false);
     d->falhas = QVector<Erro>(d->colunas.size());
-    d->rowidEdicao = d->chaves[size_t(d->pos)];
+    d->rowidEdicao = d->chave(d->pos);
     d->pendente = Impl::Pendente::Edicao;
     return true;
 }
@@ -1180,7 +1346,7 @@ bool Cursor::Delete()
     if (!d->conecta()) return false;
     Comando c;
     if (!d->prepara(QStringLiteral("DELETE FROM ") + d->nomeTabela() + QStringLiteral(" WHERE rowid = ?"), c)) return false;
-    sqlite3_bind_int64(c.st, 1, d->chaves[size_t(d->pos)]);
+    sqlite3_bind_int64(c.st, 1, d->chave(d->pos));
     if (sqlite3_step(c.st) != SQLITE_DONE) return d->falhaMotor();
     if (sqlite3_changes(d->h) == 0) return d->falha(ErroRegistroExcluido, QStringLiteral("O registro foi excluído"));
     d->removeChave(d->pos);
@@ -1201,7 +1367,7 @@ QString Cursor::tabela() const
 qint64 Cursor::rowid() const
 {
     if (!d->porTabela || !d->temAtual()) return -1;
-    return d->chaves[size_t(d->pos)];
+    return d->chave(d->pos);
 }
 
 QVector<QVariantList> Cursor::linhasEm(int desde, int quantas) const
@@ -1224,7 +1390,7 @@ QVector<QVariantList> Cursor::linhasEm(int desde, int quantas) const
     for (int p = desde; p < ate; ++p) {
         QVariantList l;
         l.reserve(n);
-        sqlite3_bind_int64(c.st, 1, d->chaves[size_t(p)]);
+        sqlite3_bind_int64(c.st, 1, d->chave(p));
         if (sqlite3_step(c.st) == SQLITE_ROW)
             for (int i = 0; i < n; ++i) l << valorColuna(c.st, i, d->colunas[i].tipo);
         else
@@ -1243,10 +1409,13 @@ QVariant Cursor::valorEm(int posicao, const QString& nome) const
     return l.isEmpty() ? QVariant() : l.first().value(*it);
 }
 
+void Cursor::defineLimiarCarga(int linhas) { limiarCarga = std::max(1, linhas); }
+
 void Cursor::reinicia()
 {
     d->terminaEdicao();
     d->rowidEdicao = -1;
+    d->terminaCarga(true);
     d->soltaComandos();
     d->limpaConjunto();
     d->colunas.clear();

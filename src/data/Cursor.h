@@ -85,6 +85,8 @@ public:
     // Back to a cursor never set up: set dropped, pending edit dropped, DatabaseName,
     // RecordSource, Parametros and Caption cleared (a shared cursor released in place).
     void reinicia();
+    // From how many rows a table cursor's keys are read in the background (50000); tests lower it.
+    static void defineLimiarCarga(int linhas);
 
 private:
     struct Impl;

@@ -18,12 +18,15 @@ namespace {
 
 const QString Principal = QStringLiteral("C:\\Talvo-Plus\\Base de dados.mdb");
 
-class CursorTeste : public ::testing::Test {
+// Each case runs twice: keys read in place, and keys read in the background (every set counts as large).
+class CursorTeste : public ::testing::TestWithParam<bool> {
 protected:
     teste::Instalacao inst;
+    ~CursorTeste() override { Cursor::defineLimiarCarga(50000); }
 
     void SetUp() override
     {
+        Cursor::defineLimiarCarga(GetParam() ? 1 : 50000);
         // Inserted out of name order, so table order and name order differ.
         const QList<QVariantList> produtos = {
             {"0003", QString::fromUtf8("JOÃO DE BARRO"), 1.5, 2.25},
@@ -61,7 +64,7 @@ protected:
     }
 };
 
-TEST_F(CursorTeste, TabelaVemNaOrdemDasLinhasEConsultaNaOrdemPedida)
+TEST_P(CursorTeste, TabelaVemNaOrdemDasLinhasEConsultaNaOrdemPedida)
 {
     Cursor c;
     abre(c, "CadProdutos");
@@ -75,7 +78,7 @@ TEST_F(CursorTeste, TabelaVemNaOrdemDasLinhasEConsultaNaOrdemPedida)
     EXPECT_EQ(o.tabela(), "CadProdutos");  // still updatable
 }
 
-TEST_F(CursorTeste, RefreshDeixaOPrimeiroAtualEVazioEmEOF)
+TEST_P(CursorTeste, RefreshDeixaOPrimeiroAtualEVazioEmEOF)
 {
     Cursor c;
     c.DatabaseName = Principal;
@@ -97,7 +100,7 @@ TEST_F(CursorTeste, RefreshDeixaOPrimeiroAtualEVazioEmEOF)
     EXPECT_EQ(c.campo("Produto").toString(), "ARROZ");
 }
 
-TEST_F(CursorTeste, MovimentosMarcamInicioEFim)
+TEST_P(CursorTeste, MovimentosMarcamInicioEFim)
 {
     Cursor c;
     abre(c, "CadProdutos");
@@ -127,7 +130,7 @@ struct Busca {
     const char* esperado;  // Codigo found, nullptr = no match
 };
 
-TEST_F(CursorTeste, FindFirstIgnoraCaixaInclusiveAcentuadasEProtegeOsValores)
+TEST_P(CursorTeste, FindFirstIgnoraCaixaInclusiveAcentuadasEProtegeOsValores)
 {
     const std::vector<Busca> casos = {
         {"Produto = ?", {QString::fromUtf8("joão de barro")}, "0003"},
@@ -164,7 +167,7 @@ TEST_F(CursorTeste, FindFirstIgnoraCaixaInclusiveAcentuadasEProtegeOsValores)
     }
 }
 
-TEST_F(CursorTeste, FindFirstSegueAOrdemDoConjuntoEFindNextContinua)
+TEST_P(CursorTeste, FindFirstSegueAOrdemDoConjuntoEFindNextContinua)
 {
     inst.sql(inst.bancoPrincipal(), "INSERT INTO CadProdutos (Codigo, Produto, PV) VALUES ('0005', 'ARROZ INTEGRAL', 1)");
     Cursor c;
@@ -183,7 +186,7 @@ TEST_F(CursorTeste, FindFirstSegueAOrdemDoConjuntoEFindNextContinua)
     EXPECT_TRUE(f.NoMatch());
 }
 
-TEST_F(CursorTeste, CriterioInvalidoERelatadoSemMover)
+TEST_P(CursorTeste, CriterioInvalidoERelatadoSemMover)
 {
     Cursor c;
     abre(c, "CadProdutos");
@@ -195,7 +198,7 @@ TEST_F(CursorTeste, CriterioInvalidoERelatadoSemMover)
     EXPECT_EQ(c.posicao(), 0);
 }
 
-TEST_F(CursorTeste, AddNewGravaComTiposETornaONovoAtual)
+TEST_P(CursorTeste, AddNewGravaComTiposETornaONovoAtual)
 {
     Cursor c;
     abre(c, "SELECT * FROM CadProdutos ORDER BY Produto");
@@ -230,7 +233,7 @@ TEST_F(CursorTeste, AddNewGravaComTiposETornaONovoAtual)
     EXPECT_EQ(coluna(c, "Codigo"), QStringList({"0002", "0010", "0004", "0003", "0001"}));
 }
 
-TEST_F(CursorTeste, EditAlteraSoOCampoDefinidoECancelUpdateDescarta)
+TEST_P(CursorTeste, EditAlteraSoOCampoDefinidoECancelUpdateDescarta)
 {
     Cursor c;
     abre(c, "CadProdutos");
@@ -257,7 +260,7 @@ TEST_F(CursorTeste, EditAlteraSoOCampoDefinidoECancelUpdateDescarta)
     EXPECT_EQ(contaNoBanco("SELECT count(*) FROM CadProdutos"), 4);
 }
 
-TEST_F(CursorTeste, DeleteDeixaSemAtualAteMoverEMoveNextVaiAoSeguinte)
+TEST_P(CursorTeste, DeleteDeixaSemAtualAteMoverEMoveNextVaiAoSeguinte)
 {
     Cursor c;
     abre(c, "SELECT * FROM CadProdutos ORDER BY Produto");
@@ -287,7 +290,7 @@ TEST_F(CursorTeste, DeleteDeixaSemAtualAteMoverEMoveNextVaiAoSeguinte)
     EXPECT_EQ(c.campo("Produto").toString(), "AAA");
 }
 
-TEST_F(CursorTeste, NumerosDeErroDasEdicoes)
+TEST_P(CursorTeste, NumerosDeErroDasEdicoes)
 {
     Cursor c;
     abre(c, "CadProdutos");
@@ -336,7 +339,7 @@ TEST_F(CursorTeste, NumerosDeErroDasEdicoes)
     EXPECT_EQ(c.campo("Produto").toString(), "NOVO NOME");
 }
 
-TEST_F(CursorTeste, CodigoDuplicadoE3022EAEdicaoContinuaPendente)
+TEST_P(CursorTeste, CodigoDuplicadoE3022EAEdicaoContinuaPendente)
 {
     Cursor c;
     abre(c, "CadProdutos");
@@ -359,7 +362,7 @@ TEST_F(CursorTeste, CodigoDuplicadoE3022EAEdicaoContinuaPendente)
     EXPECT_EQ(c.campo("Codigo").toString(), "0100");
 }
 
-TEST_F(CursorTeste, TabelaInexistenteE3078)
+TEST_P(CursorTeste, TabelaInexistenteE3078)
 {
     Cursor c;
     c.DatabaseName = Principal;
@@ -378,7 +381,7 @@ TEST_F(CursorTeste, TabelaInexistenteE3078)
     EXPECT_EQ(c.erro().numero, ErroTabelaInexistente);
 }
 
-TEST_F(CursorTeste, ArquivoInexistenteFalhaENaoECriado)
+TEST_P(CursorTeste, ArquivoInexistenteFalhaENaoECriado)
 {
     for (const QString& caminho : {QStringLiteral("C:\\Talvo-Plus\\Outra.mdb"), inst.raiz() + "/nada/x.mdb", QString()}) {
         Cursor c;
@@ -393,7 +396,7 @@ TEST_F(CursorTeste, ArquivoInexistenteFalhaENaoECriado)
     }
 }
 
-TEST_F(CursorTeste, CaminhoSemDiferencaDeCaixaEhOMesmoArquivo)
+TEST_P(CursorTeste, CaminhoSemDiferencaDeCaixaEhOMesmoArquivo)
 {
     Cursor c;
     c.DatabaseName = "C:\\TALVO-PLUS\\base de dados.MDB";
@@ -402,7 +405,7 @@ TEST_F(CursorTeste, CaminhoSemDiferencaDeCaixaEhOMesmoArquivo)
     EXPECT_EQ(c.RecordCount(), 4);
 }
 
-TEST_F(CursorTeste, TabelaSemChaveComLinhasIguaisAlteraSoADaVez)
+TEST_P(CursorTeste, TabelaSemChaveComLinhasIguaisAlteraSoADaVez)
 {
     for (int i = 0; i < 2; ++i) inst.sql(inst.bancoPrincipal(), "INSERT INTO OpeCaixa (CD_OPER, NOME) VALUES ('01', 'ANA')");
     Cursor c;
@@ -418,7 +421,7 @@ TEST_F(CursorTeste, TabelaSemChaveComLinhasIguaisAlteraSoADaVez)
     EXPECT_EQ(coluna(c, "NOME"), QStringList({"BIA"}));
 }
 
-TEST_F(CursorTeste, TabelaDeMesaComNomeNumerico)
+TEST_P(CursorTeste, TabelaDeMesaComNomeNumerico)
 {
     Cursor c;
     abre(c, "001");
@@ -436,7 +439,7 @@ TEST_F(CursorTeste, TabelaDeMesaComNomeNumerico)
     EXPECT_TRUE(outra.temCampo("TP_PROD"));
 }
 
-TEST_F(CursorTeste, ConsultaAgregadaESomenteLeituraEAindaAcha)
+TEST_P(CursorTeste, ConsultaAgregadaESomenteLeituraEAindaAcha)
 {
     inst.sql(inst.bancoPrincipal(),
              "INSERT INTO MovCaixa (NumVenda, tipo, Valor, CodCli) VALUES (1, 'Venda', 10.5, '00001'), "
@@ -461,7 +464,7 @@ TEST_F(CursorTeste, ConsultaAgregadaESomenteLeituraEAindaAcha)
     }
 }
 
-TEST_F(CursorTeste, ValoresNulosSaoMantidosEHoraComoTexto)
+TEST_P(CursorTeste, ValoresNulosSaoMantidosEHoraComoTexto)
 {
     inst.sql(inst.bancoPrincipal(), "INSERT INTO MovProd (NumVenda, hora, DT_BASE, Codigo) VALUES (5, '08:05:09', '2026-01-02', NULL)");
     Cursor c;
@@ -483,7 +486,7 @@ TEST_F(CursorTeste, ValoresNulosSaoMantidosEHoraComoTexto)
     EXPECT_EQ(contaNoBanco("SELECT count(*) FROM MovProd WHERE Codigo IS NULL"), 1);
 }
 
-TEST_F(CursorTeste, ConjuntoFixoValoresAtuaisEOutrasEstacoesVistasNoRefresh)
+TEST_P(CursorTeste, ConjuntoFixoValoresAtuaisEOutrasEstacoesVistasNoRefresh)
 {
     Cursor c;
     abre(c, "CadProdutos");
@@ -498,7 +501,7 @@ TEST_F(CursorTeste, ConjuntoFixoValoresAtuaisEOutrasEstacoesVistasNoRefresh)
     EXPECT_TRUE(c.FindFirst("Codigo = ?", {"0050"}));
 }
 
-TEST_F(CursorTeste, LinhaApagadaPorOutraEstacaoNaoEhEditada)
+TEST_P(CursorTeste, LinhaApagadaPorOutraEstacaoNaoEhEditada)
 {
     Cursor c;
     abre(c, "CadProdutos");
@@ -518,7 +521,7 @@ TEST_F(CursorTeste, LinhaApagadaPorOutraEstacaoNaoEhEditada)
     EXPECT_EQ(c.erro().numero, SemErro);
 }
 
-TEST_F(CursorTeste, DinheiroVoltaDoArquivoComOsMesmosQuatroDecimais)
+TEST_P(CursorTeste, DinheiroVoltaDoArquivoComOsMesmosQuatroDecimais)
 {
     const qint64 brutos[] = {1, 5, 10001, 12345, 99999, -12345, 1000000001, 123456789012345, -1, 33333, 2675};
     Cursor c;
@@ -545,7 +548,7 @@ TEST_F(CursorTeste, DinheiroVoltaDoArquivoComOsMesmosQuatroDecimais)
     }
 }
 
-TEST_F(CursorTeste, NumeroEmCampoDeTextoComoOUsuarioLeria)
+TEST_P(CursorTeste, NumeroEmCampoDeTextoComoOUsuarioLeria)
 {
     Cursor c;
     abre(c, "MovCaixa");
@@ -559,7 +562,7 @@ TEST_F(CursorTeste, NumeroEmCampoDeTextoComoOUsuarioLeria)
     EXPECT_EQ(c.campo("CodCli").toString(), "12");
 }
 
-TEST_F(CursorTeste, ChavesIguaisVemNaOrdemDaTabela)
+TEST_P(CursorTeste, ChavesIguaisVemNaOrdemDaTabela)
 {
     for (const char* t : {"A", "B", "C", "D"})
         inst.sql(inst.bancoPrincipal(), "INSERT INTO MovCaixa (NumVenda, tipo) VALUES (0, ?)", {t});
@@ -572,7 +575,7 @@ TEST_F(CursorTeste, ChavesIguaisVemNaOrdemDaTabela)
     }
 }
 
-TEST_F(CursorTeste, ContinuaDepoisDeOBancoSerFechado)
+TEST_P(CursorTeste, ContinuaDepoisDeOBancoSerFechado)
 {
     Cursor c;
     abre(c, "CadProdutos");
@@ -589,7 +592,7 @@ TEST_F(CursorTeste, ContinuaDepoisDeOBancoSerFechado)
 }
 
 // rowids far apart, in an order other than theirs: the position map takes its sparse form.
-TEST_F(CursorTeste, AchaComRowidsEsparsosEmOutraOrdem)
+TEST_P(CursorTeste, AchaComRowidsEsparsosEmOutraOrdem)
 {
     inst.sql(inst.bancoPrincipal(), "DELETE FROM CadProdutos");
     const QList<qint64> ids = {5, 900000000, 3, 123456789012LL, 77};
@@ -609,5 +612,8 @@ TEST_F(CursorTeste, AchaComRowidsEsparsosEmOutraOrdem)
     ASSERT_TRUE(c.FindFirst("Codigo = ?", {"3"}));
     EXPECT_EQ(c.posicao(), 3);
 }
+
+INSTANTIATE_TEST_SUITE_P(Chaves, CursorTeste, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& i) { return i.param ? "EmSegundoPlano" : "NoLugar"; });
 
 } // namespace

@@ -22,9 +22,11 @@ const QString Principal = QStringLiteral("C:\\Talvo-Plus\\Base de dados.mdb");
 constexpr int64_t Max = std::numeric_limits<int64_t>::max();
 constexpr int64_t Min = std::numeric_limits<int64_t>::min();
 
-class ValoresTeste : public ::testing::Test {
+// Each case runs twice: keys read in place, and keys read in the background (every set counts as large).
+class ValoresTeste : public ::testing::TestWithParam<bool> {
 protected:
     teste::Instalacao inst;
+    ~ValoresTeste() override { Cursor::defineLimiarCarga(50000); }
 
     void produtos(const QList<QVariantList>& linhas)
     {
@@ -34,6 +36,7 @@ protected:
 
     void SetUp() override
     {
+        Cursor::defineLimiarCarga(GetParam() ? 1 : 50000);
         produtos({{"0003", QString::fromUtf8("JOÃO DE BARRO"), 2.25},
                   {"0001", "O'BRIEN", 4.5},
                   {"0002", "ARROZ", 12.0},
@@ -214,7 +217,7 @@ TEST(CurrencyValores, ConversoesDoQVariantParaQuemLeNumeroOuTexto)
 
 // ---- Reading money and numbers ----
 
-TEST_F(ValoresTeste, DinheiroLidoComoCurrencyExato)
+TEST_P(ValoresTeste, DinheiroLidoComoCurrencyExato)
 {
     // As other programs leave them: a binary sum, text with a decimal comma, a whole number.
     inst.sql(inst.bancoPrincipal(), "INSERT INTO MovCaixa (NumVenda, Valor) VALUES (1, ?), (2, '12,50'), (3, '1.234,56'), "
@@ -245,7 +248,7 @@ TEST_F(ValoresTeste, DinheiroLidoComoCurrencyExato)
     EXPECT_EQ(c.moeda("Valor").raw(), 95000);
 }
 
-TEST_F(ValoresTeste, TextoBrasileiroEmColunaNumericaLidoComoNumero)
+TEST_P(ValoresTeste, TextoBrasileiroEmColunaNumericaLidoComoNumero)
 {
     inst.sql(inst.bancoPrincipal(), "INSERT INTO CadProdutos (Codigo, QE, EMax, MARGEM) VALUES "
                                     "('t1', '9,5', '12', '1.234,5'), ('t2', '1.234,0', '1.234.567', 'x'), ('t3', 2.5, 7, NULL)");
@@ -268,7 +271,7 @@ TEST_F(ValoresTeste, TextoBrasileiroEmColunaNumericaLidoComoNumero)
     EXPECT_EQ(c.erro().numero, SemErro);
 }
 
-TEST_F(ValoresTeste, QuemLeDinheiroComoDoubleOuTextoContinuaFuncionando)
+TEST_P(ValoresTeste, QuemLeDinheiroComoDoubleOuTextoContinuaFuncionando)
 {
     Cursor c;
     abre(c, "SELECT * FROM CadProdutos ORDER BY Codigo");
@@ -290,7 +293,7 @@ TEST_F(ValoresTeste, QuemLeDinheiroComoDoubleOuTextoContinuaFuncionando)
 
 // ---- Edits that fail loudly ----
 
-TEST_F(ValoresTeste, DefineRecusadoFazOUpdateFalharSemGravarNada)
+TEST_P(ValoresTeste, DefineRecusadoFazOUpdateFalharSemGravarNada)
 {
     Cursor c;
     abre(c, "CadProdutos");
@@ -326,7 +329,7 @@ TEST_F(ValoresTeste, DefineRecusadoFazOUpdateFalharSemGravarNada)
     EXPECT_EQ(conta("SELECT count(*) FROM CadProdutos WHERE Produto = 'TROCADO' AND validade = '2026-02-28'"), 1);
 }
 
-TEST_F(ValoresTeste, NumeroAlemDe64BitsERecusado)
+TEST_P(ValoresTeste, NumeroAlemDe64BitsERecusado)
 {
     const struct {
         const char* campo;
@@ -375,7 +378,7 @@ TEST_F(ValoresTeste, NumeroAlemDe64BitsERecusado)
 
 // ---- Finds ----
 
-TEST_F(ValoresTeste, FindFicaDentroDoFiltroDoConjunto)
+TEST_P(ValoresTeste, FindFicaDentroDoFiltroDoConjunto)
 {
     Cursor c;
     abre(c, "SELECT * FROM CadProdutos WHERE PV < ? ORDER BY Produto", {5});
@@ -393,7 +396,7 @@ TEST_F(ValoresTeste, FindFicaDentroDoFiltroDoConjunto)
     EXPECT_EQ(achados(l, {"Codigo = ?", {"0004"}}), QStringList());
 }
 
-TEST_F(ValoresTeste, BuscaGuardadaCaiComEscritasPeloCursorERefresh)
+TEST_P(ValoresTeste, BuscaGuardadaCaiComEscritasPeloCursorERefresh)
 {
     Cursor c;
     abre(c, "SELECT * FROM CadProdutos ORDER BY Produto");
@@ -425,7 +428,7 @@ TEST_F(ValoresTeste, BuscaGuardadaCaiComEscritasPeloCursorERefresh)
     EXPECT_EQ(achados(c, caros), QStringList({"0009", "0004", "0001"}));
 }
 
-TEST_F(ValoresTeste, LinhaGuardadaEConferidaDeNovoAntesDeSerTomada)
+TEST_P(ValoresTeste, LinhaGuardadaEConferidaDeNovoAntesDeSerTomada)
 {
     Cursor c;
     abre(c, "SELECT * FROM CadProdutos ORDER BY Produto");
@@ -457,7 +460,7 @@ TEST(Criterios, EscapaLikeProtegeCoringas)
     EXPECT_EQ(banco::escapaLike("50%!", u'!'), "50!%!!");
 }
 
-TEST_F(ValoresTeste, ComecaComEhExatoComCoringasCaixaEAcentos)
+TEST_P(ValoresTeste, ComecaComEhExatoComCoringasCaixaEAcentos)
 {
     inst.sql(inst.bancoPrincipal(), "DELETE FROM CadProdutos");
     const QStringList nomes = {
@@ -487,7 +490,7 @@ TEST_F(ValoresTeste, ComecaComEhExatoComCoringasCaixaEAcentos)
     EXPECT_EQ(achados(c, banco::comecaCom("Produto", "a_"), "Produto"), QStringList({"A_B"}));
 }
 
-TEST_F(ValoresTeste, ComecaComUsaOIndiceDaColuna)
+TEST_P(ValoresTeste, ComecaComUsaOIndiceDaColuna)
 {
     QSqlDatabase db;
     ASSERT_TRUE(banco::abre(inst.bancoPrincipal(), &db));
@@ -506,5 +509,8 @@ TEST_F(ValoresTeste, ComecaComUsaOIndiceDaColuna)
     // Why it is needed: our LIKE alone walks the whole table.
     EXPECT_TRUE(plano("Produto LIKE ?", {"jo%"}).startsWith("SCAN")) << plano("Produto LIKE ?", {"jo%"}).toStdString();
 }
+
+INSTANTIATE_TEST_SUITE_P(Chaves, ValoresTeste, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& i) { return i.param ? "EmSegundoPlano" : "NoLugar"; });
 
 } // namespace

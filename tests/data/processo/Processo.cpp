@@ -13,6 +13,8 @@
 //                          "pronto" after the first
 //   lanca <raiz> 0         posts every pending stock entry line, says "pronto" just before the
 //                          commit and waits there to be killed
+//   produtos <raiz> <n>    adds n products "OE<pid>-<i>", each in its own transaction; "pronto"
+//                          after the first
 // Exit 0 when done, 2 on a bad call, 3 when the database failed.
 #include "catalogue/Entrada.h"
 #include "data/Banco.h"
@@ -155,6 +157,16 @@ int main(int argc, char** argv)
         pronto();
         QThread::msleep(a[3].toULong());
         return escreve(principal, QStringLiteral("COMMIT"), {}) ? 0 : 3;
+    }
+    if (modo == QLatin1String("produtos")) {
+        const int n = a[3].toInt();
+        for (int i = 0; i < n; ++i) {
+            if (!escreve(principal, QStringLiteral("INSERT INTO CadProdutos (Codigo, Produto) VALUES (?, ?)"),
+                         {QStringLiteral("OE%1-%2").arg(QCoreApplication::applicationPid()).arg(i), QStringLiteral("OUTRA")}))
+                return 3;
+            if (i == 0) pronto();
+        }
+        return 0;
     }
     if (modo == QLatin1String("le")) {
         if (!escreve(principal, QStringLiteral("BEGIN"), {})) return 3;
