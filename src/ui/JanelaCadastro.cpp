@@ -66,12 +66,17 @@ void JanelaCadastro::enterSegue(const QList<QWidget*>& caixas, QWidget* depois)
 void JanelaCadastro::carrega(const QString& banco, const QString& fonte, bool comSkin)
 {
     if (comSkin) skin::aplica(this);
+    const bool preparadoAgora = dono_ && !dono_->emUso();
     if (dono_) (void)dono_->cursor();   // in use from now on; set afresh just below
     Cursor& c = cursor();
+    // Just set up with this very set: a large table is not read twice.
+    const bool mesmoConjunto = preparadoAgora && !c.erro() && c.DatabaseName == banco && c.RecordSource == fonte
+                               && c.Parametros.isEmpty();
     c.DatabaseName = banco;
     c.RecordSource = fonte;
     // A set that cannot be read leaves the window empty, as the data control does.
-    (void)dados_->refresh();
+    if (mesmoConjunto) dados_->mudouConjunto();
+    else (void)dados_->refresh();
     mostraRegistro();
     defineModo(Modo::Navegar);
 }
