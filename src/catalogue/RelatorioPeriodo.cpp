@@ -1,84 +1,360 @@
 #include "RelatorioPeriodo.h"
+#include "data/BancoInterno.h"
 #include "data/Esquema.h"
 #include "data/Globais.h"
 #include "data/Transacao.h"
 #include "platform/TextoBR.h"
 
 #include <QSqlDatabase>
-#include <QSqlError>
-#include <QSqlQuery>
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <utility>
+#include <vector>
 
 namespace periodo {
 
 namespace {
 
-// The period's journal rows summed per kind (k: 1 "Saida", 2 "Entrada") and code, in one pass:
-// quantity in ten-thousandths, value and cost in cents, each row's amount brought to the cent
-// (half away from zero) as the running totals were; cost is PC x Quantid taken to four decimals
-// as the money type multiplies. An empty PC, Quantid or Valor adds nothing. o is the group's
-// first row by NumVenda, then row order (the row id in its low 32 bits). Codes group without
-// regard to case, as the text columns compare; the kinds as written and codes of digits never
-// reach the slower text rules. %1 lets the plan skip the date index when most rows are in range.
-const char* const Grupos =
-    "CREATE TEMP TABLE RelVendasGrupos AS"
-    " SELECT g.k, g.o, g.n, g.q, g.v, g.c, m.Codigo AS Codigo, m.Produto AS Produto, m.Tipo AS Tipo FROM"
-    " (SELECT k, MIN(ord) AS o, COUNT(*) AS n, SUM(q4) AS q, SUM(vc) AS v,"
-    "   SUM(CASE WHEN c4 >= 0 THEN (c4 + 50) / 100 ELSE (c4 - 50) / 100 END) AS c"
-    "  FROM (SELECT k, chave, ord, q4, CASE WHEN v4 >= 0 THEN (v4 + 50) / 100 ELSE (v4 - 50) / 100 END AS vc,"
-    "    CASE WHEN c8 >= 0 THEN (c8 + 5000) / 10000 ELSE (c8 - 5000) / 10000 END AS c4"
-    "   FROM (SELECT IFNULL(NumVenda, 0) * 4294967296 + rowid AS ord,"
-    "     CASE WHEN Tipo = 'Saida' COLLATE BINARY THEN 1 WHEN Tipo = 'Entrada' COLLATE BINARY THEN 2"
-    "      WHEN Tipo = 'Saida' THEN 1 WHEN Tipo = 'Entrada' THEN 2 END AS k,"
-    "     CASE WHEN Codigo GLOB '*[^0-9]*' THEN sem_caixa(Codigo) ELSE Codigo END AS chave,"
-    "     CAST(Quantid * 10000 + (CASE WHEN Quantid < 0 THEN -0.5 ELSE 0.5 END) AS INTEGER) AS q4,"
-    "     CAST(Valor * 10000 + (CASE WHEN Valor < 0 THEN -0.5 ELSE 0.5 END) AS INTEGER) AS v4,"
-    "     CAST(PC * 10000 + (CASE WHEN PC < 0 THEN -0.5 ELSE 0.5 END) AS INTEGER)"
-    "      * CAST(Quantid * 10000 + (CASE WHEN Quantid < 0 THEN -0.5 ELSE 0.5 END) AS INTEGER) AS c8"
-    "    FROM main.MovProd %1 WHERE DT_BASE >= ? AND DT_BASE < ?)"
-    "   WHERE k IS NOT NULL)"
-    "  GROUP BY k, chave COLLATE BINARY) g"
-    // The first row's code, description and kind, read in the same statement as the sums.
-    " JOIN main.MovProd m ON m.rowid = (g.o & 4294967295)";
+// The period's journal rows summed per kind (k: 1 "Saida", 2 "Entrada") and code, in one forward
+// pass in C++ (SQL's grouping sorted every row and took most of the time): quantity in
+// ten-thousandths, value and cost in cents, each row's amount brought to the cent (half away from
+// zero) as the running totals were; cost is PC x Quantid taken to four decimals as the money type
+// multiplies. An empty PC, Quantid or Valor adds nothing; a group whose rows all leave Quantid
+// (or Valor) empty keeps it empty. A group's first row is the lowest NumVenda, then row order
+// (the row id in its low 32 bits), and gives its code, description and kind. Codes group without
+// regard to case, as the text columns compare (sem_caixa on any code that is not all digits);
+// the kinds as written are matched as bytes, any other text by the column's own rule.
+// Rows holding what this system never writes (text in a number column, a number in a text one)
+// are worked by PorLinha, SQL's own rules for each column.
+const char* const Linhas =
+    "SELECT rowid, NumVenda, Tipo, Codigo, Produto, Quantid, Valor, PC FROM main.MovProd %1"
+    " WHERE DT_BASE >= ?1 AND DT_BASE < ?2";
+enum { cId, cNumVenda, cTipo, cCodigo, cProduto, cQuantid, cValor, cPC };
 
-// Goods out first, each group in the order of its first row.
-const char* const Insere =
-    "INSERT INTO %1 (Codigo, Produto, Qde, Valor, Tipo)"
-    " SELECT Codigo, Produto, q / 10000.0, v / 100.0, Tipo FROM temp.RelVendasGrupos ORDER BY k, o";
+const char* const PorLinha =
+    "SELECT CASE WHEN Tipo = 'Saida' COLLATE BINARY THEN 1 WHEN Tipo = 'Entrada' COLLATE BINARY THEN 2"
+    "  WHEN Tipo = 'Saida' THEN 1 WHEN Tipo = 'Entrada' THEN 2 END,"
+    " CASE WHEN Codigo GLOB '*[^0-9]*' THEN sem_caixa(Codigo) ELSE Codigo END,"
+    " IFNULL(NumVenda, 0) * 4294967296 + rowid,"
+    " CAST(Quantid * 10000 + (CASE WHEN Quantid < 0 THEN -0.5 ELSE 0.5 END) AS INTEGER),"
+    " CAST(Valor * 10000 + (CASE WHEN Valor < 0 THEN -0.5 ELSE 0.5 END) AS INTEGER),"
+    " CAST(PC * 10000 + (CASE WHEN PC < 0 THEN -0.5 ELSE 0.5 END) AS INTEGER)"
+    " FROM main.MovProd WHERE rowid = ?1";
+enum { pK, pChave, pOrdem, pQ4, pV4, pP4 };
 
-Erro erroDe(const QSqlQuery& q)
-{
-    Erro e = banco::traduz(q.lastError());
-    if (!e) e = Erro{ErroGenerico, q.lastError().text()};
-    return e;
-}
+using i64 = std::int64_t;
+using Soma = __int128;   // a group's or kind's sum; checked against 64 bits at the end
 
-struct Passo {
-    int linhas = 0;
-    Currency custo, venda;
+struct Comando {
+    sqlite3_stmt* st = nullptr;
+    Comando() = default;
+    Comando(const Comando&) = delete;
+    Comando& operator=(const Comando&) = delete;
+    ~Comando() { sqlite3_finalize(st); }
 };
 
-// Rows, cost and value of each kind, from the groups.
-bool soma(QSqlDatabase& db, Passo* saida, Passo* entrada, Erro* erro)
+// A column value of the group's first row, its bytes kept in the reading's one buffer.
+struct Campo {
+    int tipo = SQLITE_NULL;
+    i64 inteiro = 0;
+    double real = 0;
+    size_t pos = 0;
+    int bytes = 0;
+};
+
+struct Grupo {
+    int k = 0;
+    i64 ordem = 0;   // of its first row
+    Soma q = 0, v = 0;
+    bool temQ = false, temV = false;
+    Campo codigo, produto, tipo;
+};
+
+struct Kind {
+    Soma custo = 0, venda = 0;
+};
+
+Erro erroDe(sqlite3* h) { return banco::traduzSqlite(sqlite3_extended_errcode(h), QString::fromUtf8(sqlite3_errmsg(h))); }
+
+Erro grandeDemais()
 {
-    QSqlQuery q(db);
-    q.setForwardOnly(true);
-    if (!q.exec(QStringLiteral("SELECT k, SUM(n), IFNULL(SUM(c), 0), IFNULL(SUM(v), 0) FROM temp.RelVendasGrupos GROUP BY k")))
-        return *erro = erroDe(q), false;
-    while (q.next()) {
-        Passo* p = q.value(0).toInt() == 1 ? saida : entrada;
-        p->linhas = q.value(1).toInt();
-        p->custo = Currency::fromRaw(q.value(2).toLongLong() * 100);
-        p->venda = Currency::fromRaw(q.value(3).toLongLong() * 100);
+    return Erro{ErroConversao, QString::fromUtf8("Valor grande demais no movimento de produtos do período.")};
+}
+
+// A real taken to an integer as SQLite's CAST does: saturating at the ends.
+i64 inteiro(double r)
+{
+    if (r <= double(std::numeric_limits<i64>::min())) return std::numeric_limits<i64>::min();
+    if (r >= double(std::numeric_limits<i64>::max())) return std::numeric_limits<i64>::max();
+    return i64(r);
+}
+
+// CAST(x * 10000 + (CASE WHEN x < 0 THEN -0.5 ELSE 0.5 END) AS INTEGER) of an integer or real
+// column, as SQLite works it; nothing for an empty one.
+std::optional<i64> dezMil(sqlite3_stmt* st, int coluna)
+{
+    const int tipo = sqlite3_column_type(st, coluna);
+    if (tipo == SQLITE_NULL) return std::nullopt;
+    // Kept apart so the compiler never fuses the product and the sum (SQLite rounds both).
+    volatile double m;
+    bool negativo;
+    if (tipo == SQLITE_INTEGER) {
+        const i64 x = sqlite3_column_int64(st, coluna);
+        i64 p;
+        m = __builtin_mul_overflow(x, i64(10000), &p) ? double(x) * 10000.0 : double(p);
+        negativo = x < 0;
+    } else {
+        const double x = sqlite3_column_double(st, coluna);
+        m = x * 10000.0;
+        negativo = x < 0;
     }
-    if (q.lastError().isValid()) return *erro = erroDe(q), false;
+    return inteiro(m + (negativo ? -0.5 : 0.5));
+}
+
+// x / d to the nearest, half away from zero; false where SQL's integers would have overflowed.
+bool arredonda(i64 x, i64 d, i64* r)
+{
+    i64 t;
+    if (x >= 0 ? __builtin_add_overflow(x, d / 2, &t) : __builtin_sub_overflow(x, d / 2, &t)) return false;
+    *r = t / d;
     return true;
 }
 
-// Drops the scratch groups whatever way the build ends.
-struct SemGrupos {
-    QSqlDatabase& db;
-    ~SemGrupos() { (void)banco::executa(db, QStringLiteral("DROP TABLE IF EXISTS temp.RelVendasGrupos")); }
+std::optional<i64> inteiroDe(sqlite3_stmt* st, int coluna)
+{
+    switch (sqlite3_column_type(st, coluna)) {
+    case SQLITE_NULL: return std::nullopt;
+    case SQLITE_FLOAT: return inteiro(sqlite3_column_double(st, coluna));
+    default: return sqlite3_column_int64(st, coluna);
+    }
+}
+
+bool numerica(int tipo) { return tipo == SQLITE_NULL || tipo == SQLITE_INTEGER || tipo == SQLITE_FLOAT; }
+
+// The grouping key: kind, then the code's type and bytes (SQL never groups text with NULL or a blob).
+void chaveDe(std::string* chave, int k, int tipo, const unsigned char* p, int n)
+{
+    chave->assign(1, char(k));
+    chave->push_back(char(tipo));
+    if (p) chave->append(reinterpret_cast<const char*>(p), size_t(n));
+}
+
+bool soDigitos(const unsigned char* p, int n)
+{
+    // GLOB reads the text up to its first NUL.
+    for (int i = 0; i < n && p[i]; ++i)
+        if (p[i] < '0' || p[i] > '9') return false;
+    return true;
+}
+
+bool cabe(Soma s) { return s >= std::numeric_limits<i64>::min() && s <= std::numeric_limits<i64>::max(); }
+
+// The period's groups, in report order, and the totals of each kind.
+struct Leitura {
+    std::vector<Grupo> grupos;
+    std::string bytes;   // of the first rows' fields
+    Kind saida, entrada;
 };
+
+void guarda(sqlite3_stmt* st, int coluna, Campo* c, std::string* bytes)
+{
+    c->tipo = sqlite3_column_type(st, coluna);
+    switch (c->tipo) {
+    case SQLITE_INTEGER: c->inteiro = sqlite3_column_int64(st, coluna); break;
+    case SQLITE_FLOAT: c->real = sqlite3_column_double(st, coluna); break;
+    case SQLITE_TEXT:
+    case SQLITE_BLOB: {
+        const void* p = c->tipo == SQLITE_TEXT ? static_cast<const void*>(sqlite3_column_text(st, coluna))
+                                               : sqlite3_column_blob(st, coluna);
+        c->bytes = sqlite3_column_bytes(st, coluna);
+        c->pos = bytes->size();
+        bytes->append(static_cast<const char*>(p), size_t(c->bytes));
+        break;
+    }
+    default: break;
+    }
+}
+
+void liga(sqlite3_stmt* st, int i, const Campo& c, const std::string& bytes)
+{
+    switch (c.tipo) {
+    case SQLITE_INTEGER: sqlite3_bind_int64(st, i, c.inteiro); break;
+    case SQLITE_FLOAT: sqlite3_bind_double(st, i, c.real); break;
+    case SQLITE_TEXT: sqlite3_bind_text(st, i, bytes.data() + c.pos, c.bytes, SQLITE_STATIC); break;
+    case SQLITE_BLOB: sqlite3_bind_blob(st, i, bytes.data() + c.pos, c.bytes, SQLITE_STATIC); break;
+    default: sqlite3_bind_null(st, i); break;
+    }
+}
+
+bool le(sqlite3* h, const QString& plano, const QByteArray& de, const QByteArray& ate, int esperadas, Leitura* r, Erro* erro)
+{
+    Comando linhas, porLinha;
+    const QByteArray sql = QString::fromLatin1(Linhas).arg(plano).toUtf8();
+    if (sqlite3_prepare_v2(h, sql.constData(), int(sql.size()), &linhas.st, nullptr) != SQLITE_OK
+        || sqlite3_prepare_v2(h, PorLinha, -1, &porLinha.st, nullptr) != SQLITE_OK)
+        return *erro = erroDe(h), false;
+    sqlite3_bind_text(linhas.st, 1, de.constData(), int(de.size()), SQLITE_STATIC);
+    sqlite3_bind_text(linhas.st, 2, ate.constData(), int(ate.size()), SQLITE_STATIC);
+
+    std::unordered_map<std::string, size_t> indice;
+    // Most codes sell a few times a month: about one group per row.
+    indice.reserve(size_t(esperadas));
+    r->grupos.reserve(size_t(esperadas));
+    r->bytes.reserve(size_t(esperadas) * 32);
+    std::unordered_map<std::string, int> tipos;   // other spellings of a kind, as the column compares them
+    std::string chave;
+    QByteArray semCaixa;
+    // Runs PorLinha on the current row; false on a failure.
+    auto pelaRegra = [&](i64 id) {
+        sqlite3_reset(porLinha.st);
+        sqlite3_bind_int64(porLinha.st, 1, id);
+        return sqlite3_step(porLinha.st) == SQLITE_ROW;
+    };
+    int rc;
+    while ((rc = sqlite3_step(linhas.st)) == SQLITE_ROW) {
+        sqlite3_stmt* st = linhas.st;
+        const i64 id = sqlite3_column_int64(st, cId);
+        const int tipoTipo = sqlite3_column_type(st, cTipo);
+        if (tipoTipo == SQLITE_NULL) continue;   // no kind: no movement
+        int k = 0;
+        if (tipoTipo == SQLITE_TEXT) {
+            const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(st, cTipo));
+            const std::string_view t(p, size_t(sqlite3_column_bytes(st, cTipo)));
+            if (t == "Saida") k = 1;
+            else if (t == "Entrada") k = 2;
+            else if (const auto i = tipos.find(std::string(t)); i != tipos.end()) k = i->second;
+            else {
+                if (!pelaRegra(id)) return *erro = erroDe(h), false;
+                k = sqlite3_column_int(porLinha.st, pK);
+                tipos.emplace(std::string(t), k);
+            }
+            if (!k) continue;
+        }
+
+        const int tipoNum = sqlite3_column_type(st, cNumVenda), tipoCodigo = sqlite3_column_type(st, cCodigo);
+        i64 ordem = 0;
+        const bool comum = tipoTipo == SQLITE_TEXT && (tipoNum == SQLITE_NULL || tipoNum == SQLITE_INTEGER)
+                           && !__builtin_mul_overflow(sqlite3_column_int64(st, cNumVenda), i64(4294967296), &ordem)
+                           && !__builtin_add_overflow(ordem, id, &ordem)
+                           && (tipoCodigo == SQLITE_NULL || tipoCodigo == SQLITE_TEXT)
+                           && numerica(sqlite3_column_type(st, cQuantid)) && numerica(sqlite3_column_type(st, cValor))
+                           && numerica(sqlite3_column_type(st, cPC));
+        std::optional<i64> q4, v4, p4;
+        if (comum) {
+            const auto* p = sqlite3_column_text(st, cCodigo);
+            const int n = sqlite3_column_bytes(st, cCodigo);
+            if (p && !soDigitos(p, n)) {
+                semCaixa = banco::interno::semCaixa(reinterpret_cast<const char*>(p), n);
+                chaveDe(&chave, k, SQLITE_TEXT, reinterpret_cast<const unsigned char*>(semCaixa.constData()),
+                        int(semCaixa.size()));
+            } else {
+                chaveDe(&chave, k, tipoCodigo, p, n);
+            }
+            q4 = dezMil(st, cQuantid);
+            v4 = dezMil(st, cValor);
+            p4 = dezMil(st, cPC);
+        } else {
+            if (!pelaRegra(id)) return *erro = erroDe(h), false;
+            sqlite3_stmt* l = porLinha.st;
+            if (sqlite3_column_type(l, pK) == SQLITE_NULL) continue;
+            k = sqlite3_column_int(l, pK);
+            const int tc = sqlite3_column_type(l, pChave);
+            const auto* p = tc == SQLITE_BLOB ? static_cast<const unsigned char*>(sqlite3_column_blob(l, pChave))
+                                              : sqlite3_column_text(l, pChave);
+            chaveDe(&chave, k, tc, p, sqlite3_column_bytes(l, pChave));
+            ordem = inteiroDe(l, pOrdem).value_or(0);
+            q4 = inteiroDe(l, pQ4);
+            v4 = inteiroDe(l, pV4);
+            p4 = inteiroDe(l, pP4);
+        }
+
+        // This row's value and cost to the cent.
+        std::optional<i64> vc, cc;
+        i64 x;
+        if (v4) {
+            if (!arredonda(*v4, 100, &x)) return *erro = grandeDemais(), false;
+            vc = x;
+        }
+        if (q4 && p4) {
+            i64 c8, c4;
+            if (__builtin_mul_overflow(*p4, *q4, &c8) || !arredonda(c8, 10000, &c4) || !arredonda(c4, 100, &x))
+                return *erro = grandeDemais(), false;
+            cc = x;
+        }
+
+        auto [i, novo] = indice.try_emplace(chave, r->grupos.size());
+        if (novo) r->grupos.emplace_back();
+        Grupo& g = r->grupos[i->second];
+        if (novo || ordem < g.ordem) {
+            g.k = k;
+            g.ordem = ordem;
+            guarda(st, cCodigo, &g.codigo, &r->bytes);
+            guarda(st, cProduto, &g.produto, &r->bytes);
+            guarda(st, cTipo, &g.tipo, &r->bytes);
+        }
+        if (q4) g.q += *q4, g.temQ = true;
+        if (vc) g.v += *vc, g.temV = true;
+        Kind& total = k == 1 ? r->saida : r->entrada;
+        if (vc) total.venda += *vc;
+        if (cc) total.custo += *cc;
+    }
+    if (rc != SQLITE_DONE) return *erro = erroDe(h), false;
+    for (const Grupo& g : r->grupos)
+        if (!cabe(g.q) || !cabe(g.v)) return *erro = grandeDemais(), false;
+    // Goods out first, each group in the order of its first row.
+    std::sort(r->grupos.begin(), r->grupos.end(),
+              [](const Grupo& a, const Grupo& b) { return a.k != b.k ? a.k < b.k : a.ordem < b.ordem; });
+    return true;
+}
+
+// The groups written into the report table (inside the caller's transaction), many rows per
+// statement: each statement of a table with AUTOINCREMENT also rewrites its sequence row.
+bool grava(sqlite3* h, const QString& tabela, const Leitura& lidos, Erro* erro)
+{
+    const std::vector<Grupo>& grupos = lidos.grupos;
+    constexpr size_t PorComando = 200;
+    Comando cheio, resto;
+    auto prepara = [&](Comando* c, size_t n) {
+        QString sql = "INSERT INTO " + tabela + " (Codigo, Produto, Qde, Valor, Tipo) VALUES ";
+        for (size_t i = 0; i < n; ++i) sql += i ? QStringLiteral(",(?,?,?,?,?)") : QStringLiteral("(?,?,?,?,?)");
+        const QByteArray u = sql.toUtf8();
+        return sqlite3_prepare_v2(h, u.constData(), int(u.size()), &c->st, nullptr) == SQLITE_OK;
+    };
+    for (size_t desde = 0; desde < grupos.size(); desde += PorComando) {
+        const size_t n = std::min(PorComando, grupos.size() - desde);
+        Comando& c = n == PorComando ? cheio : resto;
+        if (!c.st && !prepara(&c, n)) return *erro = erroDe(h), false;
+        sqlite3_reset(c.st);
+        for (size_t i = 0; i < n; ++i) {
+            const Grupo& g = grupos[desde + i];
+            const int b = int(i) * 5;
+            liga(c.st, b + 1, g.codigo, lidos.bytes);
+            liga(c.st, b + 2, g.produto, lidos.bytes);
+            if (g.temQ) sqlite3_bind_double(c.st, b + 3, double(i64(g.q)) / 10000.0);
+            else sqlite3_bind_null(c.st, b + 3);
+            if (g.temV) sqlite3_bind_double(c.st, b + 4, double(i64(g.v)) / 100.0);
+            else sqlite3_bind_null(c.st, b + 4);
+            liga(c.st, b + 5, g.tipo, lidos.bytes);
+        }
+        if (sqlite3_step(c.st) != SQLITE_DONE) return *erro = erroDe(h), false;
+    }
+    return true;
+}
+
+// Cents as money, when they fit.
+bool moedaDe(Soma centavos, Currency* c)
+{
+    if (!cabe(centavos * 100)) return false;
+    *c = Currency::fromRaw(i64(centavos) * 100);
+    return true;
+}
 
 } // namespace
 
@@ -132,6 +408,11 @@ Resultado monta(const Periodo& p, const Progresso& progresso)
     if (!garanteRelVendas(&r.erro)) return r;
     QSqlDatabase db;
     if (!banco::abre(g::CaminhoBanco, &db, &r.erro)) return r;
+    sqlite3* h = banco::interno::handle(db.connectionName());
+    if (!h) {
+        r.erro = Erro{ErroGenerico, QString::fromUtf8("O banco de dados não está aberto.")};
+        return r;
+    }
     const QString tabela = tabelaRelVendas();
 
     // Dates compare as stored ("yyyy-mm-dd"); the day after the last bounds it, so a stored time
@@ -147,11 +428,17 @@ Resultado monta(const Periodo& p, const Progresso& progresso)
     avisa(0, linhas);
     // Reading most of the journal, one pass over the table beats a look-up per row through the index.
     const QString plano = linhas * 4 > todas ? QStringLiteral("NOT INDEXED") : QString();
-    SemGrupos semGrupos{db};
-    (void)banco::executa(db, QStringLiteral("DROP TABLE IF EXISTS temp.RelVendasGrupos"));   // a leftover of a failed build
-    if (!banco::executa(db, QString::fromLatin1(Grupos).arg(plano), valores, &r.erro)) return r;
-    Passo s, e;
-    if (!soma(db, &s, &e, &r.erro)) return r;
+    Leitura lidos;
+    if (!le(h, plano, banco::paraBanco(valores[0]).toString().toUtf8(), banco::paraBanco(valores[1]).toString().toUtf8(),
+            linhas, &lidos, &r.erro))
+        return r;
+    Totais tot;
+    if (!moedaDe(lidos.saida.custo, &tot.custo) || !moedaDe(lidos.saida.venda, &tot.venda)
+        || !moedaDe(lidos.entrada.custo, &tot.custoEntrada)) {
+        r.erro = grandeDemais();
+        return r;
+    }
+    tot.lucro = tot.venda - tot.custo;
     avisa(linhas, linhas);
 
     // The table replaced in one transaction: a failure leaves the previous report.
@@ -164,16 +451,13 @@ Resultado monta(const Periodo& p, const Progresso& progresso)
     if (r.erro) return r;
     avisa(0, antigas);
     if (!banco::executa(db, "DELETE FROM " + tabela, {}, &r.erro)) return r;
-    if (!banco::executa(db, QString::fromLatin1(Insere).arg(tabela), {}, &r.erro)) return r;
+    if (!grava(h, tabela, lidos, &r.erro)) return r;
     if (!t.confirma()) {
         r.erro = t.erro();
         return r;
     }
     avisa(antigas, antigas);
-    r.totais.custo = s.custo;
-    r.totais.venda = s.venda;
-    r.totais.lucro = s.venda - s.custo;
-    r.totais.custoEntrada = e.custo;
+    r.totais = tot;
     r.ok = true;
     return r;
 }

@@ -54,22 +54,26 @@ int comparaSemCaixa(void*, int n1, const void* p1, int n2, const void* p2)
 }
 
 // Letter by letter, so the length never changes (as the upper-casing of typed text does).
+template <class F> QByteArray porLetra(const char* p, int n, F muda)
+{
+    QString s = QString::fromUtf8(p, n);
+    for (QChar& c : s) c = muda(c);
+    return s.toUtf8();
+}
+
 template <class F> void porLetra(sqlite3_context* ctx, sqlite3_value* v, F muda)
 {
     if (sqlite3_value_type(v) == SQLITE_NULL) {
         sqlite3_result_null(ctx);
         return;
     }
-    QString s = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_value_text(v)), sqlite3_value_bytes(v));
-    for (QChar& c : s) c = muda(c);
-    const QByteArray r = s.toUtf8();
+    const QByteArray r = porLetra(reinterpret_cast<const char*>(sqlite3_value_text(v)), sqlite3_value_bytes(v), muda);
     sqlite3_result_text(ctx, r.constData(), int(r.size()), SQLITE_TRANSIENT);
 }
 
-void maiusculas(sqlite3_context* ctx, int, sqlite3_value** argv)
-{
-    porLetra(ctx, argv[0], [](QChar c) { return c.toUpper(); });
-}
+QChar maiuscula(QChar c) { return c.toUpper(); }
+
+void maiusculas(sqlite3_context* ctx, int, sqlite3_value** argv) { porLetra(ctx, argv[0], maiuscula); }
 
 void minusculas(sqlite3_context* ctx, int, sqlite3_value** argv)
 {
@@ -175,6 +179,8 @@ Erro erroDe(int numero, const QString& descricao) { return Erro{numero, descrica
 namespace banco {
 
 namespace interno {
+QByteArray semCaixa(const char* texto, int bytes) { return porLetra(texto, bytes, maiuscula); }
+
 QString nomeConexao(const QString& caminhoLinux)
 {
     const QFileInfo fi(caminhoLinux);

@@ -1,5 +1,6 @@
 #pragma once
 // What Banco and Cursor share inside the data library (not for windows).
+#include <QByteArray>
 #include <QString>
 #include <functional>
 
@@ -17,6 +18,8 @@ struct Conexao {
     bool localSozinho = false;   // the local file on its own connection (the main one not open yet)
 };
 bool conecta(const QString& caminho, Conexao* c, Erro* erro);
+// What sem_caixa() answers for a text, for code that groups raw column bytes as SQL would.
+QByteArray semCaixa(const char* texto, int bytes);
 // The engine handle of an open connection (nullptr when not open).
 sqlite3* handle(const QString& nomeConexao);
 // Called before a connection closes, so prepared statements are finalized first.

@@ -127,6 +127,46 @@ TEST_F(Relatorio, CodigosDeTextoAgrupamSemDiferencaDeCaixaEOutrosTiposFicamFora)
     EXPECT_EQ(br::formata00(r.totais.custo), "4,00");
 }
 
+TEST_F(Relatorio, AcentosCamposVaziosETextoEmCamposDeNumeroSomamComoOBancoLe)
+{
+    using namespace teste;
+    grava({
+        vendido(2, D15, QString::fromUtf8("maçã-1"), "MACA VERDE", 1, "1,00", "0,50", "1,00"),
+        vendido(1, D15, QString::fromUtf8("MAÇÃ-1"), "MACA", 2, "1,00", "0,50", "2,00"),
+    });
+    // Older imports: empty texts where numbers belong, fields left empty, a kind in lower case.
+    inst.sql(inst.bancoPrincipal(), "INSERT INTO MovProd (NumVenda, DT_BASE, Produto, Codigo, Quantid, Valor, PC, Tipo, TP_VENDA)"
+                                    " VALUES (3, '2026-03-15', 'VAZIO', '000050', '', 3, '', 'Saida', 'A Vista'),"
+                                    " (4, '2026-03-15', 'SEM NADA', '000051', NULL, NULL, NULL, 'Saida', 'A Vista'),"
+                                    " (5, '2026-03-15', 'MINUSCULA', '000052', 2, 0, 1.5, 'entrada', 'A Vista'),"
+                                    " (6, '2026-03-15', 'MINUSCULA 2', '000052', 1, 0, 1.5, 'Entrada', 'A Vista')");
+    const periodo::Resultado r = periodo::monta(Marco);
+    ASSERT_TRUE(r.ok) << r.erro.descricao.toStdString();
+    EXPECT_EQ(relVendas(), (QStringList{"000050 | VAZIO | 0.0000 | 3.00 | Saida", "000051 | SEM NADA | 0.0000 | 0.00 | Saida",
+                                        QString::fromUtf8("MAÇÃ-1 | MACA | 3.0000 | 3.00 | Saida"),
+                                        "000052 | MINUSCULA | 3.0000 | 0.00 | entrada"}));
+    // A group whose rows all left a field empty keeps it empty.
+    EXPECT_EQ(teste::linhasTexto(inst.bancoLocal(), "SELECT Codigo || ' ' || typeof(Qde) || ' ' || typeof(Valor) FROM RelVendas"
+                                                     " WHERE Codigo IN ('000050', '000051') ORDER BY Codigo"),
+              (QStringList{"000050 real integer", "000051 null null"}));
+    EXPECT_EQ(br::formata00(r.totais.venda), "6,00");
+    EXPECT_EQ(br::formata00(r.totais.custo), "1,50");
+    EXPECT_EQ(br::formata00(r.totais.custoEntrada), "4,50");
+}
+
+TEST_F(Relatorio, VendaDeNumeroFracionarioNaoSaiDoRelatorio)
+{
+    // A sale number an older import left fractional still is a sale of the period.
+    inst.sql(inst.bancoPrincipal(), "INSERT INTO MovProd (NumVenda, DT_BASE, Produto, Codigo, Quantid, Valor, PC, Tipo, TP_VENDA)"
+                                    " VALUES (2.5, '2026-03-15', 'MEIA', '000060', 1, 7, 2, 'Saida', 'A Vista'),"
+                                    " (3, '2026-03-16', 'INTEIRA', '000060', 1, 5, 2, 'Saida', 'A Vista')");
+    const periodo::Resultado r = periodo::monta(Marco);
+    ASSERT_TRUE(r.ok) << r.erro.descricao.toStdString();
+    EXPECT_EQ(relVendas(), (QStringList{"000060 | MEIA | 2.0000 | 12.00 | Saida"}));
+    EXPECT_EQ(br::formata00(r.totais.venda), "12,00");
+    EXPECT_EQ(br::formata00(r.totais.custo), "4,00");
+}
+
 TEST_F(Relatorio, TabelaAntigaDeInteirosERecriadaEAusenteECriada)
 {
     mes();
