@@ -77,7 +77,7 @@ struct Grupo {
     Campo codigo, produto, tipo;
 };
 
-struct Kind {
+struct TotalTipo {
     Soma custo = 0, venda = 0;
 };
 
@@ -160,7 +160,7 @@ bool cabe(Soma s) { return s >= std::numeric_limits<i64>::min() && s <= std::num
 struct Leitura {
     std::vector<Grupo> grupos;
     std::string bytes;   // of the first rows' fields
-    Kind saida, entrada;
+    TotalTipo saida, entrada;
 };
 
 void guarda(sqlite3_stmt* st, int coluna, Campo* c, std::string* bytes)
@@ -301,7 +301,7 @@ bool le(sqlite3* h, const QString& plano, const QByteArray& de, const QByteArray
         }
         if (q4) g.q += *q4, g.temQ = true;
         if (vc) g.v += *vc, g.temV = true;
-        Kind& total = k == 1 ? r->saida : r->entrada;
+        TotalTipo& total = k == 1 ? r->saida : r->entrada;
         if (vc) total.venda += *vc;
         if (cc) total.custo += *cc;
     }
