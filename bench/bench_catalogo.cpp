@@ -241,10 +241,28 @@ void relatorioPeriodo(Cru& cru)
         crus.push_back(ms(c0, c1));
         (void)soma;
     }
+    // The least any builder reads: the period's rows, each column once, through the C API.
+    std::vector<double> leituras;
+    int lidas = 0;
+    for (int r = 0; r < 3; ++r) {
+        const auto l0 = relogio_t::now();
+        sqlite3_stmt* st = cru.prepara("SELECT rowid, NumVenda, Tipo, Codigo, Produto, Quantid, Valor, PC FROM MovProd "
+                                       "WHERE DT_BASE >= ? AND DT_BASE < ?");
+        sqlite3_bind_text(st, 1, "2026-11-01", -1, SQLITE_STATIC);
+        sqlite3_bind_text(st, 2, "2026-12-01", -1, SQLITE_STATIC);
+        lidas = 0;
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            for (int k = 0; k < 8; ++k) (void)sqlite3_column_text(st, k);
+            ++lidas;
+        }
+        sqlite3_finalize(st);
+        leituras.push_back(ms(l0, relogio_t::now()));
+    }
     const double n = mediana(nossos), c = mediana(crus);
     std::printf("Relatório do período %s a %s (100.000 linhas do diário, venda %s):\n", qPrintable(ini.toString("dd/MM/yyyy")),
                 qPrintable(fim.toString("dd/MM/yyyy")), qPrintable(res.totais.venda.texto()));
     imprime("periodo::monta (mediana de 3)", n, c, "menos de 1 s", n < 1000.0);
+    std::printf("  %-46s %9s    | SQLite cru %8.1f ms (só ler as %d linhas do período)\n", "", "", mediana(leituras), lidas);
 }
 
 // ---- cash totals ----

@@ -462,32 +462,29 @@ struct Cursor::Impl {
         erro = banco::traduzSqlite(rc, msg);
     }
 
-    // The set's keys through a connection of its own when the set is large; false leaves the
-    // reading to the caller (a small set, a transaction under way, the local file, a failure).
-    bool carregaEmSegundoPlano(const QString& cauda, const QString& filtroSet, const QVariantList& valores)
+    // Whether the set's keys could be read on a connection of their own: not inside a
+    // transaction of ours (its uncommitted rows are not on the file yet), not on the local file.
+    bool podeEmSegundoPlano(const QString& cauda) const
     {
-        if (!sqlite3_get_autocommit(h)) return false;   // its own uncommitted rows are not on the file
+        if (!sqlite3_get_autocommit(h)) return false;
         const QString e = esquemaFonte.isEmpty() ? esquemaConexao : esquemaFonte;
         if (!e.isEmpty() && e.compare(QLatin1String("main"), Qt::CaseInsensitive) != 0) return false;
         static const QRegularExpression limite(QStringLiteral("\\bLIMIT\\b"), QRegularExpression::CaseInsensitiveOption);
         if (limite.match(cauda).hasMatch()) return false;
         const char* arquivo = sqlite3_db_filename(h, "main");
-        if (!arquivo || !*arquivo) return false;
+        return arquivo && *arquivo;
+    }
+
+    // The set's keys counted and read on a connection of their own; false (nothing changed)
+    // when that connection cannot be had: the caller reads them itself.
+    bool carregaEmSegundoPlano(const QString& cauda, const QString& filtroSet, const QVariantList& valores)
+    {
+        const char* arquivo = sqlite3_db_filename(h, "main");
         const QString onde = filtroSet.isEmpty() ? QString() : QStringLiteral(" WHERE (") + filtroSet + u')';
         auto ligaFiltro = [&](sqlite3_stmt* st) {
             const int n = sqlite3_bind_parameter_count(st);
             for (int i = 0; i < n && i < valores.size(); ++i) ::liga(st, i + 1, valores[i]);
         };
-        {   // A look at most limiarCarga rows deep: small sets stay on the plain read.
-            Comando c;
-            if (!prepara(QStringLiteral("SELECT count(*) FROM (SELECT 1 FROM ") + nomeTabela() + onde
-                             + QStringLiteral(" LIMIT ") + QString::number(limiarCarga) + u')', c)) {
-                erro = {};   // the plain read will say what is wrong
-                return false;
-            }
-            ligaFiltro(c.st);
-            if (sqlite3_step(c.st) != SQLITE_ROW || sqlite3_column_int64(c.st, 0) < limiarCarga) return false;
-        }
         auto nova = std::make_unique<Carga>();
         if (sqlite3_open_v2(arquivo, &nova->h, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK)
             return false;
@@ -1050,17 +1047,22 @@ bool Cursor::Refresh()
                                 + u')', f)) return false;
             d->valoresFiltro = sqlite3_bind_parameter_count(f.st);
         }
-        if (!d->carregaEmSegundoPlano(cauda, filtro, Parametros)) {
-            d->chaves.clear();
-            Comando c;
-            if (!d->prepara(QStringLiteral("SELECT rowid FROM ") + d->nomeTabela() + cauda, c)) return false;
-            if (!d->liga(c, Parametros)) return false;
-            int rc;
-            while ((rc = sqlite3_step(c.st)) == SQLITE_ROW) d->chaves.push_back(sqlite3_column_int64(c.st, 0));
-            if (rc != SQLITE_DONE) {
-                d->limpaConjunto();
-                return d->falhaMotor();
+        Comando c;
+        if (!d->prepara(QStringLiteral("SELECT rowid FROM ") + d->nomeTabela() + cauda, c)) return false;
+        if (!d->liga(c, Parametros)) return false;
+        // A set that turns out large goes on in the background; a small one costs no second look.
+        const size_t limiar = d->podeEmSegundoPlano(cauda) ? size_t(limiarCarga) : std::numeric_limits<size_t>::max();
+        int rc;
+        while ((rc = sqlite3_step(c.st)) == SQLITE_ROW) {
+            d->chaves.push_back(sqlite3_column_int64(c.st, 0));
+            if (d->chaves.size() == limiar && d->carregaEmSegundoPlano(cauda, filtro, Parametros)) {
+                rc = SQLITE_DONE;
+                break;
             }
+        }
+        if (rc != SQLITE_DONE) {
+            d->limpaConjunto();
+            return d->falhaMotor();
         }
         d->porTabela = true;
         d->tabela = tabela;
