@@ -39,18 +39,21 @@ std::vector<Espera>& esperas()
 // Ends the local loop when the window hides, closes or goes away.
 class Vigia : public QObject {
 public:
-    Vigia(QWidget* w, QEventLoop* loop) : loop_(loop)
+    Vigia(QWidget* w, QEventLoop* loop) : janela_(w), loop_(loop)
     {
         w->installEventFilter(this);
         connect(w, &QObject::destroyed, loop, &QEventLoop::quit);
     }
     bool eventFilter(QObject*, QEvent* e) override
     {
-        if (e->type() == QEvent::Hide)
+        // A window minimised by the window manager is hidden on screen but still open: only
+        // a window that was closed or hidden by the program has answered.
+        if (e->type() == QEvent::Hide && !janela_->isVisible())
             loop_->quit();
         return false;
     }
 private:
+    QWidget* janela_;
     QEventLoop* loop_;
 };
 

@@ -295,6 +295,21 @@ TEST_F(Janelas, WidgetSimplesFicaModalAteFechar)
     EXPECT_EQ(modal::mostra(nullptr), 0);
 }
 
+// The window manager's minimise hides the window on screen but leaves it open: the caller
+// still waits for the answer (a minimised price prompt must not pass for an answered one).
+TEST_F(Janelas, MinimizadaNaoContaComoRespondida)
+{
+    QDialog d;
+    d.setObjectName("frmAdaPreco");
+    modal::defineManipulador([&](QWidget* w) {
+        QHideEvent minimizada;   // what the window system sends: the window stays open for Qt
+        QCoreApplication::sendEvent(w, &minimizada);
+        QTimer::singleShot(50, &d, [&] { d.done(5); });
+    });
+    EXPECT_EQ(modal::mostra(&d), 5);
+    modal::defineManipulador(nullptr);
+}
+
 TEST_F(Janelas, DialogoDevolveOResultado)
 {
     QDialog d;
