@@ -154,7 +154,11 @@ int mostra(QWidget* janela)
     if (janela->isWindow() && !janela->isMaximized()) {
         // A window never sized by its code takes the size its layout asks for at the first show.
         const QSize s = janela->testAttribute(Qt::WA_Resized) ? janela->size() : janela->sizeHint();
-        if (s.width() < larguraParaTitulo(janela)) janela->resize(larguraParaTitulo(janela), s.height());
+        if (s.width() < larguraParaTitulo(janela)) {
+            // A window of fixed size stays fixed, only wider.
+            if (janela->minimumWidth() == janela->maximumWidth()) janela->setFixedWidth(larguraParaTitulo(janela));
+            else janela->resize(larguraParaTitulo(janela), s.height());
+        }
     }
     janela->show();
     std::exception_ptr erro;

@@ -365,16 +365,22 @@ TEST_F(Janelas, ModalNuncaCortaOTitulo)
     QDialog larga;
     larga.setWindowTitle("Curto");
     larga.resize(600, 80);
-    int vista = 0, vistaLarga = 0;
+    QDialog fixa;   // not resizable, as the supervisor's password window
+    fixa.setWindowTitle(QString::fromUtf8("Senha de Acesso Temporário..."));
+    fixa.setFixedSize(90, 60);
+    int vista = 0, vistaLarga = 0, vistaFixa = 0;
     modal::defineManipulador([&](QWidget* w) {
-        (w == &estreita ? vista : vistaLarga) = w->width();
+        (w == &estreita ? vista : w == &fixa ? vistaFixa : vistaLarga) = w->width();
         static_cast<QDialog*>(w)->accept();
     });
     modal::mostra(&estreita);
     modal::mostra(&larga);
+    modal::mostra(&fixa);
     modal::defineManipulador({});
     EXPECT_GE(vista, modal::larguraParaTitulo(&estreita));
     EXPECT_EQ(vistaLarga, 600);   // a window already wide enough keeps its size
+    EXPECT_GE(vistaFixa, modal::larguraParaTitulo(&fixa));
+    EXPECT_EQ(fixa.minimumWidth(), fixa.maximumWidth()) << "still of fixed size";
 
 }
 
