@@ -51,7 +51,9 @@ public:
         auto* l = new QVBoxLayout(this);
         l->setContentsMargins(0, 0, 0, 0);
         l->addWidget(grade_, 1);
-        l->addWidget(sair);
+        // Under the grid, out of sight: it is there for Esc.
+        sair->move(0, 0);
+        sair->lower();
         resize(tamanho);
         skin::aplica(this);
         // Enter and the arrows act on the list as soon as it shows.
@@ -123,7 +125,9 @@ std::optional<QString> produto(const QString& comeco)
     Cursor c;
     abreLista(c, QStringLiteral("CadProdutos"), QStringLiteral("Produto"), comeco);
     Lista janela(c, "frmConsultaDescr", "..:: Consulta ::..", "DBGrid1",
-                 {{"Codigo", "Codigo"}, {"PRODUTO", QString::fromUtf8("Descrição")}, {"QE", "Estoque"}, {"PV", "Venda"}},
+                 // Numbers as the shop reads them unformatted: "2499,9", "15".
+                 {{"Codigo", "Codigo"}, {"PRODUTO", QString::fromUtf8("Descrição")}, {"QE", "Estoque", ui::Formato::Numero},
+                  {"PV", "Venda", ui::Formato::Numero}},
                  {1620, 3540, 1095, 1170}, QSize(514, 210));
     modal::mostra(&janela);
     if (janela.escolhido) frmVendas::defineTxtPesquisa(*janela.escolhido);

@@ -86,8 +86,8 @@ TEST_F(Seletores, ProdutoEscolhidoVaiParaACaixaDePesquisa)
     EXPECT_EQ(v.larguraCodigo, 1620 / 15);
     // Begins with the text in any case, sorted by the description (letter case ignored too).
     ASSERT_EQ(v.linhas.size(), 2);
-    EXPECT_TRUE(v.linhas[0].startsWith("123 | arroz integral | ")) << v.linhas[0].toStdString();
-    EXPECT_TRUE(v.linhas[1].startsWith("789 | ARROZ TIPO 1 | ")) << v.linhas[1].toStdString();
+    EXPECT_EQ(v.linhas[0], "123 | arroz integral | 3 | 7");
+    EXPECT_EQ(v.linhas[1], "789 | ARROZ TIPO 1 | 12 | 5,5");   // the decimal comma, as the shop reads it
     EXPECT_EQ(v.linhaAtual, 0);
     ASSERT_TRUE(r.has_value());
     EXPECT_EQ(*r, "789");
