@@ -34,6 +34,9 @@
 #include <QTest>
 #include <gtest/gtest.h>
 #include <QMenuBar>
+#include <QMainWindow>
+#include <QToolBar>
+#include <QToolButton>
 #include <algorithm>
 #include <map>
 #include <vector>
@@ -210,6 +213,41 @@ TEST_F(TecladoSkins, BotaoDesabilitadoTemOutraCorDeTexto)
         const QRgb desabilitado = corDoTextoDe(excluir);
         EXPECT_NE(habilitado, desabilitado) << std::hex << habilitado;
         QTest::mouseClick(teste::filho<QPushButton>(&w, "Cancelar"), Qt::LeftButton);
+    }
+}
+
+// The colour most pixels of an image take.
+QRgb corDeFundo(const QImage& img)
+{
+    std::map<QRgb, int> conta;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x) ++conta[img.pixel(x, y)];
+    return std::max_element(conta.begin(), conta.end(), [](auto& a, auto& b) { return a.second < b.second; })->first;
+}
+
+// A tool-bar button that cannot be used (Pagar before a bill is chosen) must not be the one that
+// stands out: it takes the bar's own colour, its text dimmed.
+TEST_F(TecladoSkins, BotaoDesabilitadoDaBarraNaoSobressai)
+{
+    for (const QString& s : skinsDoPrograma()) {
+        SCOPED_TRACE(s.toStdString());
+        ASSERT_TRUE(skin::carrega(s));
+        QMainWindow w;
+        skin::aplica(&w);
+        auto* barra = w.addToolBar(QStringLiteral("barra"));
+        barra->addAction(QStringLiteral("Vendas"));
+        barra->addAction(QStringLiteral("Pagar"))->setEnabled(false);
+        w.resize(400, 120);
+        mostraAtiva(&w);
+        const auto botoes = barra->findChildren<QToolButton*>();
+        QToolButton* desligado = nullptr;
+        for (QToolButton* b : botoes)
+            if (b->defaultAction() && b->defaultAction()->text() == "Pagar") desligado = b;
+        ASSERT_TRUE(desligado);
+        const QImage img = foto(&w);
+        const QRgb fundoBarra = img.pixel(barra->geometry().right() - 2, barra->geometry().center().y());
+        const QRgb fundoDesligado = corDeFundo(foto(desligado));
+        EXPECT_EQ(fundoDesligado, fundoBarra) << std::hex << fundoDesligado << " on " << fundoBarra;
     }
 }
 
