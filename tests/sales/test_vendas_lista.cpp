@@ -3,6 +3,7 @@
 #include "apoio_vendas.h"
 #include "sales/DelegadoCupom.h"
 
+#include <QScreen>
 #include <QSet>
 #include <QStyledItemDelegate>
 #include <functional>
@@ -67,7 +68,17 @@ TEST_F(Vendas, ListaPintaEMedeAsLinhasComoOEstilo)
     EXPECT_EQ(nosso->linhasGuardadas(), textos.size());
     confereComOEstilo(l, "cabeçalho e itens, o último selecionado");
 
-    for (int i = 0; i < 30; ++i) entra(i % 2 ? "000042" : "000487");
+    for (int i = 0; i < 30; ++i) {
+        entra(i % 2 ? "000042" : "000487");
+        QCoreApplication::processEvents();
+        // What the screen shows is the list as it stands, the new line in view.
+        ASSERT_TRUE(l->viewport()->rect().contains(l->visualItemRect(l->item(l->count() - 1)))) << i;
+        const QPoint em = l->viewport()->mapTo(tela.get(), QPoint(0, 0));
+        const QImage naTela = tela->screen()->grabWindow(tela->winId(), em.x(), em.y(), l->viewport()->width(),
+                                                         l->viewport()->height()).toImage();
+        ASSERT_EQ(diferentes(naTela.convertToFormat(QImage::Format_RGB32),
+                             l->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32)), 0) << i;
+    }
     confereComOEstilo(l, "lista rolada até o último item");
 
     l->setFocus();
@@ -99,6 +110,7 @@ TEST_F(Vendas, ListaPintaEMedeAsLinhasComoOEstilo)
 // Lines the screen does not print itself still paint as the style paints them.
 TEST(ListaCupom, LinhasForaDoComumFicamComOEstilo)
 {
+    teste::garanteAplicacao();
     QListWidget l;
     l.setItemDelegate(new vendas::DelegadoCupom(&l));
     l.setUniformItemSizes(true);
