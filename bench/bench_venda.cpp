@@ -293,7 +293,7 @@ int main(int argc, char** argv)
     std::printf("Durabilidade: journal_mode=%s, synchronous=%d (o programa e o SQLite cru)\n", qPrintable(cru.diario()),
                 cru.sincrono());
 
-    Figuras f, uniforme;
+    Figuras f;
     {
         Cursor& c = frmVendas::dtaCaixa().cursor();
         c.DatabaseName = local;
@@ -306,11 +306,7 @@ int main(int argc, char** argv)
         tela.show();
         tela.activateWindow();
         (void)QTest::qWaitForWindowActive(&tela);
-        for (int s = 0; s < 5; ++s) vendaPelaTela(&tela, s, &f);
-        // An experiment, not the screen as it is: its list lines all have one height (48 columns
-        // in one font), and a list told so stops measuring every line again at each new item.
-        filho<QListWidget>(&tela, "Listagem")->setUniformItemSizes(true);
-        for (int s = 5; s < 8; ++s) vendaPelaTela(&tela, s, &uniforme);
+        for (int s = 0; s < 8; ++s) vendaPelaTela(&tela, s, &f);
     }
     for (int s = 10; s < 15; ++s) buscas(cru, s, &f);
     for (int r = 0; r < 3; ++r) gravacoes(cru, &f);
@@ -330,8 +326,6 @@ int main(int argc, char** argv)
     std::printf("    só a gravação da linha da venda aberta: mediana %.3f ms (%.0f%% do item) | SQLite cru %.3f ms | razão %.2fx\n",
                 grava, 100.0 * grava / std::max(1e-9, item), mediana(f.gravacaoCru),
                 grava / std::max(1e-9, mediana(f.gravacaoCru)));
-    std::printf("    experimento, a lista com linhas de altura uniforme (setUniformItemSizes): item mediana %.3f ms,"
-                " máximo %.3f ms, Enter tratado %.3f ms\n", mediana(uniforme.item), maximo(uniforme.item), mediana(uniforme.tecla));
     const double reg = mediana(f.registra), cruF = mediana(f.fechaCru);
     std::printf("  fechamento de %d itens: vendas::registraVenda mediana %.1f ms | SQLite cru %.1f ms | razão %.2fx"
                 " (meta: até 3x)%s\n", Itens, reg, cruF, reg / std::max(1e-9, cruF), meta(reg <= 3.0 * cruF));

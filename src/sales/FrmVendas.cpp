@@ -2,6 +2,7 @@
 #include "AutoResize.h"
 #include "Consulta.h"
 #include "CupomFiscal.h"
+#include "DelegadoCupom.h"
 #include "FrmAdaPreco.h"
 #include "Gaveta.h"
 #include "Itens.h"
@@ -37,6 +38,9 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -121,6 +125,30 @@ QString tabelaDe(const VendaAberta& v) { return aspas(banco::esquema(v.banco)) +
 
 QString textoErro(const Erro& e) { return e.descricao.isEmpty() ? QString::number(e.numero) : e.descricao; }
 
+// Appends an item to the open sale, committed on its own, and gives its row back from the same
+// statement.
+bool insereLinha(const VendaAberta& v, const cupom::Item& i, qint64* id, Erro* erro)
+{
+    QSqlDatabase db;
+    const QString tabela = tabelaDe(v);
+    if (!banco::abre(v.banco, &db, erro)) return false;
+    QSqlQuery q(db);
+    if (!q.prepare(QStringLiteral("INSERT INTO %1 (Codigo, Produto, qde, pv, pc, Valor, desconto, ICMS) VALUES (?, ?, ?, ?, ?, ?, 0, ?)")
+                       .arg(tabela))) {
+        *erro = banco::traduz(q.lastError());
+        return false;
+    }
+    for (const QVariant& x : {QVariant(i.codigo), QVariant(i.produto), QVariant(i.qde), QVariant::fromValue(i.pv),
+                              QVariant::fromValue(i.pc), QVariant::fromValue(i.valor), QVariant(i.icms)})
+        q.addBindValue(banco::paraBanco(x));
+    if (!q.exec()) {
+        *erro = banco::traduz(q.lastError());
+        return false;
+    }
+    *id = q.lastInsertId().toLongLong();
+    return true;
+}
+
 // The product cursor, when some window holds it, read again so its readers (the product
 // register, the stock entries) see the stock a sale lowered; the windows over it are told.
 void releProdutos()
@@ -163,6 +191,7 @@ FrmVendas::FrmVendas(QWidget* pai) : QMainWindow(pai)
     listagem_->setObjectName(QStringLiteral("Listagem"));
     // Receipt lines are all one height: the list need not measure every line at each item.
     listagem_->setUniformItemSizes(true);
+    listagem_->setItemDelegate(new DelegadoCupom(listagem_));
     QFont fl(QStringLiteral("Lucida Console"));
     fl.setStyleHint(QFont::Monospace);
     fl.setPointSizeF(11.25);
@@ -366,6 +395,16 @@ void FrmVendas::acrescentaLinha(const QString& texto, qint64 id)
 {
     listagem_->addItem(texto);
     idsLinhas_.push_back(id);
+}
+
+void FrmVendas::vaiAoFim()
+{
+    // A new line lays the list out and repaints all of it: scrolling to the line need not move
+    // the old picture first.
+    listagem_->viewport()->setUpdatesEnabled(false);
+    listagem_->setCurrentRow(listagem_->count() - 1);
+    listagem_->scrollToBottom();
+    listagem_->viewport()->setUpdatesEnabled(true);
 }
 
 void FrmVendas::limpaLista()
@@ -589,20 +628,13 @@ void FrmVendas::incluiItem(const ProdutoAchado& p, std::optional<double> qdeEtiq
     qde = tresCasas(qde);
     const Currency valor = valorDaLinha(pv, qde);
 
-    const VendaAberta v = aberta();
+    LinhaAberta nova;
+    nova.item = {p.codigo, p.produto, qde, pv, p.cm, valor, 0, p.icms};
     Erro e;
-    if (!banco::executa(v.banco,
-                        QStringLiteral("INSERT INTO %1 (Codigo, Produto, qde, pv, pc, Valor, desconto, ICMS) VALUES (?, ?, ?, ?, ?, ?, 0, ?)")
-                            .arg(tabelaDe(v)),
-                        {p.codigo, p.produto, qde, QVariant::fromValue(pv), QVariant::fromValue(p.cm), QVariant::fromValue(valor),
-                         p.icms},
-                        &e)) {
+    if (!insereLinha(aberta(), nova.item, &nova.id, &e)) {
         msg::MsgBox(QStringLiteral("Não foi possível incluir o item, Verifique!!!\n") + textoErro(e), msg::Critical);
         return;
     }
-    LinhaAberta nova;
-    nova.id = banco::valor(v.banco, QStringLiteral("SELECT last_insert_rowid()")).toLongLong();
-    nova.item = {p.codigo, p.produto, qde, pv, p.cm, valor, 0, p.icms};
     linhas_.push_back(nova);
 
     if (listagem_->count() == 0) {
@@ -611,8 +643,7 @@ void FrmVendas::incluiItem(const ProdutoAchado& p, std::optional<double> qdeEtiq
     }
     // The line shows the stored row; a prompted quantity is written with two decimals.
     acrescentaLinha(cupom::linhaItem(p.codigo, p.produto, pv, semPreco ? br::formata00(qde) : br::formata000(qde), valor), nova.id);
-    listagem_->setCurrentRow(listagem_->count() - 1);
-    listagem_->scrollToBottom();
+    vaiAoFim();
     recalculaTotal(linhas_);
     qdeItem_ = QStringLiteral("1");
     msgQde_->hide();

@@ -50,6 +50,7 @@ private:
     void recalculaTotal(const QVector<LinhaAberta>& linhas);
     void acrescentaLinha(const QString& texto, qint64 id);
     void limpaLista();
+    void vaiAoFim();   // the last line current and in view
     void posicionaItem(int linha);
     void mostraLinha(const LinhaAberta* l);
     void deletaItem();
