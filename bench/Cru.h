@@ -48,6 +48,8 @@ public:
         sincrono_ = q.next() ? q.value(0).toInt() : 2;
         q.exec(QStringLiteral("PRAGMA main.journal_mode"));
         diario_ = q.next() ? q.value(0).toString() : QStringLiteral("delete");
+        q.exec(QStringLiteral("PRAGMA local.journal_mode"));
+        diarioLocal_ = q.next() ? q.value(0).toString() : diario_;
         q.finish();
         executa("PRAGMA journal_mode = " + diario_.toUtf8());
         executa("PRAGMA synchronous = " + QByteArray::number(sincrono_));
@@ -56,13 +58,13 @@ public:
         sqlite3_bind_text(st, 1, l.constData(), -1, SQLITE_TRANSIENT);
         if (sqlite3_step(st) != SQLITE_DONE) morre("attach");
         sqlite3_finalize(st);
-        executa("PRAGMA local.journal_mode = " + diario_.toUtf8());
+        executa("PRAGMA local.journal_mode = " + diarioLocal_.toUtf8());
         executa("PRAGMA local.synchronous = " + QByteArray::number(sincrono_));
     }
     ~Cru() { sqlite3_close_v2(h_); }
     sqlite3* h() const { return h_; }
     int sincrono() const { return sincrono_; }
-    QString diario() const { return diario_; }
+    QString diario() const { return diario_ + QStringLiteral(" (local ") + diarioLocal_ + u')'; }
 
     void executa(const QByteArray& sql)
     {
@@ -87,7 +89,7 @@ public:
 private:
     sqlite3* h_ = nullptr;
     int sincrono_ = 2;
-    QString diario_;
+    QString diario_, diarioLocal_;
 };
 
 inline void texto(sqlite3_stmt* st, int i, const QString& s)

@@ -278,6 +278,11 @@ void interno::regrasDeTexto(sqlite3* h)
 
 namespace {
 
+// The local file keeps its rollback journal between commits, its header zeroed: a commit
+// (each item typed at the counter is one) then neither creates nor deletes a file, and costs
+// about a third. Durability and the atomic commit across the two files are the same as DELETE.
+constexpr const char* DiarioLocal = "PERSIST";
+
 // The main connection the local file is attached to (empty: none; the local file is then
 // reached on its own connection, if at all).
 QString& anexadoEm()
@@ -354,7 +359,7 @@ void anexaLocal(QSqlDatabase& principal)
     if (!q.prepare(QStringLiteral("ATTACH DATABASE ? AS local"))) return;
     q.addBindValue(uriDe(local, "rw"));
     if (!q.exec()) return;
-    q.exec(QStringLiteral("PRAGMA local.journal_mode = DELETE"));
+    q.exec(QStringLiteral("PRAGMA local.journal_mode = ") + QLatin1String(DiarioLocal));
     anexadoEm() = principal.connectionName();
     q.finish();
     // An older file still opens when this fails (a lock): it is tried again at the next attach.
@@ -470,8 +475,8 @@ bool conecta(const QString& caminho, Conexao* c, Erro* erro)
         if (erro) *erro = e.numero ? e : erroDe(ErroGenerico, QStringLiteral("Arquivo inválido: ") + caminho);
         return false;
     }
-    // A rollback journal: SQLite commits across attached files atomically only in this mode.
-    q.exec(QStringLiteral("PRAGMA journal_mode = DELETE"));
+    // A rollback journal: SQLite commits across attached files atomically only in these modes.
+    q.exec(QStringLiteral("PRAGMA journal_mode = ") + QLatin1String(doLocal ? DiarioLocal : "DELETE"));
     q = QSqlQuery();
     // An older file still opens when this fails (a lock): it is tried again at the next open.
     (void)banco::garanteIdentidade(h, QStringLiteral("main"));

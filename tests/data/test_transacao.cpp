@@ -243,9 +243,9 @@ TEST_F(Transacoes, DiarioDeReversaoEmAmbosOsArquivos)
     EXPECT_EQ(poeEmWal(inst.bancoLocal()), "wal");
     EXPECT_EQ(banco::valor(Principal, "PRAGMA main.journal_mode").toString(), "delete");
     EXPECT_EQ(banco::esquema(Local), "local");
-    EXPECT_EQ(banco::valor(Local, "PRAGMA local.journal_mode").toString(), "delete");
+    EXPECT_EQ(banco::valor(Local, "PRAGMA local.journal_mode").toString(), "persist");
     banco::fechaTodos();
-    EXPECT_EQ(direto(inst.bancoLocal(), "PRAGMA journal_mode"), "delete");
+    EXPECT_EQ(direto(inst.bancoLocal(), "PRAGMA journal_mode"), "delete");   // not kept in the file
     EXPECT_EQ(direto(inst.bancoPrincipal(), "PRAGMA journal_mode"), "delete");
 }
 
