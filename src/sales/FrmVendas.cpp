@@ -426,6 +426,11 @@ void FrmVendas::posicionaItem(int linha)
     if (linha < 0 || vendaFechada_) return;
     if (linha < 10 && listagem_->count() > 10) {
         listagem_->setCurrentRow(10);
+        // A click selects the line it hit after this: the highlight is brought back to the
+        // first item, so what Del removes is what the cashier sees selected.
+        QTimer::singleShot(0, listagem_, [l = listagem_] {
+            if (l->currentRow() >= 0) l->setCurrentRow(l->currentRow(), QItemSelectionModel::ClearAndSelect);
+        });
         return;
     }
     const qint64 id = linha < idsLinhas_.size() ? idsLinhas_[linha] : 0;
@@ -655,8 +660,10 @@ void FrmVendas::deletaItem()
 {
     if (emPagamento() || vendaFechada_) return;
     const int linha = listagem_->currentRow();
-    // A header line is no item.
+    // A header line is no item; nor is a line other than the one shown selected.
     if (linha < 0 || linha >= idsLinhas_.size() || idsLinhas_[linha] == 0) return;
+    const QList<QListWidgetItem*> marcadas = listagem_->selectedItems();
+    if (marcadas.size() != 1 || listagem_->row(marcadas.first()) != linha) return;
     const VendaAberta v = aberta();
     Erro e;
     if (!banco::executa(v.banco, QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(tabelaDe(v)), {idsLinhas_[linha]}, &e)) {

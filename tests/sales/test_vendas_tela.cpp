@@ -142,6 +142,28 @@ TEST_F(Vendas, DelNoCabecalhoNaoApagaENoItemApagaOProprio)
     EXPECT_EQ(total(), "R$ 5,99");
 }
 
+// By mouse, as the cashier does: a click on a header line leaves the first item both current
+// and shown selected, and Del removes that item, never one the screen did not show.
+TEST_F(Vendas, CliqueNoCabecalhoMarcaOPrimeiroItemQueODelApaga)
+{
+    abre();
+    entra("000042");
+    entra("000487");
+    QListWidget* l = lista();
+    l->scrollToTop();
+    QTest::mouseClick(l->viewport(), Qt::LeftButton, {}, l->visualItemRect(l->item(3)).center());
+    QApplication::processEvents();
+    EXPECT_EQ(l->currentRow(), 10);
+    ASSERT_EQ(l->selectedItems().size(), 1);
+    EXPECT_EQ(l->row(l->selectedItems().first()), 10) << "the highlight stays on the header line";
+    QTest::keyClick(l, Qt::Key_Up);   // up into the header: back to the first item
+    QApplication::processEvents();
+    EXPECT_EQ(l->currentRow(), 10);
+    EXPECT_EQ(l->row(l->selectedItems().value(0)), 10);
+    QTest::keyClick(l, Qt::Key_Delete);
+    EXPECT_EQ(venda(), (QStringList{"000487 | FEIJAO | 1.000 | 9.9900 | 9.9900 | 0 | T18"}));
+}
+
 TEST_F(Vendas, LinhasJaNaVendaSaoListadasAoAbrir)
 {
     teste::vendaAberta(inst, {{"000042", "ARROZ TIPO 1", 1, 5.99}, {"000487", "FEIJAO", 2, 9.99}});
