@@ -906,8 +906,10 @@ void FrmVendas::encerraVenda()
         return voltaVenda();
     }
     const bool credito = formaPagamento_ == QLatin1String("Promissoria");
-    Currency totalVenda;
-    for (const LinhaAberta& l : linhas_) totalVenda += l.item.valor;
+    Currency soma;
+    for (const LinhaAberta& l : linhas_) soma += l.item.valor;
+    // The sale is worth what the screen shows and the cashier took: to the cent.
+    const Currency totalVenda = soma.arredondado(2);
     total_->setText(br::moeda(totalVenda));
     if (credito) {
         if (g::ClienteVenda == 0) {

@@ -94,6 +94,28 @@ TEST_F(Fechamento, VendaEmDinheiroGravaTudoComONumeroSeguinte)
     EXPECT_TRUE(pesquisa()->isEnabled());
 }
 
+// A percentage discount leaves line values with four decimals; the sale is recorded at the
+// total shown and paid, to the cent.
+TEST_F(Fechamento, CaixaGravaOTotalMostradoAoCentavo)
+{
+    abre();
+    entra("000042");   // 5,99
+    {
+        teste::Mensagens m;
+        m.esperaEntrada("Digite o Desconto em %...:", "10");
+        tecla(Qt::Key_F4);   // 5,391
+    }
+    EXPECT_EQ(total(), "R$ 5,39");
+    tecla(Qt::Key_F7);
+    QTest::keyClick(c<QListWidget>("List1"), Qt::Key_Return);
+    teste::digita(tela.get(), "finalPagando", "10");
+    QTest::keyClick(c<QLineEdit>("finalPagando"), Qt::Key_Return);
+    EXPECT_EQ(c<QLineEdit>("FinalTroco")->text(), "R$ 4,61");
+    QTest::keyClick(c<QLineEdit>("FinalTroco"), Qt::Key_Return);
+    EXPECT_EQ(teste::linhasTexto(inst.bancoPrincipal(), "SELECT printf('%.6f', Valor) FROM MovCaixa"), QStringList{"5.390000"});
+    EXPECT_EQ(teste::linhasTexto(inst.bancoPrincipal(), "SELECT printf('%.4f', Valor) FROM MovProd"), QStringList{"5.3910"});
+}
+
 TEST_F(Fechamento, CartaoEChequeGravamSeusTextos)
 {
     const struct { int linha; const char* tipo; const char* prazo; const char* forma; } casos[] = {
