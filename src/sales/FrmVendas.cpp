@@ -71,6 +71,23 @@ QLabel* rotulo(QWidget* pai, const char* nome, const QString& texto, int pontos,
     return l;
 }
 
+// The screen's own colours, as it was drawn; palettes, not a style sheet, so the receipt list
+// keeps its own fast painting.
+void pinta(QWidget* w, const QColor& fundo, const QColor& texto)
+{
+    QPalette p = w->palette();
+    for (QPalette::ColorRole r : {QPalette::Window, QPalette::Base}) p.setColor(r, fundo);
+    for (QPalette::ColorRole r : {QPalette::WindowText, QPalette::Text}) p.setColor(r, texto);
+    w->setPalette(p);
+    w->setAutoFillBackground(true);
+}
+
+// A value box keeps its height empty or filled: the screen does not jump as items go in.
+void alturaFixa(QLabel* l, int linhas = 1)
+{
+    l->setMinimumHeight(l->fontMetrics().lineSpacing() * linhas + 2 * l->margin() + 4);
+}
+
 // Keys and clicks that arrive while the scale is read are dropped, not kept for later.
 class SemEntrada : public QObject {
 public:
@@ -211,6 +228,10 @@ FrmVendas::FrmVendas(QWidget* pai) : QMainWindow(pai)
 
     auto* coluna = new QVBoxLayout;
     produto_ = rotulo(frame2, "Produto", QString(), 12);
+    // A long description wraps in its box instead of widening the column over the receipt.
+    produto_->setWordWrap(true);
+    produto_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    alturaFixa(produto_, 2);
     coluna->addWidget(produto_);
     coluna->addWidget(rotulo(frame2, "Label3", u8("Preço Unitário"), 10));
     preco_ = rotulo(frame2, "Preco", QString(), 24);
@@ -248,7 +269,7 @@ FrmVendas::FrmVendas(QWidget* pai) : QMainWindow(pai)
     list1_->installEventFilter(this);
     lt->addWidget(list1_);
     frameTipPag_->hide();
-    grade->addWidget(frameTipPag_, 2, 0, 3, 1, Qt::AlignCenter);
+    frameTipPag_->installEventFilter(this);
 
     frameFinalVende_ = new QGroupBox(QString(), frame2);
     frameFinalVende_->setObjectName(QStringLiteral("frameFinalVende"));
@@ -271,7 +292,7 @@ FrmVendas::FrmVendas(QWidget* pai) : QMainWindow(pai)
     finalTroco_->installEventFilter(this);
     lf->addWidget(finalTroco_, 4, 1);
     frameFinalVende_->hide();
-    grade->addWidget(frameFinalVende_, 2, 0, 3, 1, Qt::AlignCenter);
+    frameFinalVende_->installEventFilter(this);
 
     grade->addWidget(rotulo(frame2, "Label12", u8("CÓDIGO / DESCRIÇÃO / BARRA"), 10), 7, 0, 1, 2);
     txtPesquisa_ = new QLineEdit(frame2);
@@ -287,8 +308,25 @@ FrmVendas::FrmVendas(QWidget* pai) : QMainWindow(pai)
     msgQde_->setAutoDefault(false);
     msgQde_->setFocusPolicy(Qt::NoFocus);
     msgQde_->hide();
+    QSizePolicy guardaLugar = msgQde_->sizePolicy();
+    guardaLugar.setRetainSizeWhenHidden(true);
+    msgQde_->setSizePolicy(guardaLugar);
     grade->addWidget(msgQde_, 9, 0);
     grade->addWidget(rotulo(frame2, "Label11", u8(Ajuda), 8, false), 10, 0, 1, 2);
+    // Blue ground, the receipt on light yellow, the search box and the values yellow on black;
+    // the payment frames opaque over the receipt, in the ordinary window colours.
+    pinta(frame2, QColor(0x00, 0x00, 0xa0), Qt::white);
+    pinta(frame1, QColor(0xff, 0xff, 0xe1), Qt::black);
+    pinta(listagem_, QColor(0xff, 0xff, 0xe1), Qt::black);
+    pinta(txtPesquisa_, Qt::black, Qt::yellow);
+    for (QLabel* l : {produto_, preco_, lblQDE_, valor_, total_}) {
+        pinta(l, Qt::black, Qt::yellow);
+        if (l != produto_) alturaFixa(l);
+    }
+    for (QGroupBox* f : {frameTipPag_, frameFinalVende_}) {
+        f->setPalette(QApplication::palette());
+        f->setAutoFillBackground(true);
+    }
     saiar_ = new QPushButton(frame2);
     saiar_->setObjectName(QStringLiteral("saiar"));
     saiar_->setAutoDefault(false);
@@ -300,6 +338,12 @@ FrmVendas::FrmVendas(QWidget* pai) : QMainWindow(pai)
     // The key map, in menu order.
     QMenu* atalhos = menuBar()->addMenu(QStringLiteral("Menu de Funções       "));
     atalhos->setObjectName(QStringLiteral("mnuAtalhos"));
+    // Closed with Esc, the menu leaves the keyboard on the menu bar: it goes back to the box.
+    connect(atalhos, &QMenu::aboutToHide, this, [this] {
+        QTimer::singleShot(0, this, [this] {
+            if (focusWidget() == menuBar() && txtPesquisa_->isEnabled()) txtPesquisa_->setFocus();
+        });
+    });
     auto item = [this, atalhos](const char* nome, const char* texto, const QKeySequence& tecla, auto acao) {
         auto* a = atalhos->addAction(u8(texto));
         a->setObjectName(QString::fromLatin1(nome));
@@ -440,8 +484,26 @@ void FrmVendas::posicionaItem(int linha)
 
 bool FrmVendas::emPagamento() const { return frameTipPag_->isVisible() || frameFinalVende_->isVisible(); }
 
+void FrmVendas::centraSobreALista(QWidget* frame)
+{
+    QWidget* lista = listagem_->parentWidget();
+    frame->resize(frame->sizeHint());
+    const QPoint meio = lista->mapTo(frame->parentWidget(), lista->rect().center());
+    frame->move(meio - frame->rect().center());
+    frame->raise();
+}
+
+void FrmVendas::resizeEvent(QResizeEvent* e)
+{
+    QMainWindow::resizeEvent(e);
+    for (QWidget* f : {static_cast<QWidget*>(frameTipPag_), static_cast<QWidget*>(frameFinalVende_)})
+        if (f->isVisible()) centraSobreALista(f);
+}
+
 bool FrmVendas::eventFilter(QObject* o, QEvent* e)
 {
+    if (e->type() == QEvent::Show && (o == frameTipPag_ || o == frameFinalVende_))
+        centraSobreALista(static_cast<QWidget*>(o));
     if (e->type() == QEvent::FocusIn && (o == finalPagando_ || o == finalTroco_)) {
         auto* t = static_cast<QLineEdit*>(o);
         QTimer::singleShot(0, t, [t] { t->selectAll(); });

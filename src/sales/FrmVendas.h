@@ -34,6 +34,7 @@ public:
 protected:
     bool eventFilter(QObject* o, QEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
 
 private:
@@ -76,6 +77,8 @@ private:
     bool imprimeTexto(const cupom::Dados& d, QString* erro);
     VendaRegistrada vendaRegistrada(const Registro& r, const std::optional<cupom::Cliente>& cliente) const;
 
+    // A payment frame lies over the middle of the receipt, at the size it asks for.
+    void centraSobreALista(QWidget* frame);
     QListWidget* listagem_ = nullptr;
     QLineEdit* txtPesquisa_ = nullptr;
     QLabel* produto_ = nullptr;

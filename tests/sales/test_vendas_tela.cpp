@@ -7,6 +7,8 @@
 #include "shell/FrmConfigura.h"
 #include "shell/Janelas.h"
 
+#include <QMenu>
+#include <QMenuBar>
 #include <QTableView>
 
 namespace {
@@ -162,6 +164,22 @@ TEST_F(Vendas, CliqueNoCabecalhoMarcaOPrimeiroItemQueODelApaga)
     EXPECT_EQ(l->row(l->selectedItems().value(0)), 10);
     QTest::keyClick(l, Qt::Key_Delete);
     EXPECT_EQ(venda(), (QStringList{"000487 | FEIJAO | 1.000 | 9.9900 | 9.9900 | 0 | T18"}));
+}
+
+// Opened by mouse and closed with Esc, the key menu hands the keyboard back to the search box.
+TEST_F(Vendas, MenuFechadoComEscDevolveOTecladoACaixa)
+{
+    abre();
+    QMenuBar* barra = tela->menuBar();
+    QAction* menu = barra->actions().first();
+    QTest::mouseClick(barra, Qt::LeftButton, {}, barra->actionGeometry(menu).center());
+    QMenu* m = menu->menu();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m->isVisible(); }, 2000));
+    QTest::keyClick(m, Qt::Key_Escape);
+    QTest::qWait(50);
+    EXPECT_FALSE(m->isVisible());
+    QWidget* foco = tela->focusWidget();
+    EXPECT_EQ(foco, pesquisa()) << (foco ? foco->metaObject()->className() : "none");
 }
 
 TEST_F(Vendas, LinhasJaNaVendaSaoListadasAoAbrir)
