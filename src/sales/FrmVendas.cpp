@@ -82,11 +82,34 @@ void pinta(QWidget* w, const QColor& fundo, const QColor& texto)
     w->setAutoFillBackground(true);
 }
 
-// A value box keeps its height empty or filled: the screen does not jump as items go in.
-void alturaFixa(QLabel* l, int linhas = 1)
-{
-    l->setMinimumHeight(l->fontMetrics().lineSpacing() * linhas + 2 * l->margin() + 4);
-}
+// A value box keeps its height empty or filled, also when the screen rescales its fonts: the
+// screen does not jump as items go in.
+class AlturaPelaFonte : public QObject {
+public:
+    AlturaPelaFonte(QLabel* l, int linhas, bool fixa) : QObject(l), rotulo_(l), linhas_(linhas), fixa_(fixa)
+    {
+        l->installEventFilter(this);
+        ajusta();
+    }
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() == QEvent::FontChange) ajusta();
+        return false;
+    }
+
+private:
+    void ajusta()
+    {
+        const int h = rotulo_->fontMetrics().lineSpacing() * linhas_ + 2 * rotulo_->margin() + 6;
+        if (fixa_) rotulo_->setFixedHeight(h);
+        else rotulo_->setMinimumHeight(h);
+    }
+    QLabel* rotulo_;
+    int linhas_;
+    bool fixa_;
+};
+
+void alturaFixa(QLabel* l, int linhas = 1, bool fixa = false) { new AlturaPelaFonte(l, linhas, fixa); }
 
 // Keys and clicks that arrive while the scale is read are dropped, not kept for later.
 class SemEntrada : public QObject {
@@ -231,7 +254,7 @@ FrmVendas::FrmVendas(QWidget* pai) : QMainWindow(pai)
     // A long description wraps in its box instead of widening the column over the receipt.
     produto_->setWordWrap(true);
     produto_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
-    alturaFixa(produto_, 2);
+    alturaFixa(produto_, 2, true);
     coluna->addWidget(produto_);
     coluna->addWidget(rotulo(frame2, "Label3", u8("Preço Unitário"), 10));
     preco_ = rotulo(frame2, "Preco", QString(), 24);
@@ -251,6 +274,9 @@ FrmVendas::FrmVendas(QWidget* pai) : QMainWindow(pai)
     novavenda_->setObjectName(QStringLiteral("Novavenda"));
     novavenda_->setAutoDefault(false);
     novavenda_->hide();
+    QSizePolicy lugarDoBotao = novavenda_->sizePolicy();
+    lugarDoBotao.setRetainSizeWhenHidden(true);   // showing it after a sale moves nothing
+    novavenda_->setSizePolicy(lugarDoBotao);
     novavenda_->installEventFilter(this);
     connect(novavenda_, &QPushButton::clicked, this, [this] { novaVenda(); });
     coluna->addWidget(novavenda_);
@@ -323,8 +349,10 @@ FrmVendas::FrmVendas(QWidget* pai) : QMainWindow(pai)
         pinta(l, Qt::black, Qt::yellow);
         if (l != produto_) alturaFixa(l);
     }
+    QPalette comum = QApplication::palette();
+    comum.setResolveMask(~QPalette::ResolveMask(0));   // every role its own, none taken from the blue ground
     for (QGroupBox* f : {frameTipPag_, frameFinalVende_}) {
-        f->setPalette(QApplication::palette());
+        f->setPalette(comum);
         f->setAutoFillBackground(true);
     }
     saiar_ = new QPushButton(frame2);

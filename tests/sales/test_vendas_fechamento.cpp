@@ -116,6 +116,52 @@ TEST_F(Fechamento, CaixaGravaOTotalMostradoAoCentavo)
     EXPECT_EQ(teste::linhasTexto(inst.bancoPrincipal(), "SELECT printf('%.4f', Valor) FROM MovProd"), QStringList{"5.3910"});
 }
 
+// The cashier's eye stays put: the receipt keeps its place from the first item to the closed
+// sale, a long description wraps in its box, and the payment frames hide the receipt under them.
+TEST_F(Fechamento, TelaNaoPulaEOsQuadrosDePagamentoCobremOCupom)
+{
+    produto("000900", "TELEVISOR SMART 50 POLEGADAS 4K ULTRA HD COM CONTROLE", 2499.90, 1800, 3);
+    abre();
+    tela->resize(1024, 768);
+    QApplication::processEvents();
+    auto lugar = [&] {
+        QApplication::processEvents();
+        return QRect(lista()->mapTo(tela.get(), QPoint(0, 0)), lista()->size());
+    };
+    const QRect inicio = lugar();
+    entra("000900");
+    EXPECT_EQ(lugar(), inicio) << "a long description moved the receipt";
+    entra("000042");
+    {
+        teste::Mensagens m;
+        m.esperaEntrada("Digite a quantidade total para o item seguinte", "2");
+        tecla(Qt::Key_F2);   // "Quantidade.: 2" shows under the box
+    }
+    EXPECT_EQ(lugar(), inicio);
+    entra("000042");
+    tecla(Qt::Key_F7);
+    auto* tipo = c<QGroupBox>("frameTipPag");
+    ASSERT_TRUE(tipo->isVisible());
+    EXPECT_EQ(lugar(), inicio);
+    const QRect sobre(tipo->mapTo(tela.get(), QPoint(0, 0)), tipo->size());
+    EXPECT_TRUE(inicio.contains(sobre)) << "the frame lies over the receipt";
+    // Opaque: its own ground, not the receipt's lines through it.
+    const QImage f = tipo->grab().toImage();
+    const QColor fundo = f.pixelColor(f.width() - 6, f.height() - 6);
+    EXPECT_NE(fundo, QColor(0xff, 0xff, 0xe1)) << "the receipt shows through";
+    EXPECT_NE(fundo, QColor(0x00, 0x00, 0xa0)) << "the screen's blue shows through";
+    EXPECT_EQ(fundo.red(), fundo.blue()) << "the frame keeps the ordinary window colours";
+    QTest::keyClick(c<QListWidget>("List1"), Qt::Key_Return);
+    auto* final_ = c<QGroupBox>("frameFinalVende");
+    ASSERT_TRUE(final_->isVisible());
+    EXPECT_EQ(lugar(), inicio);
+    teste::digita(tela.get(), "finalPagando", "3000");
+    QTest::keyClick(c<QLineEdit>("finalPagando"), Qt::Key_Return);
+    QTest::keyClick(c<QLineEdit>("FinalTroco"), Qt::Key_Return);
+    ASSERT_TRUE(c<QPushButton>("Novavenda")->isVisible());
+    EXPECT_EQ(lugar(), inicio) << "the new-sale button moved the receipt";
+}
+
 TEST_F(Fechamento, CartaoEChequeGravamSeusTextos)
 {
     const struct { int linha; const char* tipo; const char* prazo; const char* forma; } casos[] = {
