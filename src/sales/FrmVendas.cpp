@@ -381,9 +381,10 @@ FrmVendas::FrmVendas(QWidget* pai) : QMainWindow(pai)
         connect(a, &QAction::triggered, this, acao);
         return a;
     };
+    // Greyed, as the main window's items are, while no reprint window is installed.
     item("mnuReimprimir", "Reimprimi Cupom de Vendas", QKeySequence(Qt::CTRL | Qt::Key_R), [] {
         if (shell::Abridor a = shell::abridor(QStringLiteral("frmReimprimir"))) a();
-    });
+    })->setEnabled(bool(shell::abridor(QStringLiteral("frmReimprimir"))));
     // The pulse shows its own message when it fails.
     item("mnuGaveta", "Abrir Gaveta", QKeySequence(Qt::CTRL | Qt::Key_G), [] { (void)abreGaveta(); });
     mnuAtalCadProd_ = item("mnuAtalCadProd", "Atalho Para Cadastro de Produtos", QKeySequence(Qt::Key_F12), [] {

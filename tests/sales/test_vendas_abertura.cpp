@@ -180,6 +180,14 @@ TEST_F(Vendas, F12ECtrlRAbremAsJanelasRegistradas)
     EXPECT_EQ(g_abertas, 11);
     shell::registraAbridor("frmCadProd", nullptr);
     shell::registraAbridor("frmReimprimir", nullptr);
+    // With no reprint window installed its menu item is greyed, as the main window's are.
+    tela.reset();
+    abre();
+    auto* reimprimir = tela->findChild<QAction*>("mnuReimprimir");
+    ASSERT_TRUE(reimprimir);
+    EXPECT_FALSE(reimprimir->isEnabled());
+    tecla(Qt::Key_R, Qt::ControlModifier);
+    EXPECT_EQ(g_abertas, 11);
 }
 
 } // namespace
