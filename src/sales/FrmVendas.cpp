@@ -244,6 +244,10 @@ FrmVendas::FrmVendas(QWidget* pai) : QMainWindow(pai)
             if (chave == QLatin1String(t.chave)) { fl.setPointSizeF(t.pontos); break; }
     }
     listagem_->setFont(fl);
+    // As drawn, the list is larger than its frame, which hides its scroll bars: it is scrolled
+    // by the screen (and the wheel and the arrows), and each item costs no scroll-bar paint.
+    listagem_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    listagem_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     listagem_->installEventFilter(this);
     connect(listagem_, &QListWidget::currentRowChanged, this, [this](int r) { posicionaItem(r); });
     l1->addWidget(listagem_);
@@ -327,6 +331,7 @@ FrmVendas::FrmVendas(QWidget* pai) : QMainWindow(pai)
     fp.setPointSize(30);
     fp.setBold(true);
     txtPesquisa_->setFont(fp);
+    txtPesquisa_->setFrame(false);   // a plain black box, as drawn
     txtPesquisa_->installEventFilter(this);
     grade->addWidget(txtPesquisa_, 8, 0, 1, 2);
     msgQde_ = new QPushButton(frame2);
