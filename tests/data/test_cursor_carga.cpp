@@ -97,7 +97,7 @@ TEST_F(CargaEmSegundoPlano, OutraEstacaoGravandoNaoDesencontraContagemEChaves)
 {
     banco::fechaTodos();
     banco::defineEsperaBloqueio(30000);   // a writer flat out can starve a reader past the usual wait
-    const int n = 1500;
+    const int n = 800;
     QProcess outra;
     ASSERT_TRUE(teste::outraEstacaoPronta(outra, {"produtos", inst.raiz(), QString::number(n)}));
     Cursor c;

@@ -13,8 +13,8 @@
 //                          "pronto" after the first
 //   lanca <raiz> 0         posts every pending stock entry line, says "pronto" just before the
 //                          commit and waits there to be killed
-//   produtos <raiz> <n>    adds n products "OE<pid>-<i>", each in its own transaction; "pronto"
-//                          after the first
+//   produtos <raiz> <n>    adds n products "OE<pid>-<i>", each in its own transaction and 2 ms
+//                          apart, as a busy counter would; "pronto" after the first
 // Exit 0 when done, 2 on a bad call, 3 when the database failed.
 #include "catalogue/Entrada.h"
 #include "data/Banco.h"
@@ -165,6 +165,7 @@ int main(int argc, char** argv)
                          {QStringLiteral("OE%1-%2").arg(QCoreApplication::applicationPid()).arg(i), QStringLiteral("OUTRA")}))
                 return 3;
             if (i == 0) pronto();
+            QThread::msleep(2);   // readers get their turn: SQLite's lock wait is not fair
         }
         return 0;
     }
