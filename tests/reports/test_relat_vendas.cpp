@@ -75,20 +75,6 @@ TEST(CorpoRelatVendas, GruposPorCorridaDeCodigo)
     EXPECT_EQ(relatorios::codigoDoRelatorio("12 3"), "12 3");
 }
 
-// Records into a SaidaGravada the test keeps.
-class Repassa : public saida::Saida {
-public:
-    explicit Repassa(teste::SaidaGravada& g) : g_(g) {}
-    bool abre() override { return g_.abre(); }
-    bool escreveLinha(const QString& l) override { return g_.escreveLinha(l); }
-    bool escreveBytes(const QByteArray& b) override { return g_.escreveBytes(b); }
-    bool fecha() override { return g_.fecha(); }
-    bool aberta() const override { return g_.aberta(); }
-    QString nome() const override { return g_.nome(); }
-private:
-    teste::SaidaGravada& g_;
-};
-
 struct RelatVendas : ::testing::Test {
     teste::Instalacao inst;
     teste::SaidaGravada saida;
@@ -201,7 +187,7 @@ TEST_F(RelatVendas, ImprimeNaPortaOFiltroEmVigorByteAByte)
     w.porProduto();
     w.defineTotais(Currency::fromInt(12), Currency::fromText("20,5"), Currency::fromText("8,5"), Currency::fromText("-3,456"));
     w.setWindowTitle(kCaption);
-    w.defineFabricaSaida([this](const saida::ParametrosSaida&) { return std::make_unique<Repassa>(saida); });
+    w.defineFabricaSaida([this](const saida::ParametrosSaida&) { return std::make_unique<teste::RepasseGravada>(saida); });
     w.show();
     const TotaisRelVendas t{"12,00", "20,50", "8,50", "-3,46"};
     EXPECT_EQ(w.totais().custoEntrada, "-3,46");
@@ -221,7 +207,7 @@ TEST_F(RelatVendas, ImprimeNaPortaOFiltroEmVigorByteAByte)
 
     // All kinds: one kinds line for a product with both, "Entrada" first.
     teste::SaidaGravada segunda;
-    w.defineFabricaSaida([&segunda](const saida::ParametrosSaida&) { return std::make_unique<Repassa>(segunda); });
+    w.defineFabricaSaida([&segunda](const saida::ParametrosSaida&) { return std::make_unique<teste::RepasseGravada>(segunda); });
     menu(w, "mnuTodas");
     teste::clica(&w, "Imprimir");
     const QStringList corpo = segunda.linhas().mid(kCabecalho.size(), 15);
@@ -233,7 +219,7 @@ TEST_F(RelatVendas, ImprimeNaPortaOFiltroEmVigorByteAByte)
 TEST_F(RelatVendas, NadaImpressoComSemEFalhaDaPortaDita)
 {
     relatorios::FrmRelatVendas w;
-    w.defineFabricaSaida([this](const saida::ParametrosSaida&) { return std::make_unique<Repassa>(saida); });
+    w.defineFabricaSaida([this](const saida::ParametrosSaida&) { return std::make_unique<teste::RepasseGravada>(saida); });
     w.show();
     inst.sql(inst.bancoLocal(), "UPDATE ParamLocal SET LOCALCUPOM = 'SEM'");
     teste::clica(&w, "Imprimir");

@@ -28,20 +28,6 @@ inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdS
 
 namespace apoio {
 
-// Hands every receipt to one recording sink that outlives the printout.
-class Repasse : public saida::Saida {
-public:
-    explicit Repasse(teste::SaidaGravada& g) : g_(g) {}
-    bool abre() override { return g_.abre(); }
-    bool escreveLinha(const QString& l) override { return g_.escreveLinha(l); }
-    bool escreveBytes(const QByteArray& b) override { return g_.escreveBytes(b); }
-    bool fecha() override { return g_.fecha(); }
-    bool aberta() const override { return g_.aberta(); }
-    QString nome() const override { return g_.nome(); }
-private:
-    teste::SaidaGravada& g_;
-};
-
 inline const QString Operador = QStringLiteral("01 OPERADOR.: MARIA");
 
 struct Vendas : ::testing::Test {
@@ -64,7 +50,7 @@ struct Vendas : ::testing::Test {
         produto("000487", "FEIJAO", 9.99, 5, 10);
         produto("7896004700015", "REFRIGERANTE", 4.50, 2, 30);
         produto("000100", "PRATO DO DIA", 0, 0, 0);
-        vendas::defineFabricaSaida([this](const saida::ParametrosSaida&) { return std::make_unique<Repasse>(impressa); });
+        vendas::defineFabricaSaida([this](const saida::ParametrosSaida&) { return std::make_unique<teste::RepasseGravada>(impressa); });
     }
     void TearDown() override
     {

@@ -50,4 +50,20 @@ private:
     int escritas_ = 0;
 };
 
+// Hands what is written to a SaidaGravada the test keeps: a printer factory makes one per
+// printout while the recording outlives them all.
+class RepasseGravada : public saida::Saida {
+public:
+    explicit RepasseGravada(SaidaGravada& g) : g_(g) {}
+    bool abre() override { return g_.abre(); }
+    bool escreveLinha(const QString& l) override { return g_.escreveLinha(l); }
+    bool escreveBytes(const QByteArray& b) override { return g_.escreveBytes(b); }
+    bool fecha() override { return g_.fecha(); }
+    bool aberta() const override { return g_.aberta(); }
+    QString nome() const override { return g_.nome(); }
+
+private:
+    SaidaGravada& g_;
+};
+
 } // namespace teste
