@@ -3,7 +3,10 @@
 // journal over ten months (100,000 of them in the measured month) and 99,999 clients (every
 // five-digit code).
 #include "BaseProdutos.h"
+#include "data/Globais.h"
 #include <QDate>
+#include <cstdio>
+#include <chrono>
 
 namespace bancada {
 
@@ -90,6 +93,18 @@ inline Loja& loja()
 {
     static Loja l;
     return l;
+}
+
+// The shop built (or found), and the program pointed at it as the user logged in.
+inline void abreLoja(const QString& usuario)
+{
+    const auto p0 = std::chrono::steady_clock::now();
+    loja();
+    std::printf("Base preparada em %.1f s\n",
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - p0).count());
+    g::CaminhoBanco = base().caminho;
+    g::UsuarioLogado = usuario;
+    g::TipoUsuario = QStringLiteral("ADMINISTRADOR");
 }
 
 } // namespace bancada

@@ -65,6 +65,11 @@ public:
     sqlite3* h() const { return h_; }
     int sincrono() const { return sincrono_; }
     QString diario() const { return diario_ + QStringLiteral(" (local ") + diarioLocal_ + u')'; }
+    void imprimeDurabilidade() const
+    {
+        std::printf("Durabilidade: journal_mode=%s, synchronous=%d (o programa e o SQLite cru)\n", qPrintable(diario()),
+                    sincrono_);
+    }
 
     void executa(const QByteArray& sql)
     {

@@ -326,15 +326,9 @@ int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    const auto p0 = relogio_t::now();
-    loja();
-    std::printf("Base preparada em %.1f s\n", ms(p0, relogio_t::now()) / 1000.0);
-    g::CaminhoBanco = base().caminho;
-    g::UsuarioLogado = QStringLiteral("CHEFE");
-    g::TipoUsuario = QStringLiteral("ADMINISTRADOR");
+    abreLoja(QStringLiteral("CHEFE"));
     Cru cru(g::CaminhoBanco, QString::fromLatin1(banco::CaminhoLocal));
-    std::printf("Durabilidade: journal_mode=%s, synchronous=%d (o programa e o SQLite cru)\n", qPrintable(cru.diario()),
-                cru.sincrono());
+    cru.imprimeDurabilidade();
 
     // One part only when named (cadastro, pesquisa, entrada, periodo, caixa): for a profiler.
     const QString so = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();

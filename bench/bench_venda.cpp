@@ -276,12 +276,7 @@ int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    const auto p0 = relogio_t::now();
-    loja();
-    std::printf("Base preparada em %.1f s\n", ms(p0, relogio_t::now()) / 1000.0);
-    g::CaminhoBanco = base().caminho;
-    g::UsuarioLogado = QStringLiteral("MARIA");
-    g::TipoUsuario = QStringLiteral("ADMINISTRADOR");
+    abreLoja(QStringLiteral("MARIA"));
     g::OperadorCaixa = QStringLiteral("01 OPERADOR.: MARIA");
     SemCaixas semCaixas;
     msg::defineServico(&semCaixas);
@@ -290,8 +285,7 @@ int main(int argc, char** argv)
     if (!banco::executa(local, QStringLiteral("UPDATE ParamLocal SET LOCALCUPOM = 'SEM', Fiscal = 'NAO', GavetaDin = 'NAO'")))
         std::abort();
     Cru cru(g::CaminhoBanco, local);
-    std::printf("Durabilidade: journal_mode=%s, synchronous=%d (o programa e o SQLite cru)\n", qPrintable(cru.diario()),
-                cru.sincrono());
+    cru.imprimeDurabilidade();
 
     Figuras f;
     {
