@@ -34,9 +34,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 #include <QMenuBar>
-#include <QMainWindow>
 #include <QToolBar>
-#include <QToolButton>
 #include <algorithm>
 #include <map>
 #include <vector>
@@ -225,29 +223,29 @@ QRgb corDeFundo(const QImage& img)
     return std::max_element(conta.begin(), conta.end(), [](auto& a, auto& b) { return a.second < b.second; })->first;
 }
 
-// A tool-bar button that cannot be used (Pagar before a bill is chosen) must not be the one that
-// stands out: it takes the bar's own colour, its text dimmed.
+// The main window's tool bar as the cashier sees it: "Pagar", which cannot be used in this
+// version, must not be the button that stands out; it takes the bar's own colour.
 TEST_F(TecladoSkins, BotaoDesabilitadoDaBarraNaoSobressai)
 {
+    apoio::semJanelasExternas();
     for (const QString& s : skinsDoPrograma()) {
         SCOPED_TRACE(s.toStdString());
         ASSERT_TRUE(skin::carrega(s));
-        QMainWindow w;
-        skin::aplica(&w);
-        auto* barra = w.addToolBar(QStringLiteral("barra"));
-        barra->addAction(QStringLiteral("Vendas"));
-        barra->addAction(QStringLiteral("Pagar"))->setEnabled(false);
-        w.resize(400, 120);
-        mostraAtiva(&w);
-        const auto botoes = barra->findChildren<QToolButton*>();
-        QToolButton* desligado = nullptr;
-        for (QToolButton* b : botoes)
-            if (b->defaultAction() && b->defaultAction()->text() == "Pagar") desligado = b;
-        ASSERT_TRUE(desligado);
-        const QImage img = foto(&w);
-        const QRgb fundoBarra = img.pixel(barra->geometry().right() - 2, barra->geometry().center().y());
-        const QRgb fundoDesligado = corDeFundo(foto(desligado));
-        EXPECT_EQ(fundoDesligado, fundoBarra) << std::hex << fundoDesligado << " on " << fundoBarra;
+        auto* m = shell::MdiPrincipal::carrega();
+        skin::aplica(m);
+        mostraAtiva(m);
+        auto* barra = m->findChild<QToolBar*>("Toolbar1");
+        ASSERT_TRUE(barra);
+        barra->setVisible(true);
+        auto* pagar = barra->findChild<QPushButton*>("Pagar");
+        ASSERT_TRUE(pagar);
+        ASSERT_FALSE(pagar->isEnabled());
+        QApplication::processEvents();
+        const QImage img = foto(barra);
+        const QRgb fundoBarra = img.pixel(img.width() - 3, img.height() / 2);
+        const QRgb fundoPagar = corDeFundo(foto(pagar));
+        EXPECT_EQ(fundoPagar, fundoBarra) << std::hex << fundoPagar << " on " << fundoBarra;
+        shell::MdiPrincipal::descarrega();
     }
 }
 
