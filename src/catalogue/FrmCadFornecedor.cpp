@@ -1,5 +1,5 @@
 #include "FrmCadFornecedor.h"
-#include "sales/Consulta.h"
+#include "pickers/Consulta.h"
 #include "data/Banco.h"
 #include "data/Esquema.h"
 #include "data/Globais.h"

@@ -1,5 +1,5 @@
 #include "FrmMovProd.h"
-#include "RelatorioPeriodo.h"
+#include "shop/RelatorioPeriodo.h"
 #include "data/Globais.h"
 #include "platform/Mensagens.h"
 #include "platform/Modal.h"
