@@ -105,6 +105,13 @@ void FrmAdaPreco::enterQuantidade()
         text1_->selectAll();
         return;
     }
+    // Letters are not a quantity of zero: they get the system's number message.
+    if (!br::ehNumero(text2_->text())) {
+        msg::MsgBox(QString::fromUtf8("Digite um Número Válido"), msg::Exclamation);
+        text2_->setFocus();
+        text2_->selectAll();
+        return;
+    }
     if (!positivo(text2_->text())) {
         msg::MsgBox(QString::fromUtf8("A quantidade não pode ser igual a zero"));
         text2_->setFocus();

@@ -220,6 +220,18 @@ TEST_F(Vendas, PrecoDigitadoNoPromptSoAcimaDeZero)
             teste::digita(w, "Text2", "0");
             QTest::keyClick(t2, Qt::Key_Return);
         }
+        // Letters are not a zero quantity: the system's number message, the box selected again.
+        for (const char* letras : {"abc", "2x", "1,5kg"}) {
+            SCOPED_TRACE(letras);
+            teste::Mensagens m;
+            m.espera(QString::fromUtf8("Digite um Número Válido"));
+            teste::digita(w, "Text2", letras);
+            QTest::keyClick(t2, Qt::Key_Return);
+            ASSERT_EQ(m.mostradas().size(), 1u);
+            EXPECT_EQ(m.mostradas()[0].icone(), msg::Exclamation);
+            EXPECT_TRUE(w->isVisible());
+            EXPECT_EQ(w->focusWidget(), t2);
+        }
         teste::digita(w, "Text2", "2");
         QTest::keyClick(t2, Qt::Key_Return);
         EXPECT_FALSE(w->isVisible());
