@@ -56,6 +56,9 @@ FrameTot::FrameTot(QWidget* livroCaixa) : QFrame(livroCaixa)
 {
     setObjectName("FrameTot");
     setFrameShape(QFrame::StyledPanel);
+    // It lies over the list outside the window's layout: without a skin nothing else paints
+    // its ground, and the rows would show through.
+    setAutoFillBackground(true);
 
     auto* titulo = new QLabel(QString::fromUtf8("Relatório do caixa"), this);
     titulo->setObjectName("Label1");

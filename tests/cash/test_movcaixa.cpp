@@ -1,6 +1,8 @@
 // The cash book as its user meets it: the journal listed on its newest row, manual entries and
 // exits for the active operator, the items of a sale, the way in from the main window.
 #include "apoio_caixa.h"
+#include "support/Aparencia.h"
+#include "platform/Skin.h"
 #include "cash/Caixa.h"
 #include "shop/CursorCaixa.h"
 #include "cash/FrmMovCaixa.h"
@@ -135,6 +137,38 @@ TEST_F(MovCaixa, FecharAbreOPainelDeTotaisComAsDatasDeHoje)
     w.fechar_Click();   // as the report centre calls it before showing the window
     EXPECT_TRUE(painel->isVisible());
     EXPECT_EQ(w.findChildren<QFrame*>("FrameTot").size(), 1);
+}
+
+// The totals panel hides the rows under it in every look: what shows in its place is the same
+// over a full list and over an empty one.
+TEST_F(MovCaixa, PainelDeTotaisCobreAsLinhasEmTodaAparencia)
+{
+    struct Foto { QImage painel, grade; };
+    const auto fotografa = [](QWidget* janela) {
+        caixa::FrmMovCaixa w(janela);
+        w.resize(520, 420);
+        w.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&w));
+        w.fechar_Click();
+        auto* painel = w.findChild<QFrame*>("FrameTot");
+        EXPECT_TRUE(painel && painel->isVisible());
+        if (QWidget* f = QApplication::focusWidget()) f->clearFocus();   // no blinking caret
+        QCoreApplication::processEvents();
+        const QImage tudo = teste::foto(&w);
+        return Foto{tudo.copy(painel->geometry()), tudo.copy(grade(&w)->geometry())};
+    };
+    for (const QString& s : teste::aparencias()) {
+        SCOPED_TRACE(s.isEmpty() ? std::string("no skin") : s.toStdString());
+        ASSERT_TRUE(teste::usaAparencia(s));
+        inst.sql(inst.bancoPrincipal(), "DELETE FROM MovCaixa");
+        for (int i = 1; i <= 40; ++i) movCaixa({.numVenda = i, .tipo = "Recebimento de Crediario", .valor = 1234.5 * i});
+        const Foto cheia = fotografa(nullptr);
+        inst.sql(inst.bancoPrincipal(), "DELETE FROM MovCaixa");
+        const Foto vazia = fotografa(nullptr);
+        ASSERT_FALSE(cheia.grade == vazia.grade) << "the rows show beside the panel";
+        EXPECT_TRUE(cheia.painel == vazia.painel) << "rows show through the panel";
+    }
+    skin::descarrega();
 }
 
 TEST_F(MovCaixa, SairEACaixaDeFecharLiberamOCursor)

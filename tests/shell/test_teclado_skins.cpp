@@ -2,6 +2,7 @@
 // is, what is disabled, the lock keys, texts that fit, and the operator window's first Enter.
 #include "apoio_config.h"
 #include "apoio_principal.h"
+#include "support/Aparencia.h"
 #include "data/Globais.h"
 #include "fiscal/FrmImpFiscal.h"
 #include "platform/Skin.h"
@@ -41,13 +42,8 @@
 
 namespace {
 
-QStringList skinsDoPrograma()
-{
-    const QDir pasta(QStringLiteral(TALVO_SOURCE_DIR "/skins"));
-    QStringList r;
-    for (const QString& n : pasta.entryList({"*.skn"}, QDir::Files, QDir::Name)) r << pasta.filePath(n);
-    return r;
-}
+using teste::foto;
+using teste::skinsDoPrograma;
 
 // The colour most of a text's pixels take: what differs between the widget drawn with its text
 // and drawn without it.
@@ -63,8 +59,6 @@ QRgb corDoTexto(const QImage& comTexto, const QImage& semTexto)
         if (vezes > n) { melhor = cor; n = vezes; }
     return melhor;
 }
-
-QImage foto(QWidget* w) { return w->grab().toImage().convertToFormat(QImage::Format_RGB32); }
 
 // The pixels of the outer two-pixel ring, where a box draws its frame.
 QList<QRgb> moldura(const QImage& img)
