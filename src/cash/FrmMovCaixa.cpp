@@ -173,8 +173,7 @@ FrmMovCaixa::FrmMovCaixa(QWidget* pai) : ui::JanelaCadastro(frmMovCaixa::dtaMovC
     raiz->addWidget(FrameLanca_);
 
     // Wide enough for every column of the list and the whole title.
-    const int colunas = modelo->larguraColunas(gridMovCaixa_) + 2 * gridMovCaixa_->frameWidth()
-                        + style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    const int colunas = modelo->larguraGrade(gridMovCaixa_);
     gridMovCaixa_->setMinimumWidth(colunas);
     const QMargins m = raiz->contentsMargins();
     resize(qMax(colunas + m.left() + m.right(), modal::larguraParaTitulo(this)), 400);

@@ -89,7 +89,7 @@ FrmCadProd::FrmCadProd(QWidget* parent) : ui::JanelaCadastro(frmCadProd::dtaCadP
     relatorio->setEnabled(false);   // the stock report window is not part of this program yet
 
     auto* modelo = new ui::ModeloCursor(dados(),
-                                        {{"Codigo", "Codigo"},
+                                        {{"Codigo", "Codigo", ui::Formato::Codigo},
                                          {"Produto", QString::fromUtf8("Descrição"), ui::Formato::Texto, 0, true},
                                          {"QE", "Estoque", ui::Formato::Numero},
                                          {"PV", QString::fromUtf8("Preço Venda"), ui::Formato::Reais}},
@@ -100,7 +100,7 @@ FrmCadProd::FrmCadProd(QWidget* parent) : ui::JanelaCadastro(frmCadProd::dtaCadP
     GridProd_->setSelectionBehavior(QAbstractItemView::SelectRows);
     GridProd_->setSelectionMode(QAbstractItemView::SingleSelection);
     GridProd_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    GridProd_->setColumnWidth(0, GridProd_->fontMetrics().horizontalAdvance(QStringLiteral("0000000000000")) + 16);
+    GridProd_->setMinimumWidth(modelo->larguraGrade(GridProd_));   // every column in view
     GridProd_->setWordWrap(false);
     GridProd_->verticalHeader()->setVisible(false);
 

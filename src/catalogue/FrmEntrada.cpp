@@ -68,7 +68,7 @@ FrmEntrada::FrmEntrada(QWidget* parent) : QDialog(parent)
     rotulo->setBuddy(txtPesquisa_);
 
     auto* modelo = new ui::ModeloCursor(*dados_,
-                                        {{"codigo", QString::fromUtf8("Código")},
+                                        {{"codigo", QString::fromUtf8("Código"), ui::Formato::Codigo},
                                          {"descricao", QString::fromUtf8("Descrição"), ui::Formato::Texto, 0, true},
                                          {"custo", "Custo", ui::Formato::Moeda},
                                          {"Venda", "Venda", ui::Formato::Moeda},
@@ -82,6 +82,7 @@ FrmEntrada::FrmEntrada(QWidget* parent) : QDialog(parent)
     DBGrid1_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     DBGrid1_->verticalHeader()->setVisible(false);
     DBGrid1_->setWordWrap(false);
+    DBGrid1_->setMinimumWidth(modelo->larguraGrade(DBGrid1_));   // every column in view
     DBGrid1_->installEventFilter(this);
 
     // The entry panel, drawn over the grid.

@@ -25,9 +25,8 @@ namespace {
 // One picker window: a read-only grid over its cursor and the "sair" button under it.
 class Lista : public QDialog {
 public:
-    // larguras: of the columns, in twips (15 to a pixel), as the lists were drawn.
-    Lista(Cursor& c, const char* nome, const char* titulo, const char* grade, QList<ui::Coluna> colunas,
-          const QList<int>& larguras, QSize tamanho)
+    // The columns carry their widths in twips, as the lists were drawn.
+    Lista(Cursor& c, const char* nome, const char* titulo, const char* grade, QList<ui::Coluna> colunas, QSize tamanho)
         : QDialog(nullptr), dados_(c, this)
     {
         setObjectName(QString::fromLatin1(nome));
@@ -41,7 +40,7 @@ public:
         grade_->setSelectionMode(QAbstractItemView::SingleSelection);
         grade_->setEditTriggers(QAbstractItemView::NoEditTriggers);
         grade_->verticalHeader()->setVisible(false);
-        for (int i = 0; i < larguras.size(); ++i) grade_->setColumnWidth(i, larguras[i] / 15);
+        grade_->setMinimumWidth(modelo->larguraGrade(grade_));   // every column in view
         grade_->horizontalHeader()->setStretchLastSection(true);
         grade_->installEventFilter(this);
         auto* sair = new QPushButton(QStringLiteral("sair"), this);
@@ -96,7 +95,10 @@ void abreLista(Cursor& c, const QString& tabela, const QString& campo, const QSt
 std::optional<QString> mostraClientes(Cursor& c)
 {
     Lista janela(c, "frmConsultaCli", "..:: Consultade Clientes ::..", "GridClientes",
-                 {{"Codigo", "Codigo"}, {"Nome", "Nome"}, {"Telefone", "Telefone"}}, {1245, 4245, 1545}, QSize(490, 217));
+                 {{"Codigo", "Codigo", ui::Formato::Texto, 1245},
+                  {"Nome", "Nome", ui::Formato::Texto, 4245},
+                  {"Telefone", "Telefone", ui::Formato::Texto, 1545}},
+                 QSize(490, 217));
     modal::mostra(&janela);
     return janela.escolhido;
 }
@@ -125,10 +127,12 @@ std::optional<QString> produto(const QString& comeco)
     Cursor c;
     abreLista(c, QStringLiteral("CadProdutos"), QStringLiteral("Produto"), comeco);
     Lista janela(c, "frmConsultaDescr", "..:: Consulta ::..", "DBGrid1",
-                 // Numbers as the shop reads them unformatted: "2499,9", "15".
-                 {{"Codigo", "Codigo"}, {"PRODUTO", QString::fromUtf8("Descrição")}, {"QE", "Estoque", ui::Formato::Numero},
-                  {"PV", "Venda", ui::Formato::Numero}},
-                 {1620, 3540, 1095, 1170}, QSize(514, 210));
+                 // Stock as the register shows it ("2,662", "15"), the price as money ("8,50").
+                 {{"Codigo", "Codigo", ui::Formato::Codigo, 1620},
+                  {"PRODUTO", QString::fromUtf8("Descrição"), ui::Formato::Texto, 3540},
+                  {"QE", "Estoque", ui::Formato::Numero, 1095},
+                  {"PV", "Venda", ui::Formato::Moeda, 1170}},
+                 QSize(514, 210));
     modal::mostra(&janela);
     if (janela.escolhido) frmVendas::defineTxtPesquisa(*janela.escolhido);
     return janela.escolhido;

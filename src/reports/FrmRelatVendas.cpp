@@ -88,10 +88,11 @@ FrmRelatVendas::FrmRelatVendas(QWidget* pai) : QDialog(pai)
 
     dados_ = new ui::Dados(dtaRelVendas_, this);
     auto* modelo = new ui::ModeloCursor(*dados_,
-                                        // Twips: the window's own width shows every column.
-                                        {{"Codigo", "Codigo", ui::Formato::Texto, 900},
+                                        // Twips as drawn; the code column takes room for its longest code.
+                                        {{"Codigo", "Codigo", ui::Formato::Codigo, 900},
                                          {"Produto", "Produto", ui::Formato::Texto, 0, true},
-                                         {"Qde", "Qde", ui::Formato::Moeda, 825},
+                                         // Weighed goods sum to the gram: three decimals, as the stock keeps them.
+                                         {"Qde", "Qde", ui::Formato::Quantidade, 825},
                                          {"VALOR", "Valor", ui::Formato::Moeda, 1050},
                                          {"Tipo", "Tipo", ui::Formato::Texto, 855}},
                                         this);
@@ -103,6 +104,7 @@ FrmRelatVendas::FrmRelatVendas(QWidget* pai) : QDialog(pai)
     GridRelVendas_->setSelectionMode(QAbstractItemView::SingleSelection);
     GridRelVendas_->verticalHeader()->setVisible(false);
     GridRelVendas_->setWordWrap(false);
+    GridRelVendas_->setMinimumWidth(modelo->larguraGrade(GridRelVendas_));   // every column in view
 
     auto* barra = new QMenuBar(this);
     barra->setObjectName("MenuRelatVendas");

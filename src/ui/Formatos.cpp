@@ -11,6 +11,7 @@ QString formata(const QVariant& v, Formato f)
     if (!v.isValid() || v.isNull()) return QString();
     switch (f) {
     case Formato::Texto:
+    case Formato::Codigo:
         return v.toString();
     case Formato::Moeda:
     case Formato::Reais: {
@@ -26,10 +27,12 @@ QString formata(const QVariant& v, Formato f)
         else d = QDate::fromString(v.toString().left(10), Qt::ISODate);
         return d.isValid() ? br::data(d) : v.toString();
     }
-    case Formato::Numero: {
+    case Formato::Numero:
+    case Formato::Quantidade: {
         bool ok = false;
         const double n = br::numeroDe(v, &ok);
-        return ok ? br::numeroSimples(n) : v.toString();
+        if (!ok) return v.toString();
+        return f == Formato::Numero ? br::numeroSimples(n) : br::formata000(n);
     }
     }
     return v.toString();
@@ -40,6 +43,7 @@ QVariant le(const QString& texto, Formato f)
     const QString t = texto.trimmed();
     switch (f) {
     case Formato::Texto:
+    case Formato::Codigo:
         return texto;
     case Formato::Moeda:
     case Formato::Reais: {
@@ -48,7 +52,8 @@ QVariant le(const QString& texto, Formato f)
         const Currency c = br::moedaDe(t, &ok);
         return ok ? QVariant::fromValue(c) : QVariant(texto);
     }
-    case Formato::Numero: {
+    case Formato::Numero:
+    case Formato::Quantidade: {
         if (t.isEmpty()) return QVariant();
         bool ok = false;
         const double n = br::numeroDe(t, &ok);

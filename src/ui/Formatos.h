@@ -11,6 +11,8 @@ enum class Formato {
     Reais,     // "R$ 1.234,56"
     Data,      // dd/mm/yyyy
     Numero,    // "0.####" (2,5)
+    Quantidade,   // "0.000" (2,662): quantities kept to the gram, as the sale writes them
+    Codigo,    // a product code, as stored; a grid gives it room for the longest (20 digits)
 };
 
 // The field's value as the user reads it; no value reads as an empty text.

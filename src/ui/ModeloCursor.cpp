@@ -1,4 +1,5 @@
 #include "ModeloCursor.h"
+#include "shop/CodigoProduto.h"
 
 #include <QEvent>
 #include <functional>
@@ -7,6 +8,7 @@
 #include <QItemSelectionModel>
 #include <QPointer>
 #include <QScrollBar>
+#include <QStyle>
 #include <QTableView>
 
 namespace ui {
@@ -24,6 +26,8 @@ QString amostra(Formato f)
     case Formato::Reais: return QStringLiteral("R$ 000.000,00");
     case Formato::Data: return QStringLiteral("00/00/0000");
     case Formato::Numero: return QStringLiteral("00000,00");
+    case Formato::Quantidade: return QStringLiteral("0000,000");
+    case Formato::Codigo: return QString(catalogo::MaxDigitosCodigo, u'0');   // a bar code read whole
     case Formato::Texto: break;
     }
     return QStringLiteral("000000");
@@ -118,10 +122,13 @@ int ModeloCursor::larguraInicial(const QTableView* grade, int coluna) const
 {
     if (coluna < 0 || coluna >= colunas_.size()) return 0;
     const Coluna& col = colunas_[coluna];
-    if (col.largura > 0) return col.largura / Twips;
     const QFontMetrics celula = grade->fontMetrics();
+    const int valor = celula.horizontalAdvance(amostra(col.formato));
+    // Drawn in twips for another font: a formatted column still holds its sample (a code
+    // column its longest code), so no digit is cut.
+    if (col.largura > 0) return qMax(col.largura / Twips, col.formato == Formato::Texto ? 0 : valor + Folga);
     const QFontMetrics titulo = grade->horizontalHeader()->fontMetrics();
-    int w = qMax(titulo.horizontalAdvance(col.titulo), celula.horizontalAdvance(amostra(col.formato)));
+    int w = qMax(titulo.horizontalAdvance(col.titulo), valor);
     if (col.estica) w = qMax(w, celula.horizontalAdvance(QString(LetrasDescricao, u'X')));
     return w + Folga;
 }
@@ -131,6 +138,11 @@ int ModeloCursor::larguraColunas(const QTableView* grade) const
     int total = 0;
     for (int i = 0; i < colunas_.size(); ++i) total += larguraInicial(grade, i);
     return total;
+}
+
+int ModeloCursor::larguraGrade(const QTableView* grade) const
+{
+    return larguraColunas(grade) + 2 * grade->frameWidth() + grade->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
 }
 
 void ModeloCursor::ajustaEstica(QTableView* grade) const

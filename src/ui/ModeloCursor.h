@@ -16,7 +16,8 @@ struct Coluna {
     QString campo;
     QString titulo;
     Formato formato = Formato::Texto;
-    int largura = 0;        // twips (15 to a pixel); 0: wide enough for the title and the format
+    int largura = 0;        // twips (15 to a pixel), never narrower than a formatted value;
+                            // 0: wide enough for the title and the format
     bool estica = false;    // the description column: takes the grid's spare width, never less
                             // than its own width (the grid scrolls instead of squeezing it)
 };
@@ -47,6 +48,8 @@ public:
     int larguraInicial(const QTableView* grade, int coluna) const;
     // Sum of the columns' starting widths: what the grid needs to show every column.
     int larguraColunas(const QTableView* grade) const;
+    // The grid's own width for every column: the columns, its frame and a vertical scroll bar.
+    int larguraGrade(const QTableView* grade) const;
 
 private:
     void reinicia();

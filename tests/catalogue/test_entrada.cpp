@@ -58,6 +58,21 @@ TEST_F(Entrada, AbreComTextosControlesEAsLinhasNaOrdemDaTabela)
     EXPECT_EQ(teste::linhasDaGrade(grade(&w)), (QStringList{"2 | FEIJAO | 7,50 | 9,90 | 2,5", "1 | ARROZ | 10,00 | 13,00 | 1"}));
 }
 
+// Bar codes of 13 and 20 digits read whole, with every column in view.
+TEST_F(Entrada, CodigosDeBarrasInteirosNaGrade)
+{
+    linha("7896000000017", "QUEIJO MINAS", 1234.5, 2345.67, 90, 2.662);
+    linha("78960000000000000123", "CODIGO DE VINTE", 1, 2, 100, 1000);
+    catalogo::FrmEntrada w;
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(teste::linhasDaGrade(grade(&w)), (QStringList{"7896000000017 | QUEIJO MINAS | 1234,50 | 2345,67 | 2,662",
+                                                            "78960000000000000123 | CODIGO DE VINTE | 1,00 | 2,00 | 1000"}));
+    EXPECT_EQ(teste::colunasCortadas(grade(&w)), QStringList());
+    EXPECT_LE(grade(&w)->horizontalHeader()->length(), grade(&w)->viewport()->width()) << "every column in view";
+}
+
 TEST_F(Entrada, CodigoMostraOProdutoNoPainelEmModoDeInclusao)
 {
     produto("1", "ARROZ", 10, 30, 13, 5, QDate(2027, 3, 4));

@@ -265,8 +265,8 @@ TEST_F(MovProd, OkMontaOPeriodoEMostraORelatorioComOJornalInteiroDeVolta)
             ASSERT_EQ(linhas.size(), 4);
             EXPECT_TRUE(linhas[0].startsWith("000010 | ARROZ"));
             EXPECT_TRUE(linhas[1].startsWith("000010 | ARROZ"));
-            EXPECT_EQ(linhas[2], "000020 | CAFE | 0,00 | -0,80 | Saida");
-            EXPECT_EQ(linhas[3], "000030 | QUEIJO | 0,25 | 10,00 | Saida");
+            EXPECT_EQ(linhas[2], "000020 | CAFE | 0,000 | -0,80 | Saida");
+            EXPECT_EQ(linhas[3], "000030 | QUEIJO | 0,250 | 10,00 | Saida");
             clica(r, "Sair");
         }));
         clica(&w, "RelOk");

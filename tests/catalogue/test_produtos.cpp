@@ -11,6 +11,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QHeaderView>
 #include <QLabel>
 
 namespace {
@@ -89,6 +90,21 @@ TEST_F(CadastroProdutos, AbreComTextosBotoesEGradeEmOrdemDeDescricao)
     EXPECT_EQ(m->headerData(3, Qt::Horizontal).toString(), QString::fromUtf8("Preço Venda"));
     EXPECT_EQ(teste::linhasDaGrade(grade(&w)),
               (QStringList{"1 | ARROZ | 2,5 | R$ 1.234,50", "2 | FEIJAO | 3 | R$ 8,50"}));
+}
+
+// Bar codes of 13 and 20 digits read whole, with every column in view.
+TEST_F(CadastroProdutos, CodigosDeBarrasInteirosNaGrade)
+{
+    produto("7896000000017", "QUEIJO MINAS", 8.5, 2.662);
+    produto("78960000000000000123", "CODIGO DE VINTE", 1234.5, 3);
+    catalogo::FrmCadProd w;
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(teste::linhasDaGrade(grade(&w)),
+              (QStringList{"78960000000000000123 | CODIGO DE VINTE | 3 | R$ 1.234,50", "7896000000017 | QUEIJO MINAS | 2,662 | R$ 8,50"}));
+    EXPECT_EQ(teste::colunasCortadas(grade(&w)), QStringList());
+    EXPECT_LE(grade(&w)->horizontalHeader()->length(), grade(&w)->viewport()->width()) << "every column in view";
 }
 
 TEST_F(CadastroProdutos, GradeLeSoAsLinhasDaTela)

@@ -150,8 +150,9 @@ TEST_F(RelatVendas, CarregaComOsTotaisZeradosEOsFiltrosDeTipo)
     EXPECT_EQ(titulos, (QStringList{"Codigo", "Produto", "Qde", "Valor", "Tipo"}));
 
     // By product, then kind ("Entrada" before "Saida"); only this workstation's rows.
-    const QStringList todas = {"000020 | ARROZ | 8,00 | 40,00 | Entrada", "000020 | ARROZ | 5,00 | 50,00 | Saida",
-                               "000030 | CAFE | 0,50 | 9,90 | Entrada", "000010 | FEIJAO | 3,00 | 30,00 | Saida"};
+    // Quantities to the gram, as the stock keeps them.
+    const QStringList todas = {"000020 | ARROZ | 8,000 | 40,00 | Entrada", "000020 | ARROZ | 5,000 | 50,00 | Saida",
+                               "000030 | CAFE | 0,500 | 9,90 | Entrada", "000010 | FEIJAO | 3,000 | 30,00 | Saida"};
     EXPECT_EQ(grade(w), todas);
     menu(w, "mnuSaidas");
     EXPECT_EQ(grade(w), (QStringList{todas[1], todas[3]}));
@@ -164,9 +165,12 @@ TEST_F(RelatVendas, CarregaComOsTotaisZeradosEOsFiltrosDeTipo)
     EXPECT_FALSE(w.isVisible());
 }
 
-// The product column reads whole in the window's own size, whichever filter is in force.
+// The product column reads whole in the window's own size, whichever filter is in force; bar
+// codes, weighed quantities and large values read whole too.
 TEST_F(RelatVendas, ProdutoLegivelNaGrade)
 {
+    linha("7896000000017", "QUEIJO MINAS", 2.662, 22.63, "Saida");
+    linha("78960000000000000123", "CODIGO DE VINTE", 1250.5, 123456.78, "Entrada");
     relatorios::FrmRelatVendas w;
     w.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
@@ -178,6 +182,7 @@ TEST_F(RelatVendas, ProdutoLegivelNaGrade)
         QCoreApplication::processEvents();
         EXPECT_GE(g->columnWidth(1), nome) << filtro;
         EXPECT_LE(g->horizontalHeader()->length(), g->viewport()->width()) << "every column on screen: " << filtro;
+        EXPECT_EQ(teste::colunasCortadas(g), QStringList()) << filtro;
     }
 }
 

@@ -10,6 +10,7 @@
 #include "pickers/Pesquisa.h"
 
 #include <QApplication>
+#include <QHeaderView>
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
@@ -39,6 +40,8 @@ struct Visto {
     QStringList linhas;
     QStringList cabecalhos;
     int larguraCodigo = 0;
+    QStringList cortadas;      // columns too narrow for what they show
+    bool tudoNaTela = false;   // every column in view, no sideways scrolling
     QString titulo;
     int linhaAtual = -2;
     bool focoNaGrade = false;
@@ -56,6 +59,8 @@ std::function<void(QWidget*)> age(const char* grade, Acao a, Visto* v)
         for (int i = 0; i < g->model()->columnCount(); ++i)
             v->cabecalhos << g->model()->headerData(i, Qt::Horizontal).toString();
         v->larguraCodigo = g->columnWidth(0);
+        v->cortadas = teste::colunasCortadas(g);
+        v->tudoNaTela = g->horizontalHeader()->length() <= g->viewport()->width();
         QWidget* foco = QApplication::focusWidget() ? QApplication::focusWidget() : g;
         switch (a) {
         case Acao::Enter: QTest::keyClick(foco, Qt::Key_Return); break;
@@ -83,15 +88,31 @@ TEST_F(Seletores, ProdutoEscolhidoVaiParaACaixaDePesquisa)
     EXPECT_TRUE(v.focoNaGrade);
     EXPECT_EQ(v.titulo, "..:: Consulta ::..");
     EXPECT_EQ(v.cabecalhos, (QStringList{"Codigo", QString::fromUtf8("Descrição"), "Estoque", "Venda"}));
-    EXPECT_EQ(v.larguraCodigo, 1620 / 15);
+    EXPECT_GE(v.larguraCodigo, 1620 / 15);
     // Begins with the text in any case, sorted by the description (letter case ignored too).
     ASSERT_EQ(v.linhas.size(), 2);
-    EXPECT_EQ(v.linhas[0], "123 | arroz integral | 3 | 7");
-    EXPECT_EQ(v.linhas[1], "789 | ARROZ TIPO 1 | 12 | 5,5");   // the decimal comma, as the shop reads it
+    EXPECT_EQ(v.linhas[0], "123 | arroz integral | 3 | 7,00");
+    EXPECT_EQ(v.linhas[1], "789 | ARROZ TIPO 1 | 12 | 5,50");   // prices as money
     EXPECT_EQ(v.linhaAtual, 0);
     ASSERT_TRUE(r.has_value());
     EXPECT_EQ(*r, "789");
     EXPECT_EQ(frmVendas::txtPesquisa(), "789");
+}
+
+// Bar codes read whole, stock as the register shows it, prices as money, every column in view.
+TEST_F(Seletores, ProdutoComCodigoDeBarrasEPrecoEmDinheiro)
+{
+    teste::insere(inst, teste::Produto{"7896000000017", "QUEIJO MINAS KG", 8.5, 5.0, 2.662});
+    teste::insere(inst, teste::Produto{"78960000000000000123", "QUEIJO SEM PRECO", 0.0, 0.0, 0});
+    teste::insere(inst, teste::Produto{"12", "QUEIJO RALADO", 1234.5, 1.0, 15});
+    Visto v;
+    teste::Modais modais;
+    modais.quando("frmConsultaDescr", age("DBGrid1", Acao::Esc, &v));
+    (void)consulta::produto("QUEIJO");
+    EXPECT_EQ(v.linhas, (QStringList{"7896000000017 | QUEIJO MINAS KG | 2,662 | 8,50", "12 | QUEIJO RALADO | 15 | 1234,50",
+                                     "78960000000000000123 | QUEIJO SEM PRECO | 0 | 0,00"}));
+    EXPECT_TRUE(v.cortadas.isEmpty()) << v.cortadas.join(", ").toStdString();
+    EXPECT_TRUE(v.tudoNaTela);
 }
 
 TEST_F(Seletores, ProdutoSemEscolhaDeixaACaixaComoEstava)
@@ -139,6 +160,7 @@ TEST_F(Seletores, ClienteEscolhidoViraOClienteDaVendaEOAtualDoCadastro)
     EXPECT_EQ(v.titulo, "..:: Consultade Clientes ::..");
     EXPECT_EQ(v.cabecalhos, (QStringList{"Codigo", "Nome", "Telefone"}));
     EXPECT_EQ(v.larguraCodigo, 1245 / 15);
+    EXPECT_TRUE(v.cortadas.isEmpty()) << v.cortadas.join(", ").toStdString();
     EXPECT_EQ(v.linhas, (QStringList{"00007 | ANA MARIA | 1234", "00002 | ana paula | "}));
     EXPECT_EQ(r, std::optional<QString>("00007"));
     EXPECT_EQ(g::ClienteVenda, 7);

@@ -6,6 +6,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMainWindow>
@@ -127,6 +128,21 @@ QStringList linhasDaGrade(QAbstractItemView* grade)
         linhas << campos.join(QStringLiteral(" | "));
     }
     return linhas;
+}
+
+QStringList colunasCortadas(QTableView* grade)
+{
+    QStringList r;
+    const QAbstractItemModel* m = grade->model();
+    if (!m) return r;
+    QHeaderView* h = grade->horizontalHeader();
+    for (int c = 0; c < m->columnCount(); ++c) {
+        if (grade->isColumnHidden(c)) continue;
+        // What the rows on screen and the title ask for, as the view itself would size them.
+        const int precisa = qMax(static_cast<QAbstractItemView*>(grade)->sizeHintForColumn(c), h->sectionSizeHint(c));
+        if (grade->columnWidth(c) < precisa) r << m->headerData(c, Qt::Horizontal).toString();
+    }
+    return r;
 }
 
 } // namespace teste

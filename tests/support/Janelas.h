@@ -9,6 +9,7 @@ class QAbstractButton;
 class QAbstractItemView;
 class QComboBox;
 class QListWidget;
+class QTableView;
 class QWidget;
 
 namespace teste {
@@ -33,5 +34,8 @@ bool escolheMenu(QWidget* janela, const QString& nome);
 std::function<void(QWidget*)> eFecha(std::function<void(QWidget*)> h);
 // The rows of a grid as its user reads them: visible columns' texts joined by " | ".
 QStringList linhasDaGrade(QAbstractItemView* grade);
+// The columns of a grid too narrow for a value on screen or its title ("Codigo"), empty when
+// every value reads whole.
+QStringList colunasCortadas(QTableView* grade);
 
 } // namespace teste

@@ -161,6 +161,10 @@ TEST(Formatos, ValoresComoOUsuarioLe)
         {QDate(2024, 2, 29), ui::Formato::Data, "29/02/2024"},
         {"2024-02-29", ui::Formato::Data, "29/02/2024"},
         {2.5, ui::Formato::Numero, "2,5"},
+        {2.662, ui::Formato::Quantidade, "2,662"},
+        {8, ui::Formato::Quantidade, "8,000"},
+        {"0,5", ui::Formato::Quantidade, "0,500"},
+        {"00789", ui::Formato::Codigo, "00789"},
         {"texto", ui::Formato::Texto, "texto"},
         {QVariant(), ui::Formato::Moeda, ""},
         {"abc", ui::Formato::Moeda, "abc"},
@@ -198,6 +202,17 @@ TEST_F(Grade, ColunaDescricaoLegivelEmQualquerLargura)
     const int minimo = m.larguraInicial(&v, 1);
     EXPECT_GE(minimo, fm.horizontalAdvance(QString(20, u'X')));
     EXPECT_EQ(m.larguraInicial(&v, 4), 100) << "1500 twips";
+    // Drawn narrower than its values in our font: a code column still takes 20 digits, a
+    // formatted one its sample; a text one keeps the width drawn.
+    const QList<ui::Coluna> estreitas{{"Codigo", "Cod", ui::Formato::Codigo, 300},
+                                      {"Codigo", "Cod", ui::Formato::Codigo},
+                                      {"Qtd", "Q", ui::Formato::Quantidade, 150},
+                                      {"Codigo", "T", ui::Formato::Texto, 150}};
+    ui::ModeloCursor n(dados, estreitas);
+    EXPECT_GE(n.larguraInicial(&v, 0), fm.horizontalAdvance(QString(20, u'0')));
+    EXPECT_EQ(n.larguraInicial(&v, 1), n.larguraInicial(&v, 0));
+    EXPECT_GE(n.larguraInicial(&v, 2), fm.horizontalAdvance("1234,567"));
+    EXPECT_EQ(n.larguraInicial(&v, 3), 10);
     EXPECT_GE(m.larguraInicial(&v, 3), fm.horizontalAdvance("00/00/0000"));
     EXPECT_GE(m.larguraInicial(&v, 0), v.horizontalHeader()->fontMetrics().horizontalAdvance("Código"));
 
