@@ -22,9 +22,11 @@
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QIconEngine>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QTableView>
@@ -36,19 +38,39 @@ namespace {
 const QString kPorDescricao = QStringLiteral("SELECT * FROM CadProdutos ORDER BY Produto");
 const QString kPorCodigo = QStringLiteral("SELECT * FROM CadProdutos ORDER BY Codigo");
 
-// The toolbar's buttons are pictures: a glyph drawn on a small pixmap.
-QIcon figura(const QString& glifo)
-{
-    QPixmap p(24, 24);
-    p.fill(Qt::transparent);
-    QPainter g(&p);
-    QFont f = g.font();
-    f.setBold(true);
-    f.setPixelSize(18);
-    g.setFont(f);
-    g.drawText(p.rect(), Qt::AlignCenter, glifo);
-    return QIcon(p);
-}
+// The toolbar's buttons are pictures: a glyph drawn in its button's own text colour for the
+// state it is in, so a skin's colours reach it and a button that cannot be used looks so.
+class Glifo : public QIconEngine {
+public:
+    Glifo(QString glifo, QWidget* botao) : glifo_(std::move(glifo)), botao_(botao) {}
+    void paint(QPainter* p, const QRect& r, QIcon::Mode modo, QIcon::State) override
+    {
+        const QPalette cores = botao_ ? botao_->palette() : QGuiApplication::palette();
+        QFont f = p->font();
+        f.setBold(true);
+        f.setPixelSize(qMax(1, r.height() * 3 / 4));
+        p->save();
+        p->setFont(f);
+        p->setPen(cores.color(modo == QIcon::Disabled ? QPalette::Disabled : QPalette::Active, QPalette::ButtonText));
+        p->drawText(r, Qt::AlignCenter, glifo_);
+        p->restore();
+    }
+    QPixmap pixmap(const QSize& s, QIcon::Mode modo, QIcon::State estado) override
+    {
+        QPixmap px(s);
+        px.fill(Qt::transparent);
+        QPainter p(&px);
+        paint(&p, QRect(QPoint(0, 0), s), modo, estado);
+        return px;
+    }
+    QIconEngine* clone() const override { return new Glifo(glifo_, botao_); }
+
+private:
+    QString glifo_;
+    QPointer<QWidget> botao_;
+};
+
+QIcon figura(const QString& glifo, QWidget* botao) { return QIcon(new Glifo(glifo, botao)); }
 
 QString desconhecido(const char* inicio, const Erro& e)
 {
@@ -68,7 +90,7 @@ FrmCadProd::FrmCadProd(QWidget* parent) : ui::JanelaCadastro(frmCadProd::dtaCadP
     auto* barra = new QHBoxLayout;
     auto ferramenta = [&](const char* nome, const char* glifo, const char* dica) {
         QPushButton* b = botao(QString::fromLatin1(nome), QString(), this, QString::fromUtf8(dica));
-        b->setIcon(figura(QString::fromUtf8(glifo)));
+        b->setIcon(figura(QString::fromUtf8(glifo), b));
         b->setIconSize(QSize(24, 24));
         barra->addWidget(b);
         return b;

@@ -1,6 +1,7 @@
 // The product register as its user meets it: opened from the main window, listing, adding,
 // editing, deleting, finding and sorting the products of CadProdutos.
 #include "apoio_produtos.h"
+#include "support/Aparencia.h"
 #include "catalogue/Catalogo.h"
 #include "catalogue/FrmCadProd.h"
 #include "pickers/Pesquisa.h"
@@ -105,6 +106,50 @@ TEST_F(CadastroProdutos, CodigosDeBarrasInteirosNaGrade)
               (QStringList{"78960000000000000123 | CODIGO DE VINTE | 3 | R$ 1.234,50", "7896000000017 | QUEIJO MINAS | 2,662 | R$ 8,50"}));
     EXPECT_EQ(teste::colunasCortadas(grade(&w)), QStringList());
     EXPECT_LE(grade(&w)->horizontalHeader()->length(), grade(&w)->viewport()->width()) << "every column in view";
+}
+
+// Under every skin the report button, which cannot be used yet, looks disabled without standing
+// out: its face no brighter than an enabled button's, its picture fainter on it.
+TEST_F(CadastroProdutos, BotaoDesabilitadoNaoSobressaiEmNenhumaSkin)
+{
+    // A button's face, and how far the picture's strongest stroke stands from it.
+    struct Botao { QRgb face; int contraste; };
+    const auto olha = [](QPushButton* b) {
+        const QImage com = teste::foto(b);
+        const QIcon icone = b->icon();
+        b->setIcon(QIcon());
+        const QImage sem = teste::foto(b);
+        b->setIcon(icone);
+        const QRgb face = teste::corDeFundo(sem);
+        int contraste = 0;
+        for (int y = 0; y < com.height(); ++y)
+            for (int x = 0; x < com.width(); ++x)
+                if (com.pixel(x, y) != sem.pixel(x, y))
+                    contraste = std::max(contraste, std::abs(qGray(com.pixel(x, y)) - qGray(face)));
+        return Botao{face, contraste};
+    };
+    for (const QString& s : teste::skinsDoPrograma()) {
+        SCOPED_TRACE(s.toStdString());
+        ASSERT_TRUE(teste::usaAparencia(s));
+        catalogo::FrmCadProd w;
+        w.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+        grade(&w)->setFocus();   // no button drawn with the focus
+        QCoreApplication::processEvents();
+        auto* relatorio = teste::filho<QPushButton>(&w, "RelatorioProd");
+        ASSERT_FALSE(relatorio->isEnabled());
+        const Botao desabilitado = olha(relatorio);
+        for (const char* nome : {"Incluir", "AltPreco", "sair"}) {
+            SCOPED_TRACE(nome);
+            const Botao habilitado = olha(teste::filho<QPushButton>(&w, nome));
+            EXPECT_LE(qGray(desabilitado.face), qGray(habilitado.face))
+                << std::hex << desabilitado.face << " brighter than " << habilitado.face;
+            EXPECT_LT(desabilitado.contraste, habilitado.contraste);
+            EXPECT_GE(habilitado.contraste, 100) << "an enabled picture reads on its face";
+        }
+        EXPECT_GT(desabilitado.contraste, 20) << "still there to be seen";
+    }
+    teste::usaAparencia(QString());
 }
 
 TEST_F(CadastroProdutos, GradeLeSoAsLinhasDaTela)

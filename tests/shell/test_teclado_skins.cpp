@@ -42,23 +42,10 @@
 
 namespace {
 
+using teste::corDeFundo;
+using teste::corDoTexto;
 using teste::foto;
 using teste::skinsDoPrograma;
-
-// The colour most of a text's pixels take: what differs between the widget drawn with its text
-// and drawn without it.
-QRgb corDoTexto(const QImage& comTexto, const QImage& semTexto)
-{
-    std::map<QRgb, int> conta;
-    for (int y = 0; y < comTexto.height() && y < semTexto.height(); ++y)
-        for (int x = 0; x < comTexto.width() && x < semTexto.width(); ++x)
-            if (comTexto.pixel(x, y) != semTexto.pixel(x, y)) ++conta[comTexto.pixel(x, y)];
-    QRgb melhor = 0;
-    int n = 0;
-    for (const auto& [cor, vezes] : conta)
-        if (vezes > n) { melhor = cor; n = vezes; }
-    return melhor;
-}
 
 // The pixels of the outer two-pixel ring, where a box draws its frame.
 QList<QRgb> moldura(const QImage& img)
@@ -206,15 +193,6 @@ TEST_F(TecladoSkins, BotaoDesabilitadoTemOutraCorDeTexto)
         EXPECT_NE(habilitado, desabilitado) << std::hex << habilitado;
         QTest::mouseClick(teste::filho<QPushButton>(&w, "Cancelar"), Qt::LeftButton);
     }
-}
-
-// The colour most pixels of an image take.
-QRgb corDeFundo(const QImage& img)
-{
-    std::map<QRgb, int> conta;
-    for (int y = 0; y < img.height(); ++y)
-        for (int x = 0; x < img.width(); ++x) ++conta[img.pixel(x, y)];
-    return std::max_element(conta.begin(), conta.end(), [](auto& a, auto& b) { return a.second < b.second; })->first;
 }
 
 // The main window's tool bar as the cashier sees it: "Pagar", which cannot be used in this

@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QPixmap>
 #include <QWidget>
+#include <map>
 
 namespace teste {
 
@@ -27,5 +28,33 @@ bool usaAparencia(const QString& skin)
 }
 
 QImage foto(QWidget* w) { return w->grab().toImage().convertToFormat(QImage::Format_RGB32); }
+
+namespace {
+QRgb maisComum(const std::map<QRgb, int>& conta)
+{
+    QRgb melhor = 0;
+    int n = 0;
+    for (const auto& [cor, vezes] : conta)
+        if (vezes > n) melhor = cor, n = vezes;
+    return melhor;
+}
+} // namespace
+
+QRgb corDoTexto(const QImage& comTexto, const QImage& semTexto)
+{
+    std::map<QRgb, int> conta;
+    for (int y = 0; y < comTexto.height() && y < semTexto.height(); ++y)
+        for (int x = 0; x < comTexto.width() && x < semTexto.width(); ++x)
+            if (comTexto.pixel(x, y) != semTexto.pixel(x, y)) ++conta[comTexto.pixel(x, y)];
+    return maisComum(conta);
+}
+
+QRgb corDeFundo(const QImage& img)
+{
+    std::map<QRgb, int> conta;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x) ++conta[img.pixel(x, y)];
+    return maisComum(conta);
+}
 
 } // namespace teste

@@ -17,5 +17,10 @@ QStringList aparencias();
 bool usaAparencia(const QString& skin);
 // What the widget shows, as RGB pixels.
 QImage foto(QWidget* w);
+// The colour most of a text's pixels take: what differs between the widget drawn with its text
+// and drawn without it.
+QRgb corDoTexto(const QImage& comTexto, const QImage& semTexto);
+// The colour most pixels of an image take.
+QRgb corDeFundo(const QImage& img);
 
 } // namespace teste
