@@ -10,9 +10,9 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QListWidget>
-#include <QPalette>
 #include <QPushButton>
 #include <QScreen>
+#include <QVBoxLayout>
 
 namespace {
 // Sizes were laid out in twips; 15 twips to a pixel at 96 dpi.
@@ -42,11 +42,13 @@ FrmImpFiscal::FrmImpFiscal(QWidget* parent) : QDialog(parent)
 
     ListPar = new QListWidget(this);
     ListPar->setObjectName("ListPar");
-    ListPar->setGeometry(0, 0, px(3735), px(3360));
-    QPalette pal = ListPar->palette();
-    pal.setColor(QPalette::Base, Qt::black);
-    pal.setColor(QPalette::Text, Qt::yellow);
-    ListPar->setPalette(pal);
+    // The whole window, whatever size it opens at (wider for its title), in its own colours:
+    // a sheet of its own is preferred to the skin's.
+    auto* raiz = new QVBoxLayout(this);
+    raiz->setContentsMargins(0, 0, 0, 0);
+    raiz->addWidget(ListPar);
+    ListPar->setFrameShape(QFrame::NoFrame);
+    ListPar->setStyleSheet("QListWidget { background-color: black; color: yellow; border: none; }");
     QFont fonte("Times New Roman");
     fonte.setPointSizeF(14.25);
     fonte.setBold(true);
@@ -58,12 +60,7 @@ FrmImpFiscal::FrmImpFiscal(QWidget* parent) : QDialog(parent)
 
     Sair = new QPushButton("Sair", this);
     Sair->setObjectName("Sair");
-    // Where it was drawn, grown from its bottom-right corner when the skin needs more room for "Sair".
-    const QRect desenho(px(3120), px(3000), px(495), px(255));
-    Sair->ensurePolished();
-    QRect lugar(QPoint(), desenho.size().expandedTo(Sair->sizeHint()));
-    lugar.moveBottomRight(desenho.bottomRight());
-    Sair->setGeometry(lugar);
+    posicionaSair();
     // Enter belongs to the list; only Esc presses Sair (QDialog's Esc rejects).
     Sair->setAutoDefault(false);
     Sair->setDefault(false);
@@ -73,6 +70,25 @@ FrmImpFiscal::FrmImpFiscal(QWidget* parent) : QDialog(parent)
     ListPar->setFocus();
     if (QScreen* tela = QGuiApplication::primaryScreen())
         move(tela->availableGeometry().center() - rect().center());
+}
+
+void FrmImpFiscal::posicionaSair()
+{
+    // Over the list, as far from the bottom-right corner as drawn; grown from that corner when
+    // the skin needs more room for "Sair".
+    const QRect desenho(px(3120), px(3000), px(495), px(255));
+    const QPoint canto(px(3690) - 1 - desenho.right(), px(3330) - 1 - desenho.bottom());
+    Sair->ensurePolished();
+    QRect lugar(QPoint(), desenho.size().expandedTo(Sair->sizeHint()));
+    lugar.moveBottomRight(rect().bottomRight() - canto);
+    Sair->setGeometry(lugar);
+    Sair->raise();
+}
+
+void FrmImpFiscal::resizeEvent(QResizeEvent* e)
+{
+    QDialog::resizeEvent(e);
+    if (Sair) posicionaSair();
 }
 
 bool FrmImpFiscal::eventFilter(QObject* o, QEvent* e)

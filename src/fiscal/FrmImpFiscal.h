@@ -15,9 +15,11 @@ public:
 protected:
     bool eventFilter(QObject* o, QEvent* e) override;
     void reject() override;
+    void resizeEvent(QResizeEvent* e) override;
 
 private:
     void executa();
-    QListWidget* ListPar;
-    QPushButton* Sair;
+    void posicionaSair();
+    QListWidget* ListPar = nullptr;
+    QPushButton* Sair = nullptr;
 };

@@ -1,5 +1,7 @@
 #include "apoio_abertura_fiscal.h"
 #include "support/Diario.h"
+#include "support/Aparencia.h"
+#include "support/Janelas.h"
 
 #include "data/Globais.h"
 #include "fiscal/FrmImpFiscal.h"
@@ -47,6 +49,43 @@ TEST(FrmImpFiscal, JanelaComSeteItensEOPrimeiroEscolhido)
     EXPECT_EQ(teste::filho<QPushButton>(&w, "Sair")->text(), "Sair");
     EXPECT_TRUE(w.windowFlags().testFlag(Qt::Tool));
     EXPECT_FALSE(w.windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
+}
+
+// Under every look the list covers the whole window in yellow on black, also when the window
+// opens wider than drawn to show its title.
+TEST(FrmImpFiscal, ListaCobreAJanelaEmAmareloSobrePreto)
+{
+    teste::garanteAplicacao();
+    for (const QString& s : teste::aparencias()) {
+        SCOPED_TRACE(s.isEmpty() ? std::string("no skin") : s.toStdString());
+        ASSERT_TRUE(teste::usaAparencia(s));
+        teste::Modais modais;
+        modais.quando("frmImpFiscal", teste::eFecha([](QWidget* w) {
+            QCoreApplication::processEvents();
+            auto* lista = teste::filho<QListWidget>(w, "ListPar");
+            const QRect sair = teste::filho<QPushButton>(w, "Sair")->geometry();
+            EXPECT_GT(w->width(), 3690 / 15) << "the case looked at: wider than drawn";
+            EXPECT_TRUE(w->rect().contains(sair));
+            // With no text and no row chosen, everything but Sair is the list's black ground.
+            QStringList textos;
+            for (int i = 0; i < lista->count(); ++i) textos << lista->item(i)->text(), lista->item(i)->setText(QString());
+            lista->setCurrentItem(nullptr);
+            lista->clearFocus();
+            const QImage chao = teste::foto(w);
+            for (int i = 0; i < lista->count(); ++i) lista->item(i)->setText(textos[i]);
+            const QImage comTexto = teste::foto(w);
+            int outras = 0;
+            for (int y = 0; y < chao.height(); ++y)
+                for (int x = 0; x < chao.width(); ++x)
+                    if (!sair.contains(x, y) && chao.pixel(x, y) != qRgb(0, 0, 0)) ++outras;
+            EXPECT_EQ(outras, 0) << "pixels of another colour beside the list's black";
+            EXPECT_EQ(teste::corDoTexto(comTexto, chao), qRgb(255, 255, 0)) << std::hex << teste::corDoTexto(comTexto, chao);
+            teste::clica(w, "Sair");
+        }));
+        FrmImpFiscal::mostra();
+        EXPECT_EQ(modais.abertas(), QStringList{"frmImpFiscal"});
+    }
+    teste::usaAparencia(QString());
 }
 
 // Each of the seven items on each of the seven model keys: the call that reaches the printer's
