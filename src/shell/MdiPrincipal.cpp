@@ -179,8 +179,8 @@ void MdiPrincipal::montaMenus()
 
     QMenu* fer = menuBar()->addMenu("&Ferramentas");
     fer->setObjectName("mnuferramentas");
-    item(fer, "mnuCalc", "&Calculadora", N, [] { programas::inicia("calc.exe"); });
-    item(fer, "mnuBlNotas", "Bloco de Notas", N, [] { programas::inicia("notepad.exe"); });
+    item(fer, "mnuCalc", "&Calculadora", N, [] { programas::iniciaFerramenta("calc.exe"); });
+    item(fer, "mnuBlNotas", "Bloco de Notas", N, [] { programas::iniciaFerramenta("notepad.exe"); });
     separador(fer, "linha2");
     item(fer, "mnuLimpeza", "Limpeza de Movimentos Caixa/Produto", N, externa("frmLimpeza"), "frmLimpeza");
 

@@ -1,6 +1,8 @@
 // The main window as its user meets it: menus, tool bar, status bar, leaving.
 #include "apoio_principal.h"
+#include "platform/Programas.h"
 #include "shell/FrmPrincipal.h"
+#include "support/AreaDeTrabalho.h"
 #include "support/Janelas.h"
 #include "support/ProgramasGravados.h"
 
@@ -349,6 +351,31 @@ TEST_F(Principal, ProgramaAusenteEIgnorado)
     item(m, "mnuCalc")->trigger();
     item(m, "mnuBlNotas")->trigger();
     EXPECT_TRUE(msgs.mostradas().empty());
+}
+
+// The Tools menu on a desktop of the test's own: its calculator and its editor start; on one
+// with neither the user is told.
+TEST_F(Principal, CalculadoraEBlocoDeNotasDaAreaDeTrabalho)
+{
+    programas::defineManipulador(nullptr);   // the programs run here (the fixture records otherwise)
+    auto* m = principal();
+    {
+        teste::AreaDeTrabalho area("XFCE");
+        area.programa("galculator");
+        area.aplicativo("galculator.desktop", {"Type=Application", "Categories=Utility;Calculator;", "Exec=galculator"});
+        area.programa("mousepad");
+        teste::Mensagens nenhuma;
+        ASSERT_TRUE(teste::escolheMenu(m, "mnuCalc"));
+        ASSERT_TRUE(teste::escolheMenu(m, "mnuBlNotas"));
+        EXPECT_EQ(area.rodou("galculator"), QStringList());
+        EXPECT_EQ(area.rodou("mousepad"), QStringList());
+    }
+    teste::AreaDeTrabalho vazia;
+    teste::Mensagens msgs;
+    msgs.espera("Nenhuma calculadora foi encontrada neste computador, Verifique!!!");
+    msgs.espera("Nenhum editor de textos foi encontrado neste computador, Verifique!!!");
+    ASSERT_TRUE(teste::escolheMenu(m, "mnuCalc"));
+    ASSERT_TRUE(teste::escolheMenu(m, "mnuBlNotas"));
 }
 
 // ---- the sales entry ----
