@@ -427,15 +427,24 @@ Resultado cria(const Opcoes& o)
     banco::fecha(pPrincipal);
     banco::fecha(pLocal);
 
+    // The journals of the emulated printer libraries hold every receipt printed: owner-only
+    // like the rest, shared with the group as the main database is. The libraries give each
+    // journal the folder's rights.
+    const bool diarios = !o.somenteBancos && !QFileInfo::exists(pastaRaiz + u'/' + QLatin1String(PastaDiarios));
+    const QString pDiarios = pendente + u'/' + QLatin1String(PastaDiarios);
+    if (diarios && !criaPastas(pDiarios, &erro)) return falha(erro);
+
     if (grupo != gid_t(-1)) {
         // Members of the group open the main database; SQLite makes its journals beside it,
         // so its folder is theirs to write, new files taking the group.
         if (::chown(nativo(pPrincipal).constData(), uid_t(-1), grupo) != 0
-            || ::chown(nativo(pTalvo).constData(), uid_t(-1), grupo) != 0)
+            || ::chown(nativo(pTalvo).constData(), uid_t(-1), grupo) != 0
+            || (diarios && ::chown(nativo(pDiarios).constData(), uid_t(-1), grupo) != 0))
             return falha(QStringLiteral("Não foi possível dar o banco de dados ao grupo ") + o.grupo
                          + QStringLiteral(": ") + erroSistema());
         ::chmod(nativo(pPrincipal).constData(), 0660);
         ::chmod(nativo(pTalvo).constData(), 02770);
+        if (diarios) ::chmod(nativo(pDiarios).constData(), 02770);
     }
 
     // The moves, in order, the key file last: it is the commit.
@@ -446,6 +455,7 @@ Resultado cria(const Opcoes& o)
         for (const QString& f : QDir(pTalvo).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name))
             moves.emplace_back(relTalvo + u'/' + f, QDir(pastaRaiz).relativeFilePath(pastaTalvo + u'/' + f));
     }
+    if (diarios) moves.emplace_back(QLatin1String(PastaDiarios), QLatin1String(PastaDiarios));
     if (!o.somenteBancos) moves.emplace_back(QFileInfo(ini).fileName(), QDir(pastaRaiz).relativeFilePath(ini));
     else std::stable_partition(moves.begin(), moves.end(),   // the local database last: a whole pair or nothing
                                [&](const auto& m) { return !m.first.endsWith(QFileInfo(local).fileName()); });

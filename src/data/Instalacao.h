@@ -29,10 +29,12 @@ struct Resultado {
 // On a failure half-way it removes what it had made.
 Resultado cria(const Opcoes& o);
 inline constexpr const char* PastaPendente = ".instalacao-pendente";
+// The journals of the emulated vendor libraries, under the root: 0700 (02770 with the group).
+inline constexpr const char* PastaDiarios = "diarios";
 
 // Further steps of an installation (emulated vendor libraries…), run in order after the
 // databases and settings are made; a failing step undoes the installation. A step works in the
-// staging root it is given: only its dosdevices/c:/Talvo-Plus and talvo.ini are moved into place.
+// staging root it is given: only its dosdevices/c:/Talvo-Plus, diarios and talvo.ini are moved into place.
 // Register them before calling cria (from the installer's main: a static library drops
 // unreferenced registrars).
 using Passo = std::function<bool(const QString& raiz, QString* erro)>;

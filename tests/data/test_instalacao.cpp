@@ -357,6 +357,7 @@ TEST(Instalacao, SoDoDonoMesmoComUmaskZero)
     const auto m = modos(raiz);
     EXPECT_GE(m.size(), 10);
     EXPECT_TRUE(m.contains(raiz + "/dosdevices/c:/Talvo-Plus/skins"));
+    EXPECT_TRUE(m.contains(raiz + "/diarios")) << "the printer libraries' journals";
     for (auto it = m.begin(); it != m.end(); ++it)
         EXPECT_EQ(it.value(), QFileInfo(it.key()).isDir() ? 0700 : 0600) << it.key().toStdString() << " "
                                                                           << QString::number(it.value(), 8).toStdString();
@@ -458,6 +459,7 @@ TEST_F(ProgramaInstalar, GrupoLeEGravaOBancoPrincipal)
         {talvo, 02770, true}, {talvo + "/Base de dados.mdb", 0660, true},
         {talvo + "/BaseLocal.mdb", 0600, false}, {talvo + "/ConfBase.ini", 0600, false},
         {talvo + "/skins", 0700, false}, {raiz + "/talvo.ini", 0600, false},
+        {raiz + "/diarios", 02770, true},   // the journals of the printers, shared as the database is
     };
     const auto m = modos(raiz);
     for (const Esperado& e : esperados) {

@@ -4,7 +4,10 @@
 
 #include "platform/Biblioteca.h"
 
+#include <QDir>
+#include <QFile>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <cstdint>
 #include <memory>
 
@@ -76,6 +79,58 @@ TEST_F(Mp2032, RespostasDoRoteiro)
     EXPECT_EQ(status(), 9);
     EXPECT_EQ(pulso(), 0);
     EXPECT_EQ(pulso(), 1); // the scripted answer is used once
+}
+
+// The journals hold every receipt printed: owner-only whatever the umask, an older folder or
+// journal open to others closed at the next call, shared only with the group the installer
+// gave the folder to.
+TEST_F(Mp2032, DiariosSoDoDonoOuDoGrupo)
+{
+    struct Caso {
+        const char* nome;
+        int modoPasta;           // -1: no folder yet
+        int modoAntigo;          // of a journal and a script left there, -1: none
+        int pastaDepois, diarioDepois;
+    };
+    const Caso casos[] = {
+        {"made by the library", -1, -1, 0700, 0600},
+        {"as the installer made it", 0700, -1, 0700, 0600},
+        {"left open by an older version", 0755, 0644, 0700, 0600},
+        {"the group's, installed with --grupo", 02770, 0644, 02770, 0660},
+    };
+    const auto modo = [](const QString& p) {
+        struct stat st {};
+        return ::stat(QFile::encodeName(p).constData(), &st) == 0 ? int(st.st_mode & 07777) : -1;
+    };
+    const mode_t umaskAntes = ::umask(0);
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        const QString pasta = diario::pasta();
+        QDir(pasta).removeRecursively();
+        if (c.modoPasta >= 0) {
+            ASSERT_TRUE(QDir().mkpath(pasta));
+            ASSERT_EQ(::chmod(QFile::encodeName(pasta).constData(), mode_t(c.modoPasta)), 0);
+        }
+        if (c.modoAntigo >= 0) {
+            diario::roteiro("mp2032", "Le_Status", "0");
+            diario::roteiro("mp2032", "Le_Status", "0");
+            QFile antigo(pasta + "/mp2032.txt");
+            ASSERT_TRUE(antigo.open(QIODevice::WriteOnly));
+            antigo.close();
+            for (const char* f : {"/mp2032.txt", "/mp2032.roteiro"})
+                ::chmod(QFile::encodeName(pasta + f).constData(), mode_t(c.modoAntigo));
+        }
+        EXPECT_EQ(prepara("LPT1"), 1);
+        (void)status();
+        EXPECT_EQ(QString::number(modo(pasta), 8), QString::number(c.pastaDepois, 8));
+        EXPECT_EQ(QString::number(modo(pasta + "/mp2032.txt"), 8), QString::number(c.diarioDepois, 8));
+        if (c.modoAntigo >= 0) {
+            EXPECT_EQ(QString::number(modo(pasta + "/mp2032.roteiro"), 8), QString::number(c.diarioDepois, 8));
+        }
+        EXPECT_EQ(diario::funcoes("mp2032"), (QStringList{"IniciaPorta", "Le_Status"}));
+        diario::limpaTudo();
+    }
+    ::umask(umaskAntes);
 }
 
 } // namespace

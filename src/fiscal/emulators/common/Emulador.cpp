@@ -1,12 +1,15 @@
 #include "Emulador.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <mutex>
 #include <sstream>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace emu {
 namespace {
@@ -56,25 +59,55 @@ int paraCp1252(unsigned u) {
     return '?';
 }
 
-void criaPasta(const std::string& p) {
+// The journals hold every receipt printed, client names included: owner-only, as the rest of
+// the installation, or shared with the group when the installer gave the folder to one
+// (02770). Missing folders are made 0700; an older folder open to others is closed.
+// Answers the mode of the files in it.
+mode_t preparaPasta(const std::string& p) {
     std::string parcial;
     for (size_t i = 0; i < p.size(); ++i) {
         parcial += p[i];
-        if ((p[i] == '/' && i > 0) || i + 1 == p.size()) ::mkdir(parcial.c_str(), 0755);
+        if ((p[i] == '/' && i > 0) || i + 1 == p.size())
+            if (::mkdir(parcial.c_str(), 0700) == 0) ::chmod(parcial.c_str(), 0700);   // whatever the umask
     }
+    struct stat st {};
+    if (::stat(p.c_str(), &st) != 0) return 0600;
+    if ((st.st_mode & 02070) == 02070) return 0660;   // the group's, as the installer made it
+    if ((st.st_mode & 0077) != 0) ::chmod(p.c_str(), 0700);
+    return 0600;
 }
 
-std::string arquivo(const char* biblioteca, const char* extensao) {
-    std::string pasta = pastaDiarios();
-    criaPasta(pasta);
-    return pasta + "/" + biblioteca + extensao;
+struct Arquivo {
+    std::string caminho;
+    mode_t modo;
+};
+
+Arquivo arquivo(const char* biblioteca, const char* extensao) {
+    const std::string pasta = pastaDiarios();
+    const mode_t modo = preparaPasta(pasta);
+    return {pasta + "/" + biblioteca + extensao, modo};
+}
+
+// Writes the text to the file (appended, or replacing it) with the folder's mode, also on a
+// file an older version left open to others.
+void grava(const Arquivo& a, const std::string& texto, bool acrescenta) {
+    const int fd = ::open(a.caminho.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | (acrescenta ? O_APPEND : O_TRUNC), a.modo);
+    if (fd < 0) return;
+    (void)::fchmod(fd, a.modo);
+    for (size_t feito = 0; feito < texto.size();) {
+        const ssize_t n = ::write(fd, texto.data() + feito, texto.size() - feito);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        feito += size_t(n);
+    }
+    ::close(fd);
 }
 
 // Takes the first roteiro line for this function out of the file; false when none.
 bool consome(const char* biblioteca, const char* funcao, std::string& valor) {
     std::lock_guard<std::mutex> l(trava);
-    const std::string caminho = arquivo(biblioteca, ".roteiro");
-    std::ifstream in(caminho, std::ios::binary);
+    const Arquivo roteiro = arquivo(biblioteca, ".roteiro");
+    std::ifstream in(roteiro.caminho, std::ios::binary);
     if (!in) return false;
     std::vector<std::string> linhas;
     std::string linha;
@@ -88,8 +121,9 @@ bool consome(const char* biblioteca, const char* funcao, std::string& valor) {
         if (linhas[i].compare(0, prefixo.size(), prefixo) == 0) {
             valor = linhas[i].substr(prefixo.size());
             linhas.erase(linhas.begin() + long(i));
-            std::ofstream out(caminho, std::ios::binary | std::ios::trunc);
-            for (const auto& x : linhas) out << x << '\n';
+            std::string resto;
+            for (const auto& x : linhas) resto += x + '\n';
+            grava(roteiro, resto, false);
             return true;
         }
     }
@@ -130,8 +164,7 @@ void registra(const char* biblioteca, const std::string& funcao, const std::vect
     }
     linha << ") = " << resposta << '\n';
     std::lock_guard<std::mutex> l(trava);
-    std::ofstream out(arquivo(biblioteca, ".txt"), std::ios::binary | std::ios::app);
-    out << linha.str();
+    grava(arquivo(biblioteca, ".txt"), linha.str(), true);
 }
 
 std::vector<std::string> textos(std::initializer_list<const char*> buffers)

@@ -9,6 +9,9 @@
 // Script:   <root>/diarios/<Biblioteca>.roteiro, lines "Funcao=valor" (an integer answer or,
 //           for functions that fill a buffer, the text), consumed in order, one per call.
 //           <root> is $TALVO_ROOT, else ~/.local/share/talvo-plus.
+// Modes:    the journals hold every receipt printed: the folder is made 0700 and the files
+//           0600 whatever the umask (tightened when an older version left them open), or 0660
+//           in a folder the installer gave its group (02770, --grupo).
 #include <initializer_list>
 #include <string>
 #include <vector>
