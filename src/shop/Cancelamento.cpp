@@ -68,7 +68,16 @@ QString nomeItem(const Item& i) { return i.codigo + QStringLiteral(" - ") + i.pr
 
 QStringList produtosDoItem(const QString& codigoItem, Erro* erro)
 {
-    if (!catalogo::codigoValido(codigoItem)) return {};
+    if (!catalogo::codigoValido(codigoItem)) {
+        // An older catalogue's code that is not all digits: the journal keeps it as the
+        // catalogue has it, so it is looked for as stored (letter case aside, as the column compares).
+        Linhas l;
+        if (!consulta(QStringLiteral("SELECT Codigo FROM CadProdutos WHERE Codigo = ? ORDER BY Codigo"), {codigoItem}, &l, erro))
+            return {};
+        QStringList achados;
+        for (const QVariantList& r : l) achados << r.value(0).toString();
+        return achados;
+    }
     // The codes that pad to it differ only in their leading zeros: ask for each by the index.
     QString semZeros = codigoItem;
     while (semZeros.startsWith(QLatin1Char('0'))) semZeros.remove(0, 1);

@@ -14,7 +14,8 @@ struct Resultado {
 };
 
 // The products whose code the journal writes as 'codigoItem': those whose six-place padding
-// (catalogo::codigoZerado) is exactly the item's code ("123" and "0123" both for "000123").
+// (catalogo::codigoZerado) is exactly the item's code ("123" and "0123" both for "000123"); for
+// a code that is not all digits (an older catalogue's), the product of that code as stored.
 // Their stored codes, in code order; empty with 'erro' set when the catalogue could not be read.
 QStringList produtosDoItem(const QString& codigoItem, Erro* erro = nullptr);
 

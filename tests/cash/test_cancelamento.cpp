@@ -92,6 +92,12 @@ TEST_F(Cancelamento, OProdutoDoItemEOQueDaOMesmoCodigoZerado)
         {"7891234567895", {"7891234567895", "07891234567895"}, nullptr, "07891234567895, 7891234567895"},
         {"012345678", {"12345678"}, nullptr, "012345678"},   // a long code is written unpadded
         {"12345678", {"12345678"}, "12345678", nullptr},
+        // An older catalogue's codes that are not all digits: found as stored, letter case aside.
+        {"AB-12", {"AB-12", "12"}, "AB-12", nullptr},
+        {"ab-12", {"AB-12"}, "AB-12", nullptr},
+        {"12A", {"12A", "012A"}, "12A", nullptr},
+        {" 123", {" 123", "123"}, " 123", nullptr},
+        {"X 9", {"X9"}, nullptr, "X 9"},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(std::string(c.item) + " / " + c.produtos.join(",").toStdString());
@@ -116,6 +122,24 @@ TEST_F(Cancelamento, OProdutoDoItemEOQueDaOMesmoCodigoZerado)
             EXPECT_EQ(tudo(), antes);
         }
     }
+}
+
+// A sale of an older catalogue's product, cancelled as the user does it in the cash book.
+TEST_F(Cancelamento, ProdutoDeCodigoAntigoComLetrasVoltaAoEstoque)
+{
+    produto("CX-10", 4);
+    produto("123", 10);
+    venda(6, {{"CX-10", "CAIXA DE FOSFORO", 3}, {"000123", "ARROZ", 1}});
+    caixa::FrmMovCaixa w;
+    w.show();
+    {
+        teste::Mensagens msgs;
+        msgs.espera(QString::fromUtf8("Confirma Exclusão "), msg::Yes);
+        cancelaNaJanela(&w, "6");
+    }
+    EXPECT_EQ(estoquesNoBanco(), (QStringList{"123 | 11", "CX-10 | 7"}));
+    EXPECT_TRUE(movProdNoBanco().isEmpty());
+    EXPECT_TRUE(caixaNoBanco().isEmpty());
 }
 
 TEST_F(Cancelamento, RecusaNaJanelaDizOCodigoENaoMudaNada)
