@@ -18,6 +18,7 @@
 #include <mutex>
 #include <sqlite3.h>
 #include <thread>
+#include <utility>
 #include <vector>
 
 // A table cursor keeps only the rowids of its set, in set order, and reads the current
@@ -309,7 +310,7 @@ struct Busca {
 constexpr size_t BuscasGuardadas = 8;
 
 // From this many rows on, a table cursor's keys are read in the background.
-int limiarCarga = 50000;
+int limiarAtual = 50000;
 
 // The keys still being read: the thread writes the slots below the count and publishes how
 // many are ready; nothing else touches the vector until it has finished.
@@ -373,7 +374,39 @@ struct Carga {
 
 } // namespace
 
+// Who is told when the set changes. Shared with the subscriptions, which may outlive the cursor.
+struct Cursor::Avisos {
+    std::vector<std::pair<int, std::function<void()>>> lista;
+    int proximo = 0;
+    int adiados = 0;        // AvisoAdiado scopes alive
+    bool pendente = false;  // a notice held by one of them
+    bool vivo = true;       // the cursor still exists
+
+    void avisa()
+    {
+        if (!vivo) return;
+        if (adiados > 0) {
+            pendente = true;
+            return;
+        }
+        // A listener may subscribe or unsubscribe others (a window closing): each is looked up
+        // again before it is called.
+        std::vector<int> ids;
+        ids.reserve(lista.size());
+        for (const auto& [id, f] : lista) ids.push_back(id);
+        for (int id : ids) {
+            if (!vivo) return;
+            const auto it = std::find_if(lista.begin(), lista.end(), [id](const auto& x) { return x.first == id; });
+            if (it == lista.end()) continue;
+            const std::function<void()> f = it->second;
+            f();
+        }
+    }
+};
+
 struct Cursor::Impl {
+    std::shared_ptr<Avisos> avisos = std::make_shared<Avisos>();
+
     // The set of the last refresh.
     QString banco;                  // DatabaseName as of the refresh
     QString conexao;
@@ -992,6 +1025,7 @@ Cursor::Cursor() : d(std::make_unique<Impl>())
 
 Cursor::~Cursor()
 {
+    d->avisos->vivo = false;
     banco::interno::removeAoFechar(d->ouvinte);
     d->terminaCarga(true);
     d->soltaComandos();
@@ -999,6 +1033,11 @@ Cursor::~Cursor()
 
 bool Cursor::Refresh()
 {
+    // Once the set is what this call leaves, refused or failed included.
+    struct AoSair {
+        Avisos& a;
+        ~AoSair() { a.avisa(); }
+    } avisaAoSair{*d->avisos};
     d->erro = {};
     if (d->pendente != Impl::Pendente::Nada) return d->falha(ErroEdicaoPendente, QStringLiteral("Edição pendente"));
     d->terminaCarga(true);
@@ -1051,7 +1090,7 @@ bool Cursor::Refresh()
         if (!d->prepara(QStringLiteral("SELECT rowid FROM ") + d->nomeTabela() + cauda, c)) return false;
         if (!d->liga(c, Parametros)) return false;
         // A set that turns out large goes on in the background; a small one costs no second look.
-        const size_t limiar = d->podeEmSegundoPlano(cauda) ? size_t(limiarCarga) : std::numeric_limits<size_t>::max();
+        const size_t limiar = d->podeEmSegundoPlano(cauda) ? size_t(limiarAtual) : std::numeric_limits<size_t>::max();
         int rc;
         while ((rc = sqlite3_step(c.st)) == SQLITE_ROW) {
             d->chaves.push_back(sqlite3_column_int64(c.st, 0));
@@ -1411,7 +1450,8 @@ QVariant Cursor::valorEm(int posicao, const QString& nome) const
     return l.isEmpty() ? QVariant() : l.first().value(*it);
 }
 
-void Cursor::defineLimiarCarga(int linhas) { limiarCarga = std::max(1, linhas); }
+void Cursor::defineLimiarCarga(int linhas) { limiarAtual = std::max(1, linhas); }
+int Cursor::limiarCarga() { return limiarAtual; }
 
 void Cursor::reinicia()
 {
@@ -1437,4 +1477,43 @@ void Cursor::reinicia()
     RecordSource.clear();
     Parametros.clear();
     Caption.clear();
+    d->avisos->avisa();
+}
+
+Cursor::Inscricao Cursor::aoMudarConjunto(std::function<void()> aviso)
+{
+    Inscricao i;
+    i.avisos_ = d->avisos;
+    i.id_ = ++d->avisos->proximo;
+    d->avisos->lista.emplace_back(i.id_, std::move(aviso));
+    return i;
+}
+
+Cursor::Inscricao::Inscricao(Inscricao&& o) noexcept : avisos_(std::move(o.avisos_)), id_(std::exchange(o.id_, 0)) {}
+
+Cursor::Inscricao& Cursor::Inscricao::operator=(Inscricao&& o) noexcept
+{
+    if (this != &o) {
+        Inscricao velha(std::move(*this));
+        avisos_ = std::move(o.avisos_);
+        id_ = std::exchange(o.id_, 0);
+    }
+    return *this;
+}
+
+Cursor::Inscricao::~Inscricao()
+{
+    const std::shared_ptr<Avisos> a = avisos_.lock();
+    if (!a || id_ == 0) return;
+    auto& l = a->lista;
+    l.erase(std::remove_if(l.begin(), l.end(), [this](const auto& x) { return x.first == id_; }), l.end());
+}
+
+Cursor::AvisoAdiado::AvisoAdiado(Cursor& c) : avisos_(c.d->avisos) { ++avisos_->adiados; }
+
+Cursor::AvisoAdiado::~AvisoAdiado()
+{
+    if (--avisos_->adiados > 0 || !avisos_->pendente) return;
+    avisos_->pendente = false;
+    avisos_->avisa();
 }

@@ -24,7 +24,6 @@
 #include "shell/FrmConfigura.h"
 #include "shell/FrmUsuario.h"
 #include "shell/Janelas.h"
-#include "ui/Dados.h"
 #include <QAction>
 #include <algorithm>
 #include <QApplication>
@@ -190,7 +189,7 @@ bool insereLinha(const VendaAberta& v, const cupom::Item& i, qint64* id, Erro* e
 }
 
 // The product cursor, when some window holds it, read again so its readers (the product
-// register, the stock entries) see the stock a sale lowered; the windows over it are told.
+// register, the stock entries) see the stock a sale lowered; the views over it hear of it.
 void releProdutos()
 {
     compartilhados::Compartilhado& produtos = frmCadProd::dtaCadProdutos();
@@ -199,11 +198,9 @@ void releProdutos()
     // A reader standing on a product stays on it.
     const bool naLinha = !c.EOF_() && !c.BOF() && c.posicao() >= 0;
     const QVariant codigo = naLinha ? c.campo(QStringLiteral("Codigo")) : QVariant();
+    const Cursor::AvisoAdiado naLinhaAchada(c);   // the views meet the set on the product
     // An unreadable catalogue shows as empty, or the product gone as the first one; its windows say why.
     if (c.Refresh() && naLinha) (void)c.FindFirst(QStringLiteral("Codigo = ?"), {codigo});
-    for (QWidget* janela : QApplication::topLevelWidgets())
-        for (ui::Dados* d : janela->findChildren<ui::Dados*>())
-            if (&d->cursor() == &c) d->mudouConjunto();
 }
 
 } // namespace
