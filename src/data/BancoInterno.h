@@ -28,8 +28,6 @@ int registraAoFechar(AoFechar f);
 void removeAoFechar(int id);
 // The text rules every connection of ours is given (a connection opened by hand needs them too).
 void regrasDeTexto(sqlite3* h);
-// The lock wait in force, in ms.
-int esperaBloqueio();
 }
 
 struct Erro;

@@ -522,7 +522,7 @@ struct Cursor::Impl {
         if (sqlite3_open_v2(arquivo, &nova->h, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK)
             return false;
         banco::interno::regrasDeTexto(nova->h);
-        sqlite3_busy_timeout(nova->h, banco::interno::esperaBloqueio());
+        sqlite3_busy_timeout(nova->h, banco::esperaBloqueio());
         auto executa = [&](const QString& sql, sqlite3_stmt** saida) {
             const QByteArray u = sql.toUtf8();
             return sqlite3_prepare_v2(nova->h, u.constData(), int(u.size()), saida, nullptr) == SQLITE_OK;

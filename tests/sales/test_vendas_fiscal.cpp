@@ -25,12 +25,6 @@ struct VendasComDispositivos : Vendas {
         diario::usaEmuladores();
         diario::limpaTudo();
     }
-    void TearDown() override
-    {
-        Vendas::TearDown();
-        g::ModeloFiscal.clear();
-        compartilhados::liberaTodos();
-    }
     void estacao(const char* fiscal, const char* modelo, const char* gavetaDin = "NÃO", const char* localGaveta = "LPT1")
     {
         parametro("Fiscal", QString::fromUtf8(fiscal));
