@@ -5,6 +5,7 @@
 #include "platform/TextoBR.h"
 #include "ui/Dados.h"
 #include "ui/ModeloCursor.h"
+#include "ui/TeclaEnter.h"
 
 #include <QAction>
 #include <QGridLayout>
@@ -139,7 +140,7 @@ FrmRelatVendas::FrmRelatVendas(QWidget* pai) : QDialog(pai)
     imprimir->setObjectName("Imprimir");
     auto* sair = new QPushButton(QStringLiteral("Sair"), controle);
     sair->setObjectName("Sair");
-    for (QPushButton* b : {imprimir, sair}) b->setAutoDefault(false);
+    for (QPushButton* b : {imprimir, sair}) ui::enterPressiona(b);
     auto* lc = new QHBoxLayout(controle);
     lc->addWidget(imprimir);
     lc->addStretch(1);

@@ -9,6 +9,7 @@
 #include "platform/Skin.h"
 #include "ui/Dados.h"
 #include "ui/ModeloCursor.h"
+#include "ui/TeclaEnter.h"
 #include <QDialog>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -46,7 +47,7 @@ public:
         grade_->installEventFilter(this);
         auto* sair = new QPushButton(QStringLiteral("sair"), this);
         sair->setObjectName(QStringLiteral("sair"));
-        sair->setAutoDefault(false);
+        ui::enterPressiona(sair);
         connect(sair, &QPushButton::clicked, this, &QDialog::reject);
         auto* l = new QVBoxLayout(this);
         l->setContentsMargins(0, 0, 0, 0);

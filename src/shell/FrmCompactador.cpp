@@ -12,6 +12,7 @@
 #include "platform/Mensagens.h"
 #include "platform/Relogio.h"
 #include "platform/Zip.h"
+#include "ui/TeclaEnter.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -317,10 +318,7 @@ FrmCompactador::FrmCompactador(QWidget* pai) : QDialog(pai)
     cmdCompactar->setObjectName("cmdCompactar");
     Sair = new QPushButton(QStringLiteral("&Sair"));
     Sair->setObjectName("Sair");
-    for (QPushButton* b : {cmdCompactar, Sair}) {
-        b->setAutoDefault(false);
-        b->setDefault(false);
-    }
+    for (QPushButton* b : {cmdCompactar, Sair}) ui::enterPressiona(b);
     Timer1 = new QTimer(this);
     Timer1->setObjectName("Timer1");
     Timer1->setInterval(1);

@@ -10,6 +10,7 @@
 #include "platform/Mensagens.h"
 #include "platform/Modal.h"
 #include "platform/TextoBR.h"
+#include "ui/TeclaEnter.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -389,10 +390,7 @@ FrmConfigura::FrmConfigura(QWidget* pai) : QDialog(pai)
     Incluir->setObjectName("Incluir");
     sair = new QPushButton(QStringLiteral("Sair"));
     sair->setObjectName("sair");
-    for (QPushButton* b : {Incluir, sair, AcharFoto}) {
-        b->setAutoDefault(false);
-        b->setDefault(false);
-    }
+    for (QPushButton* b : {Incluir, sair, AcharFoto}) ui::enterPressiona(b);
     auto* botoes = new QHBoxLayout;
     botoes->addWidget(FrameGav, 1);
     botoes->addWidget(Incluir);
@@ -402,7 +400,7 @@ FrmConfigura::FrmConfigura(QWidget* pai) : QDialog(pai)
     raiz->addLayout(botoes);
 
     for (QComboBox* c : {TamFonte, TotEspaco, Porta, Velocidade, DataBits, StopBits})
-        c->lineEdit()->installEventFilter(this);
+        c->installEventFilter(this);
     for (QWidget* w : std::initializer_list<QWidget*>{LogoMarca, cmbFiscal, GavDin})
         w->installEventFilter(this);
 
