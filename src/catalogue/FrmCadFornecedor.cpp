@@ -45,11 +45,8 @@ FrmCadFornecedor::FrmCadFornecedor(QWidget* parent) : CadastroPessoas(dtaCadCli_
     }
     lc->addStretch(1);
 
-    auto* esquerda = new QVBoxLayout;
-    esquerda->addWidget(DBGrid1_, 1);
-    esquerda->addWidget(frameClientes_, 1);
     auto* raiz = new QHBoxLayout(this);
-    raiz->addLayout(esquerda, 1);
+    raiz->addLayout(listaEFicha(), 1);
     raiz->addWidget(controle);
     abre();
 }
