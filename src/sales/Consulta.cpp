@@ -1,5 +1,4 @@
 #include "Consulta.h"
-#include "Pesquisa.h"
 #include "catalogue/CursorClientes.h"
 #include "data/Criterios.h"
 #include "data/Globais.h"
@@ -131,7 +130,8 @@ std::optional<QString> produto(const QString& comeco)
                   {"PV", "Venda", ui::Formato::Numero}},
                  {1620, 3540, 1095, 1170}, QSize(514, 210));
     modal::mostra(&janela);
-    if (janela.escolhido) frmVendas::defineTxtPesquisa(*janela.escolhido);
+    // Handed back to whoever asked: the sales screen puts it in its own box; a pick made for
+    // another window (a stock entry over the sales screen) must not wait there to be sold.
     return janela.escolhido;
 }
 
