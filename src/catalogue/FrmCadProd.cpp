@@ -327,7 +327,12 @@ void FrmCadProd::reject()
     sai();
 }
 
-void FrmCadProd::aoMudarModo(Modo m) { GridProd_->setVisible(m == Modo::Navegar); }
+void FrmCadProd::aoMudarModo(Modo m)
+{
+    GridProd_->setVisible(m == Modo::Navegar);
+    // Back from the field frame the keys go to the list, not to the read-only dates below it.
+    if (m == Modo::Navegar && isVisible()) GridProd_->setFocus();
+}
 
 void FrmCadProd::mostraRegistro() { ligacoes().mostra(cursor()); }
 

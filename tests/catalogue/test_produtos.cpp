@@ -213,6 +213,7 @@ TEST_F(CadastroProdutos, ProdutoPesadoCadastradoSoPeloTeclado)
     EXPECT_EQ(caixa(&w, "venda")->text(), "30,00");
     teste::tecla(Qt::Key_Return);
     EXPECT_FALSE(editando(&w));
+    EXPECT_EQ(QApplication::focusWidget()->objectName().toStdString(), "GridProd") << "not a read-only date box";
     EXPECT_EQ(linhas("Codigo, Produto, CM, MARGEM, PV, EM, EMax, UnidMedida"),
               QStringList{"200 | QUEIJO MINAS | 20 | 50 | 30 | 1 | 50 | KG"});
 }
