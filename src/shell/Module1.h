@@ -7,9 +7,6 @@ class QWidget;
 class QLineEdit;
 
 namespace modulo1 {
-// The path of the settings file, as every workstation has it.
-inline const char* ArquivoConfBase = "C:\\Talvo-Plus\\ConfBase.ini";
-
 // Reads the first line of ConfBase.ini into g::CaminhoBanco, kept as read (only the line end
 // is dropped; CR/LF, CR and LF all end it). False, with the reason, when the file is missing or
 // unreadable.

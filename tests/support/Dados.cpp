@@ -3,7 +3,11 @@
 
 #include "data/Banco.h"
 #include "platform/Relogio.h"
+#include "platform/Zip.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -64,6 +68,24 @@ QVariant valor(const QString& caminhoLinux, const QString& sql, const QVariantLi
 QStringList colunas(const QString& caminhoLinux, const QString& tabela)
 {
     return linhasTexto(caminhoLinux, QStringLiteral("SELECT name FROM pragma_table_info(?) ORDER BY cid"), {tabela});
+}
+
+QByteArray conteudo(const QString& arquivo)
+{
+    QFile f(arquivo);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+QString bancoDoZip(const QString& arquivoZip, const QString& entrada, const QString& pasta)
+{
+    bool ok = false;
+    const QByteArray bytes = zipar::extrai(arquivoZip, entrada, &ok);
+    QFile f(QDir(pasta).filePath(QFileInfo(arquivoZip).completeBaseName() + QStringLiteral("-extraido.mdb")));
+    if (!ok || !f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(bytes) != bytes.size()) {
+        ADD_FAILURE() << "sem o banco " << entrada.toStdString() << " em " << arquivoZip.toStdString();
+        return {};
+    }
+    return f.fileName();
 }
 
 // ---- fixtures ----
