@@ -5,6 +5,7 @@
 #include "data/Criptografia.h"
 #include "data/CursoresCompartilhados.h"
 #include "data/ErroTexto.h"
+#include "data/Esquema.h"
 #include "data/Globais.h"
 #include "data/Instalacao.h"
 #include "data/Verificacao.h"
@@ -124,6 +125,9 @@ int Main()
     }
     // Before any window writes to them: a damaged, foreign or locked file is told as such.
     if (!bancosUtilizaveis()) return 4;
+    // Older files get their newer columns before any window reads them. What could not be done
+    // is only logged here: the settings' load meets the missing columns, tries again and says so.
+    for (const QString& falha : esquema::atualizaBancos(g::CaminhoBanco)) erros::registra(QStringLiteral("inicio"), falha);
     shell::mostraLogin();
     return 0;
 }

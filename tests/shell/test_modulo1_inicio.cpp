@@ -1,5 +1,7 @@
 #include "support/Harness.h"
+#include "support/Dados.h"
 #include "support/OutraEstacao.h"
+#include "shell/FrmConfigura.h"
 #include "shell/Module1.h"
 #include "data/Criptografia.h"
 #include "data/Cursor.h"
@@ -395,6 +397,29 @@ TEST(MainBancoInutilizavel, TransacaoDeixadaPelaMetadeNaoImpedeOInicio)
         if (w->objectName() == "frmLogin" && w->isVisible()) login = w;
     EXPECT_NE(login, nullptr);
     delete login;
+    soltaChaveCifra();
+}
+
+// Older files are brought up to date before the login, so its first read of the settings
+// finds them whole; nothing is said.
+TEST(MainBancoInutilizavel, ArquivosAntigosAtualizadosAntesDoLogin)
+{
+    teste::Instalacao inst;
+    configura::descarrega();
+    teste::tabelasAntigas(inst);
+    inst.sql(inst.bancoPrincipal(), "DROP INDEX IF EXISTS MovCaixa_CodCli");
+    inst.sql(inst.bancoPrincipal(), "ALTER TABLE MovCaixa DROP COLUMN CodCli");
+    g::ModeloFiscal.clear();
+    teste::Mensagens nenhuma;
+    EXPECT_EQ(modulo1::Main(), 0);
+    EXPECT_TRUE(configura::carregado()) << "the login's load met no older record";
+    EXPECT_EQ(g::ModeloFiscal, "BEMATECH");
+    EXPECT_TRUE(teste::colunas(inst.bancoLocal(), "ParamLocal").contains("TamanhoFonte"));
+    EXPECT_TRUE(teste::colunas(inst.bancoPrincipal(), "CadProdutos").contains("UnidMedida"));
+    EXPECT_TRUE(teste::colunas(inst.bancoPrincipal(), "MovCaixa").contains("CodCli"));
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == "frmLogin") delete w;
+    configura::descarrega();
     soltaChaveCifra();
 }
 

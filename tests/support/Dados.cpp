@@ -112,6 +112,21 @@ void vendaAberta(const Instalacao& inst, const std::vector<ItemVenda>& itens)
     }
 }
 
+void tabelasAntigas(const Instalacao& inst)
+{
+    banco::fechaTodos();
+    inst.sql(inst.bancoLocal(), "DROP TABLE ParamLocal");
+    inst.sql(inst.bancoLocal(),
+             "CREATE TABLE ParamLocal (LOCALCUPOM TEXT, NomeFiscal TEXT, Fiscal TEXT, GavetaDin TEXT, LogoMarca TEXT)");
+    inst.sql(inst.bancoLocal(), "INSERT INTO ParamLocal VALUES ('LPT1', 'BEMATECH', 'SIM', 'SIM', '')");
+    inst.sql(inst.bancoPrincipal(), "DROP TABLE CadProdutos");
+    inst.sql(inst.bancoPrincipal(),
+             "CREATE TABLE CadProdutos (Codigo TEXT, Produto TEXT, CM CURRENCY, MARGEM REAL, PV CURRENCY, "
+             "ICMS TEXT, EM REAL, QE REAL, validade DATE, dtUltVenda DATE, dtAltPreco DATE)");
+    inst.sql(inst.bancoPrincipal(),
+             "INSERT INTO CadProdutos VALUES ('000123', 'ARROZ 5KG', 10.5, 30, 13.65, 'FF', 2, 40, NULL, NULL, NULL)");
+}
+
 // ---- the disk that fills up ----
 
 namespace {

@@ -62,6 +62,10 @@ struct ItemVenda {
 };
 void vendaAberta(const Instalacao& inst, const std::vector<ItemVenda>& itens);
 
+// ParamLocal and CadProdutos as an older installation has them, one row each, without the
+// columns the upgrade adds (the program's connections are closed first).
+void tabelasAntigas(const Instalacao& inst);
+
 // From the Nth write on (1 = the next), every write to a database file fails as on a full
 // disk (SQLITE_FULL), until the object goes away. Works through a pass-through SQLite VFS made
 // the default in the test process (our data layer and QtSql share the system libsqlite3);
