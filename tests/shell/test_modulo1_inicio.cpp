@@ -5,6 +5,7 @@
 #include "shell/Module1.h"
 #include "data/Criptografia.h"
 #include "data/Cursor.h"
+#include "data/ErroTexto.h"
 #include "data/Globais.h"
 #include "data/Instalacao.h"
 #include "platform/Caminhos.h"
@@ -417,6 +418,33 @@ TEST(MainBancoInutilizavel, ArquivosAntigosAtualizadosAntesDoLogin)
     EXPECT_TRUE(teste::colunas(inst.bancoLocal(), "ParamLocal").contains("TamanhoFonte"));
     EXPECT_TRUE(teste::colunas(inst.bancoPrincipal(), "CadProdutos").contains("UnidMedida"));
     EXPECT_TRUE(teste::colunas(inst.bancoPrincipal(), "MovCaixa").contains("CodCli"));
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == "frmLogin") delete w;
+    configura::descarrega();
+    soltaChaveCifra();
+}
+
+// What the start-up could not upgrade (a full disk) is logged there and told once, by the
+// settings' load.
+TEST(MainBancoInutilizavel, AtualizacaoImpossivelRegistradaEDitaUmaVez)
+{
+    teste::Instalacao inst;
+    configura::descarrega();
+    teste::tabelasAntigas(inst);
+    const QString falha = QString::fromUtf8("Não foi possível atualizar a estrutura da tabela ParamLocal (colunas "
+                                            "UtilizarBalanca, Porta, Velocidade, DataBits, StopBits, TamanhoFonte, "
+                                            "TotEspacoCupom, LocalGaveta).");
+    {
+        teste::DiscoCheio cheio;   // the local file's upgrade cannot be written
+        teste::Mensagens m;
+        m.espera(falha + QString::fromUtf8("\nNão foi possível atualizar a estrutura da tabela CadProdutos (colunas "
+                                            "UnidMedida, EMax, Balanca)."));
+        EXPECT_EQ(modulo1::Main(), 0);
+        EXPECT_EQ(m.mostradas().size(), 1u);
+    }
+    QFile log(erros::arquivoLog());
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(QString::fromUtf8(log.readAll()).contains(falha));
     for (QWidget* w : QApplication::topLevelWidgets())
         if (w->objectName() == "frmLogin") delete w;
     configura::descarrega();
