@@ -1,7 +1,9 @@
 #include "Registro.h"
 
+#include "accounts/Contas.h"
 #include "cash/Caixa.h"
 #include "catalogue/Catalogo.h"
+#include "reports/Relatorios.h"
 #include "sales/Vendas.h"
 
 namespace registro {
@@ -12,6 +14,8 @@ void registraSubsistemas()
     catalogo::registra();
     caixa::registra();
     vendas::registra();
+    contas::registra();
+    relatorios::registra();
 }
 
 } // namespace registro

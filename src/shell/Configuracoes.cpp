@@ -8,6 +8,7 @@
 #include "Janelas.h"
 #include "Sessao.h"
 #include "FrmUsuario.h"
+#include "data/Backup.h"
 #include "data/Banco.h"
 #include "data/CursoresCompartilhados.h"
 #include "data/Globais.h"

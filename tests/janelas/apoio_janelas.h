@@ -6,10 +6,12 @@
 #include "support/Dados.h"
 #include "support/Harness.h"
 #include "support/Janelas.h"
+#include "accounts/Contas.h"
 #include "cash/Caixa.h"
 #include "catalogue/Catalogo.h"
 #include "data/CursoresCompartilhados.h"
 #include "data/Globais.h"
+#include "reports/Relatorios.h"
 #include "sales/Vendas.h"
 #include "shell/Janelas.h"
 #include "shell/FrmLogin.h"
@@ -98,6 +100,8 @@ struct Janelas : ::testing::Test {
         catalogo::registra();
         caixa::registra();
         vendas::registra();
+        contas::registra();
+        relatorios::registra();
         principal = shell::MdiPrincipal::carrega();
         principal->showMaximized();
         principal->atualizaDisponiveis();

@@ -2,7 +2,7 @@
 // bill, the client of a delivery sale, the comment, and the worked example of the closing.
 #include "apoio_vendas.h"
 #include "catalogue/Catalogo.h"
-#include "sales/Fechamento.h"
+#include "shop/Fechamento.h"
 #include "shell/Janelas.h"
 
 #include <QTableView>

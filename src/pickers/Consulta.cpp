@@ -1,5 +1,5 @@
 #include "Consulta.h"
-#include "catalogue/CursorClientes.h"
+#include "shop/CursorClientes.h"
 #include "data/Criterios.h"
 #include "data/Globais.h"
 #include "platform/Mensagens.h"
