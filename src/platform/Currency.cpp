@@ -1,5 +1,6 @@
 #include "Currency.h"
 #include "Decimal.h"
+#include "Dinheiro.h"
 
 #include <QLocale>
 #include <QMetaType>
@@ -300,13 +301,9 @@ Currency Currency::fromDouble(double d, bool* ok)
 
 Currency Currency::fromText(const QString& s, bool* ok)
 {
-    decimal::Numero n;
-    bool coube = false;
-    int64_t v = 0;
-    if (decimal::leTexto(s, &n))
-        v = decimal::escalado(n, 4, &coube);
-    if (ok) *ok = coube;
-    return coube ? fromRaw(v) : Currency();
+    const dinheiro::Lido l = dinheiro::deTexto(s);
+    if (ok) *ok = l.ok();
+    return l.valor;
 }
 
 QString Currency::texto() const

@@ -1,6 +1,7 @@
 #include "TextoBR.h"
 #include "CodePage.h"
 #include "Decimal.h"
+#include "Dinheiro.h"
 
 #include <QRegularExpression>
 
@@ -106,19 +107,9 @@ double numeroDe(const QVariant& v, bool* ok)
 
 Currency moedaDe(const QVariant& v, bool* ok)
 {
-    if (ok) *ok = false;
-    if (!v.isValid() || v.isNull()) return Currency();
-    if (v.metaType() == QMetaType::fromType<Currency>()) {
-        if (ok) *ok = true;
-        return v.value<Currency>();
-    }
-    // Text goes through the exact decimal reader: "0,1" is one tenth, not the nearest double.
-    if (v.typeId() == QMetaType::QString) return Currency::fromText(v.toString(), ok);
-    bool leu = false;
-    const double d = numeroDe(v, &leu);
-    if (ok) *ok = leu;
-    if (!leu) return Currency();
-    return Currency::fromDouble(d, ok);
+    const dinheiro::Lido l = dinheiro::de(v);
+    if (ok) *ok = l.ok();
+    return l.valor;
 }
 
 QString esquerda(const QString& s, int n) { return n <= 0 ? QString() : s.left(n); }

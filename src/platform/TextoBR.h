@@ -32,7 +32,8 @@ bool ehNumero(const QString& s);
 double paraNumero(const QString& s, bool* ok = nullptr);
 // A number or money from any stored or typed value: a number, a Currency, a bool, or a text
 // read by the rules above ("12,50", "9,5", "1.234,56"). ok=false and 0 for anything else
-// (null included). Every place where stored text becomes a number goes through these.
+// (null included). Every place where stored text becomes a number goes through these; money
+// is dinheiro::de's reading (Dinheiro.h), which also tells an empty value from no number.
 double numeroDe(const QVariant& v, bool* ok = nullptr);
 Currency moedaDe(const QVariant& v, bool* ok = nullptr);
 
