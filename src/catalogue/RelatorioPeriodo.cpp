@@ -10,6 +10,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <cstring>
 #include <cstdint>
 #include <limits>
 #include <string>
@@ -145,12 +146,13 @@ void chaveDe(std::string* chave, int k, int tipo, const unsigned char* p, int n)
     if (p) chave->append(reinterpret_cast<const char*>(p), size_t(n));
 }
 
-bool soDigitos(const unsigned char* p, int n)
+// What GLOB '*[^0-9]*' leaves alone: it reads the text up to its first NUL, and nothing before
+// that is no other character either.
+bool soDigitosAteONulo(const unsigned char* p, int n)
 {
-    // GLOB reads the text up to its first NUL.
-    for (int i = 0; i < n && p[i]; ++i)
-        if (p[i] < '0' || p[i] > '9') return false;
-    return true;
+    const char* t = reinterpret_cast<const char*>(p);
+    const std::string_view antes(t, strnlen(t, size_t(n)));
+    return antes.empty() || br::soDigitos(antes);
 }
 
 bool cabe(Soma s) { return s >= std::numeric_limits<i64>::min() && s <= std::numeric_limits<i64>::max(); }
@@ -248,7 +250,7 @@ bool le(sqlite3* h, const QString& plano, const QByteArray& de, const QByteArray
         if (comum) {
             const auto* p = sqlite3_column_text(st, cCodigo);
             const int n = sqlite3_column_bytes(st, cCodigo);
-            if (p && !soDigitos(p, n)) {
+            if (p && !soDigitosAteONulo(p, n)) {
                 semCaixa = banco::interno::semCaixa(reinterpret_cast<const char*>(p), n);
                 chaveDe(&chave, k, SQLITE_TEXT, reinterpret_cast<const unsigned char*>(semCaixa.constData()),
                         int(semCaixa.size()));

@@ -48,15 +48,28 @@ QString moeda(Currency v)
     return QString(n.negativo ? QStringLiteral("-R$ ") : QStringLiteral("R$ ")) + grupos + u',' + n.fracao;
 }
 
+bool soDigitos(QStringView s)
+{
+    if (s.isEmpty()) return false;
+    for (QChar c : s)
+        if (c < u'0' || c > u'9') return false;
+    return true;
+}
+
+bool soDigitos(std::string_view bytes)
+{
+    if (bytes.empty()) return false;
+    for (char c : bytes)
+        if (c < '0' || c > '9') return false;
+    return true;
+}
+
 QString zeros(const QString& digitos, int largura)
 {
     QString s = digitos.trimmed();
     if (s.startsWith(u'-') || s.startsWith(u'+'))
         s = s.mid(1).trimmed();
-    bool soDigitos = !s.isEmpty();
-    for (QChar c : s)
-        if (c < u'0' || c > u'9') { soDigitos = false; break; }
-    if (!soDigitos) {
+    if (!soDigitos(s)) {
         // A number with decimals is taken to the nearest whole one (half away from zero);
         // anything else is no number and stays as it is.
         decimal::Numero n;

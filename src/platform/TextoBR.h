@@ -6,8 +6,14 @@
 #include <QVariant>
 #include <QString>
 #include <QTime>
+#include <string_view>
 
 namespace br {
+
+// At least one character, and every one an ASCII digit 0-9 (no sign, blank or separator). The
+// bytes form is for raw engine text and device answers.
+bool soDigitos(QStringView s);
+bool soDigitos(std::string_view bytes);
 
 // "0.00" and "0.000": half away from zero, decimal comma, no grouping.
 QString formata00(Currency v);
