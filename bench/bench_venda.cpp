@@ -4,7 +4,7 @@
 // on the same files with the same durability.
 #include "BaseLoja.h"
 #include "Cru.h"
-#include "catalogue/CursorProdutos.h"
+#include "shop/CursorProdutos.h"
 #include "data/Cursor.h"
 #include "data/CursoresCompartilhados.h"
 #include "data/Globais.h"
@@ -12,7 +12,7 @@
 #include "platform/Mensagens.h"
 #include "platform/Relogio.h"
 #include "platform/Saida.h"
-#include "sales/Fechamento.h"
+#include "shop/Fechamento.h"
 #include "sales/FrmVendas.h"
 #include "sales/Vendas.h"
 

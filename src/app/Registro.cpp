@@ -1,7 +1,9 @@
 #include "Registro.h"
 
+#include "accounts/Contas.h"
 #include "cash/Caixa.h"
 #include "catalogue/Catalogo.h"
+#include "reports/Relatorios.h"
 #include "sales/Vendas.h"
 #include "shell/RegistroShell.h"
 
@@ -15,6 +17,8 @@ void registraSubsistemas()
     catalogo::registra();
     caixa::registra();
     vendas::registra();
+    contas::registra();
+    relatorios::registra();
 }
 
 } // namespace registro

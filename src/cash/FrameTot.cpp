@@ -1,9 +1,9 @@
 #include "FrameTot.h"
 
-#include "CursorCaixa.h"
+#include "shop/CursorCaixa.h"
 #include "FrmTotCaixa.h"
-#include "TotaisCaixa.h"
-#include "catalogue/CursorMovProd.h"
+#include "shop/TotaisCaixa.h"
+#include "shop/CursorMovProd.h"
 #include "data/Globais.h"
 #include "platform/Mensagens.h"
 #include "platform/Modal.h"

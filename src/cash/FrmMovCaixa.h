@@ -1,7 +1,7 @@
 #pragma once
 // The cash book: the cash journal listed, manual entries and exits, the items of a sale, the
 // cancel of a movement and the way to the cash totals panel.
-#include "CursorCaixa.h"
+#include "shop/CursorCaixa.h"
 #include "ui/JanelaCadastro.h"
 
 class QGroupBox;

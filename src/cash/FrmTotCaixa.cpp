@@ -1,7 +1,7 @@
 #include "FrmTotCaixa.h"
 
-#include "CursorCaixa.h"
-#include "catalogue/CursorMovProd.h"
+#include "shop/CursorCaixa.h"
+#include "shop/CursorMovProd.h"
 #include "platform/Mensagens.h"
 #include "platform/TextoBR.h"
 #include "reports/ImprimirTexto.h"

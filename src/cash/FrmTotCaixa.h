@@ -1,8 +1,8 @@
 #pragma once
 // The cash totals window: the figures of a period computed into its hidden labels, the
 // 48-column listing in its list and the printout.
-#include "RelatorioCaixa.h"
-#include "TotaisCaixa.h"
+#include "shop/RelatorioCaixa.h"
+#include "shop/TotaisCaixa.h"
 
 #include <QDialog>
 #include <QMap>

@@ -1,7 +1,7 @@
 #pragma once
 // The product movement journal window: lists frmMovProd::dtaMovProd(), narrows it to the current
 // row's product and builds the period sales and entries report.
-#include "CursorMovProd.h"
+#include "shop/CursorMovProd.h"
 #include <QDialog>
 
 class QGroupBox;

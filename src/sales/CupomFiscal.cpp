@@ -1,6 +1,6 @@
 #include "CupomFiscal.h"
 
-#include "catalogue/CursorClientes.h"
+#include "shop/CursorClientes.h"
 #include "data/CursoresConfig.h"
 #include "data/Globais.h"
 #include "data/Transacao.h"

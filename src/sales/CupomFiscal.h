@@ -10,7 +10,7 @@
 //     if (fiscal && !driver) { msg::MsgBox(vendas::textoSemDriverFiscal(), msg::OKOnly | msg::Exclamation); return; }
 //     … record the sale in one banco::Transacao and commit …
 //     if (fiscal) vendas::imprimeCupomFiscal(*driver, venda);   // no transaction open here
-#include "Cupom.h"
+#include "shop/Cupom.h"
 #include "fiscal/ImpressoraFiscal.h"
 #include "platform/Currency.h"
 #include "reports/ImprimirTexto.h"

@@ -1,9 +1,9 @@
 #pragma once
 // The sales screen "M O D U L O    D E    V E N D A S" (frmVendas): item entry, the open-sale
 // list as a 48-column receipt, discounts, the payment step and the closing of the sale.
-#include "Cupom.h"
+#include "shop/Cupom.h"
 #include "CupomFiscal.h"
-#include "Fechamento.h"
+#include "shop/Fechamento.h"
 #include <QMainWindow>
 #include <QPointer>
 #include <memory>

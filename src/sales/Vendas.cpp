@@ -1,20 +1,9 @@
 #include "Vendas.h"
 #include "FrmVendas.h"
-#include "Pesquisa.h"
+#include "pickers/Pesquisa.h"
 #include "data/Globais.h"
 #include "platform/Modal.h"
 #include "shell/Janelas.h"
-
-compartilhados::Compartilhado& frmVendas::dtaCaixa()
-{
-    static compartilhados::Compartilhado c("frmVendas.dtaCaixa", [](Cursor& k) {
-        k.DatabaseName = QString::fromLatin1(banco::CaminhoLocal);
-        k.RecordSource = QStringLiteral("venda");
-        k.Caption = QStringLiteral("caixa");
-        (void)k.Refresh();   // an unreadable open sale shows as empty; the screen says why
-    });
-    return c;
-}
 
 namespace vendas {
 

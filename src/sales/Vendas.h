@@ -1,16 +1,10 @@
 #pragma once
 // The sales counter as the rest of the program reaches it: the openers of the sales screen
-// (the main window's "&Vendas", the table map's walk-in sale and table bills), the open-sale
-// cursor, and the text receipt's sink.
-#include "data/CursoresCompartilhados.h"
+// (the main window's "&Vendas", the table map's walk-in sale and table bills) and the text
+// receipt's sink; the open-sale cursor is shop/CursorVenda.h.
+#include "shop/CursorVenda.h"
 #include "reports/ImprimirTexto.h"
 #include <QString>
-
-namespace frmVendas {
-// dtaCaixa: the open sale. Its set-up points it at the local "venda" with the caption "caixa";
-// the table map points it at a table's item table ("007", caption "Comanda da Mesa 007").
-compartilhados::Compartilhado& dtaCaixa();
-}
 
 namespace vendas {
 

@@ -9,6 +9,7 @@
 #include "RegistroShell.h"
 #include "Sessao.h"
 #include "FrmUsuario.h"
+#include "data/Backup.h"
 #include "data/Banco.h"
 #include "data/CursoresConfig.h"
 #include "data/Globais.h"

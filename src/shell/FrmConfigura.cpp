@@ -3,7 +3,6 @@
 #include "FrmPrincipal.h"
 #include "Module1.h"
 #include "Sessao.h"
-#include "data/Banco.h"
 #include "data/CursoresCompartilhados.h"
 #include "data/Esquema.h"
 #include "data/Globais.h"
@@ -197,27 +196,8 @@ void AtualizaEstrutura()
 {
     // The window unloads itself first; the next use of its cursors loads it over the new columns.
     descarrega();
-    struct Alvo {
-        QString banco;
-        const char* tabela;
-    };
-    QStringList falhas;
-    for (const Alvo& a : {Alvo{QString::fromLatin1(banco::CaminhoLocal), "ParamLocal"}, Alvo{g::CaminhoBanco, "CadProdutos"}}) {
-        const esquema::Tabela* t = esquema::tabela(QString::fromLatin1(a.tabela));
-        // One statement at a time, each failure ignored: a column that is already there fails too.
-        for (const QString& c : t->atualizacao) banco::executa(a.banco, esquema::sqlAdiciona(*t, *t->coluna(c)));
-        // What is still missing afterwards is what could not be done.
-        const QStringList tem = banco::colunas(a.banco, t->nome);
-        QStringList faltam;
-        for (const QString& c : t->atualizacao)
-            if (!tem.contains(c, Qt::CaseInsensitive)) faltam << c;
-        if (!faltam.isEmpty())
-            falhas << QStringLiteral("Não foi possível atualizar a estrutura da tabela %1 (%2 %3).")
-                          .arg(t->nome, faltam.size() == 1 ? QStringLiteral("coluna") : QStringLiteral("colunas"),
-                               faltam.join(QStringLiteral(", ")));
-    }
-    if (!falhas.isEmpty())
-        msg::MsgBox(falhas.join(u'\n'), msg::Critical, QStringLiteral("Configurações do Sistema"));
+    const QStringList falhas = esquema::atualizaBancos(g::CaminhoBanco);
+    if (!falhas.isEmpty()) msg::MsgBox(falhas.join(u'\n'), msg::Critical, QStringLiteral("Configurações do Sistema"));
 }
 
 } // namespace configura

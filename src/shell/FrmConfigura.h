@@ -60,8 +60,9 @@ struct Gravacao {
 // Gravar: false when nothing of the workstation row was stored (a message was shown).
 bool grava(Cursor& local, Cursor& geral, const Gravacao& g);
 
-// The in-place upgrade: adds the newer columns of ParamLocal and CadProdutos; each statement's
-// failure (a column that already exists) is skipped, so it is safe to repeat.
+// What the load runs when the records lack the newer columns: the window unloaded, both files
+// brought up to date by the schema's upgrade (esquema::atualizaBancos, which the start-up also
+// runs), and what could not be done told. Safe to repeat.
 void AtualizaEstrutura();
 
 // The window's loaded state (shared by the hidden load and the menu).

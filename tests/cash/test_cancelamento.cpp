@@ -2,12 +2,12 @@
 // product journal, the cash row goes; all of it or, on any refusal or failure, none of it.
 #include "apoio_caixa.h"
 #include "support/OutraEstacao.h"
-#include "cash/Cancelamento.h"
-#include "cash/CursorCaixa.h"
+#include "shop/Cancelamento.h"
+#include "shop/CursorCaixa.h"
 #include "cash/FrmMovCaixa.h"
-#include "catalogue/CursorMovProd.h"
-#include "catalogue/CodigoProduto.h"
-#include "catalogue/CursorProdutos.h"
+#include "shop/CursorMovProd.h"
+#include "shop/CodigoProduto.h"
+#include "shop/CursorProdutos.h"
 
 #include <QProcess>
 #include <map>

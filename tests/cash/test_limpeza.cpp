@@ -2,9 +2,10 @@
 // credit sales excepted, in one transaction; a bad date or a failure deletes nothing.
 #include "apoio_caixa.h"
 #include "support/OutraEstacao.h"
-#include "cash/CursorCaixa.h"
+#include "shop/CursorCaixa.h"
 #include "cash/FrmLimpeza.h"
-#include "catalogue/CursorMovProd.h"
+#include "shop/Limpeza.h"
+#include "shop/CursorMovProd.h"
 #include "platform/Modal.h"
 
 #include <QFrame>

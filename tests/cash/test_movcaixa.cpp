@@ -2,9 +2,9 @@
 // exits for the active operator, the items of a sale, the way in from the main window.
 #include "apoio_caixa.h"
 #include "cash/Caixa.h"
-#include "cash/CursorCaixa.h"
+#include "shop/CursorCaixa.h"
 #include "cash/FrmMovCaixa.h"
-#include "catalogue/CursorMovProd.h"
+#include "shop/CursorMovProd.h"
 #include "platform/Relogio.h"
 #include "shell/MdiPrincipal.h"
 #include "ui/ModeloCursor.h"

@@ -5,10 +5,10 @@
 #include "support/Harness.h"
 #include "support/Janelas.h"
 #include "support/SaidaGravada.h"
-#include "cash/CursorCaixa.h"
+#include "shop/CursorCaixa.h"
 #include "cash/FrameTot.h"
 #include "cash/FrmTotCaixa.h"
-#include "catalogue/CursorMovProd.h"
+#include "shop/CursorMovProd.h"
 #include "data/Globais.h"
 #include "platform/CodePage.h"
 #include "platform/Relogio.h"
@@ -25,7 +25,7 @@
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
 
-void PrintTo(const QString& s, std::ostream* os);
+void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace {
 

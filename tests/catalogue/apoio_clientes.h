@@ -2,7 +2,7 @@
 // The client register's tests: an installation, an administrator logged in, clients by SQL.
 #include "apoio_cadastros.h"
 #include "support/Dados.h"
-#include "catalogue/CursorClientes.h"
+#include "shop/CursorClientes.h"
 #include "catalogue/FrmCadClientes.h"
 #include "data/Globais.h"
 

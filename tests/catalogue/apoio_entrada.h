@@ -7,7 +7,7 @@
 #include "catalogue/FrmEntrada.h"
 #include "data/Globais.h"
 #include "platform/Relogio.h"
-#include "sales/Pesquisa.h"
+#include "pickers/Pesquisa.h"
 
 #include <QApplication>
 #include <QFrame>

@@ -1,6 +1,6 @@
 #pragma once
 // Journal rows for the product movement tests, written by the one writer of MovProd rows.
-#include "catalogue/DiarioProdutos.h"
+#include "shop/DiarioProdutos.h"
 #include <gtest/gtest.h>
 
 // Readable failures.

@@ -4,7 +4,7 @@
 #include "support/Dados.h"
 #include "support/Harness.h"
 #include "support/Janelas.h"
-#include "catalogue/CursorProdutos.h"
+#include "shop/CursorProdutos.h"
 #include "data/CursoresCompartilhados.h"
 #include "data/Globais.h"
 #include "platform/Relogio.h"

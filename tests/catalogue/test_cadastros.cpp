@@ -2,7 +2,7 @@
 // access check, the find by code, the Enter keys and a store that fails.
 #include "apoio_cadastros.h"
 #include "support/Dados.h"
-#include "catalogue/CursorClientes.h"
+#include "shop/CursorClientes.h"
 #include "catalogue/FrmCadClientes.h"
 #include "catalogue/FrmCadFornecedor.h"
 #include "data/Globais.h"

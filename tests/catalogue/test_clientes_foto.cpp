@@ -1,6 +1,6 @@
 // The client register's photo and the client's purchases in the cash book.
 #include "apoio_clientes.h"
-#include "cash/CursorCaixa.h"
+#include "shop/CursorCaixa.h"
 #include "shell/Janelas.h"
 
 #include <QDir>

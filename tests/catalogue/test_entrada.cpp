@@ -3,8 +3,8 @@
 // lines, leaving, and the main window's menu.
 #include "apoio_entrada.h"
 #include "catalogue/Catalogo.h"
-#include "catalogue/CursorMovProd.h"
-#include "catalogue/CursorProdutos.h"
+#include "shop/CursorMovProd.h"
+#include "shop/CursorProdutos.h"
 #include "ui/ModeloCursor.h"
 #include "shell/Janelas.h"
 #include "shell/MdiPrincipal.h"

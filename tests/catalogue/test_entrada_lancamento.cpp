@@ -2,10 +2,10 @@
 // or not at all, on a full disk, behind another workstation's lock or with a workstation killed
 // in the middle; lines of other workstations are neither lost nor posted twice.
 #include "apoio_entrada.h"
-#include "catalogue/CursorMovProd.h"
-#include "catalogue/CursorProdutos.h"
-#include "catalogue/DiarioProdutos.h"
-#include "catalogue/Entrada.h"
+#include "shop/CursorMovProd.h"
+#include "shop/CursorProdutos.h"
+#include "shop/DiarioProdutos.h"
+#include "shop/Entrada.h"
 #include "support/OutraEstacao.h"
 
 #include <QLabel>

@@ -5,7 +5,7 @@
 #include "support/Harness.h"
 #include "support/Janelas.h"
 #include "catalogue/Catalogo.h"
-#include "catalogue/CursorMovProd.h"
+#include "shop/CursorMovProd.h"
 #include "catalogue/FrmMovProd.h"
 #include "data/Globais.h"
 #include "platform/Modal.h"

@@ -3,7 +3,7 @@
 #include "apoio_movprod.h"
 #include "support/Dados.h"
 #include "support/Harness.h"
-#include "catalogue/RelatorioPeriodo.h"
+#include "shop/RelatorioPeriodo.h"
 #include "platform/Caminhos.h"
 
 #include <QDir>

@@ -3,7 +3,7 @@
 #include "apoio_produtos.h"
 #include "catalogue/Catalogo.h"
 #include "catalogue/FrmCadProd.h"
-#include "sales/Pesquisa.h"
+#include "pickers/Pesquisa.h"
 #include "shell/Janelas.h"
 #include "shell/MdiPrincipal.h"
 #include "ui/ModeloCursor.h"

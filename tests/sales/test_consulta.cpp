@@ -3,11 +3,11 @@
 #include "support/Dados.h"
 #include "support/Harness.h"
 #include "support/Janelas.h"
-#include "catalogue/CursorClientes.h"
+#include "shop/CursorClientes.h"
 #include "data/CursoresCompartilhados.h"
 #include "data/Globais.h"
-#include "sales/Consulta.h"
-#include "sales/Pesquisa.h"
+#include "pickers/Consulta.h"
+#include "pickers/Pesquisa.h"
 
 #include <QApplication>
 #include <QPushButton>

@@ -4,7 +4,7 @@
 #include "support/Dados.h"
 #include "support/Diario.h"
 
-#include "catalogue/CursorClientes.h"
+#include "shop/CursorClientes.h"
 #include "data/CursoresCompartilhados.h"
 #include "data/Globais.h"
 #include "data/Transacao.h"

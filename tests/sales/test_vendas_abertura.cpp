@@ -1,7 +1,7 @@
 // How the sales screen is reached and what it carries: the main window's "&Vendas", a table's
 // bill, the client of a delivery sale, the comment, and the worked example of the closing.
 #include "apoio_vendas.h"
-#include "sales/Fechamento.h"
+#include "shop/Fechamento.h"
 #include "shell/Janelas.h"
 
 #include <QTableView>

@@ -2,7 +2,7 @@
 // product rows, stock, the open sale emptied), the receipt with the recorded number, the
 // fiscal workstation, failures, a workstation killed at each write and two closing at once.
 #include "apoio_vendas.h"
-#include "sales/Fechamento.h"
+#include "shop/Fechamento.h"
 #include "support/OutraEstacao.h"
 #include "support/Diario.h"
 

@@ -5,7 +5,7 @@
 #include "shell/apoio_config.h"
 #include "support/Diario.h"
 
-#include "catalogue/CursorProdutos.h"
+#include "shop/CursorProdutos.h"
 #include "sales/AutoResize.h"
 
 

@@ -3,7 +3,7 @@
 #include "apoio_vendas.h"
 #include "support/Diario.h"
 #include "sales/FrmAdaPreco.h"
-#include "sales/Pesquisa.h"
+#include "pickers/Pesquisa.h"
 #include "shell/FrmConfigura.h"
 #include "shell/Janelas.h"
 

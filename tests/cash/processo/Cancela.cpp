@@ -3,7 +3,7 @@
 //   talvo-teste-caixa <raiz>
 // Says "pronto" before the first cancel. Exit 0 when every sale is cancelled, 2 on a bad call,
 // 3 when a cancel was refused (the reason on stderr).
-#include "cash/Cancelamento.h"
+#include "shop/Cancelamento.h"
 #include "data/Banco.h"
 #include "data/Globais.h"
 #include "platform/Caminhos.h"

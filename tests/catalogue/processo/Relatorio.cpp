@@ -3,7 +3,7 @@
 // Builds the period that many times ("pronto" after the first) and checks after each build that
 // its RelVendas holds exactly the expected rows ("Codigo Qde Tipo", in Tipo, Codigo order).
 // Exit 0 when done, 2 on a bad call, 3 when a build failed, 4 when the rows were not its own.
-#include "catalogue/RelatorioPeriodo.h"
+#include "shop/RelatorioPeriodo.h"
 #include "data/Globais.h"
 #include "platform/Caminhos.h"
 

@@ -16,7 +16,7 @@
 //   produtos <raiz> <n>    adds n products "OE<pid>-<i>", each in its own transaction and 2 ms
 //                          apart, as a busy counter would; "pronto" after the first
 // Exit 0 when done, 2 on a bad call, 3 when the database failed.
-#include "catalogue/Entrada.h"
+#include "shop/Entrada.h"
 #include "data/Banco.h"
 #include "data/Globais.h"
 #include "data/Transacao.h"

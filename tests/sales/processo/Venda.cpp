@@ -7,7 +7,7 @@
 #include "data/Banco.h"
 #include "data/Globais.h"
 #include "platform/Caminhos.h"
-#include "sales/Fechamento.h"
+#include "shop/Fechamento.h"
 
 #include <QCoreApplication>
 #include <csignal>

@@ -6,7 +6,7 @@
 // line's text field (a description, the leading blanks of an amount line) gives up the room
 // at its end, one blank always kept between fields, so the line keeps its 48 columns.
 #include "platform/Currency.h"
-#include "reports/ImprimirTexto.h"
+#include "printing/Texto.h"
 #include <QDateTime>
 #include <QString>
 #include <QStringList>

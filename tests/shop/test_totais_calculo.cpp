@@ -1,8 +1,8 @@
 // The cash totals computation: rows in, totals out, in Currency to the cent; the bound
 // selections of a period read in one pass.
-#include "apoio_totais.h"
+#include "cash/apoio_totais.h"
 #include "support/Dados.h"
-#include "cash/TotaisCaixa.h"
+#include "shop/TotaisCaixa.h"
 #include "data/Globais.h"
 #include "platform/TextoBR.h"
 

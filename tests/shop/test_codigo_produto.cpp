@@ -1,4 +1,4 @@
-#include "catalogue/CodigoProduto.h"
+#include "shop/CodigoProduto.h"
 #include <gtest/gtest.h>
 
 TEST(CodigoProduto, SoDigitosDeUmAVinte)

@@ -1,7 +1,7 @@
 #include "RelatorioCaixa.h"
 
 #include "platform/TextoBR.h"
-#include "reports/Colunas.h"
+#include "printing/Colunas.h"
 
 namespace caixa {
 

@@ -1,6 +1,6 @@
 // The receipt's lines and the item arithmetic, apart from the screen.
-#include "sales/Cupom.h"
-#include "sales/Itens.h"
+#include "shop/Cupom.h"
+#include "shop/Itens.h"
 #include "platform/TextoBR.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "Consulta.h"
 #include "Pesquisa.h"
-#include "catalogue/CursorClientes.h"
+#include "shop/CursorClientes.h"
 #include "data/Criterios.h"
 #include "data/Globais.h"
 #include "platform/Mensagens.h"

@@ -1,7 +1,7 @@
 #include "Cupom.h"
-#include "catalogue/CodigoProduto.h"
+#include "shop/CodigoProduto.h"
 #include "platform/TextoBR.h"
-#include "reports/Colunas.h"
+#include "printing/Colunas.h"
 
 namespace cupom {
 

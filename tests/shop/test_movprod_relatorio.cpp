@@ -1,9 +1,9 @@
 // The period sales and entries report builder: the journal of a range of days summed per code
 // and kind into this workstation's RelVendas, with the four totals to the cent.
-#include "apoio_movprod.h"
+#include "catalogue/apoio_movprod.h"
 #include "support/Dados.h"
 #include "support/Harness.h"
-#include "catalogue/RelatorioPeriodo.h"
+#include "shop/RelatorioPeriodo.h"
 #include "data/Globais.h"
 #include "platform/TextoBR.h"
 

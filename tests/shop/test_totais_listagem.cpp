@@ -1,11 +1,11 @@
 // The cash totals listing, byte for byte: the list's lines (which the Windows printer prints
 // as shown) and the port's own version; wide figures never lose digits.
-#include "cash/RelatorioCaixa.h"
+#include "shop/RelatorioCaixa.h"
 #include "platform/TextoBR.h"
 
 #include <gtest/gtest.h>
 
-void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace {
 

@@ -1,5 +1,5 @@
 // The sale price from cost and margin, as the margin box works it out.
-#include "catalogue/Preco.h"
+#include "shop/Preco.h"
 #include <gtest/gtest.h>
 
 namespace {

@@ -1,5 +1,5 @@
 #include "Fechamento.h"
-#include "catalogue/DiarioProdutos.h"
+#include "shop/DiarioProdutos.h"
 #include "data/Globais.h"
 #include "data/Transacao.h"
 #include "platform/TextoBR.h"

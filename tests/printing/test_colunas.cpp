@@ -1,10 +1,10 @@
 // Fixed-column lines: numbers that fit give the plain layout; a longer number keeps every
 // digit and its sign, the text field gives up the room and the line keeps its width.
-#include "reports/Colunas.h"
+#include "printing/Colunas.h"
 
 #include <gtest/gtest.h>
 
-void PrintTo(const QString& s, std::ostream* os);
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace {
 
