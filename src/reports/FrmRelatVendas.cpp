@@ -24,7 +24,6 @@ constexpr int Largura = 40;
 // The local file is attached to the main connection as "local"; an older main file may still
 // hold a RelVendas of its own, which an unqualified name would find first.
 const QString kTabela = QStringLiteral("local.RelVendas");
-
 } // namespace
 
 QString codigoDoRelatorio(const QString& codigo)
