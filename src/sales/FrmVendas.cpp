@@ -14,7 +14,6 @@
 #include "shop/CursorProdutos.h"
 #include "data/ErroTexto.h"
 #include "data/Globais.h"
-#include "data/Transacao.h"
 #include "platform/Balanca.h"
 #include "platform/Encerrar.h"
 #include "platform/Mensagens.h"
@@ -38,9 +37,6 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScreen>
-#include <QSqlDatabase>
-#include <QSqlError>
-#include <QSqlQuery>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -160,34 +156,7 @@ Parametros parametros()
     return p;
 }
 
-QString aspas(const QString& nome) { return u'"' + QString(nome).replace(u'"', QLatin1String("\"\"")) + u'"'; }
-QString tabelaDe(const VendaAberta& v) { return aspas(banco::esquema(v.banco)) + u'.' + aspas(v.tabela); }
-
 QString textoErro(const Erro& e) { return e.descricao.isEmpty() ? QString::number(e.numero) : e.descricao; }
-
-// Appends an item to the open sale, committed on its own, and gives its row back from the same
-// statement.
-bool insereLinha(const VendaAberta& v, const cupom::Item& i, qint64* id, Erro* erro)
-{
-    QSqlDatabase db;
-    const QString tabela = tabelaDe(v);
-    if (!banco::abre(v.banco, &db, erro)) return false;
-    QSqlQuery q(db);
-    if (!q.prepare(QStringLiteral("INSERT INTO %1 (Codigo, Produto, qde, pv, pc, Valor, desconto, ICMS) VALUES (?, ?, ?, ?, ?, ?, 0, ?)")
-                       .arg(tabela))) {
-        *erro = banco::traduz(q.lastError());
-        return false;
-    }
-    for (const QVariant& x : {QVariant(i.codigo), QVariant(i.produto), QVariant(i.qde), QVariant::fromValue(i.pv),
-                              QVariant::fromValue(i.pc), QVariant::fromValue(i.valor), QVariant(i.icms)})
-        q.addBindValue(banco::paraBanco(x));
-    if (!q.exec()) {
-        *erro = banco::traduz(q.lastError());
-        return false;
-    }
-    *id = q.lastInsertId().toLongLong();
-    return true;
-}
 
 // The product cursor, when some window holds it, read again so its readers (the product
 // register, the stock entries) see the stock a sale lowered; the windows over it are told.
@@ -732,7 +701,8 @@ void FrmVendas::incluiItem(const ProdutoAchado& p, std::optional<double> qdeEtiq
     LinhaAberta nova;
     nova.item = {p.codigo, p.produto, qde, pv, p.cm, valor, 0, p.icms};
     Erro e;
-    if (!insereLinha(aberta(), nova.item, &nova.id, &e)) {
+    nova.id = incluiNaVenda(aberta(), nova.item, &e);
+    if (nova.id == 0) {
         msg::MsgBox(QStringLiteral("Não foi possível incluir o item, Verifique!!!\n") + textoErro(e), msg::Critical);
         return;
     }
@@ -743,7 +713,8 @@ void FrmVendas::incluiItem(const ProdutoAchado& p, std::optional<double> qdeEtiq
         for (const QString& l : cab) acrescentaLinha(l, 0);
     }
     // The line shows the stored row; a prompted quantity is written with two decimals.
-    acrescentaLinha(cupom::linhaItem(p.codigo, p.produto, pv, semPreco ? br::formata00(qde) : br::formata000(qde), valor), nova.id);
+    const cupom::Item& i = nova.item;
+    acrescentaLinha(cupom::linhaItem(i.codigo, i.produto, i.pv, semPreco ? br::formata00(i.qde) : br::formata000(i.qde), i.valor), nova.id);
     vaiAoFim();
     recalculaTotal(linhas_);
     qdeItem_ = QStringLiteral("1");
@@ -760,9 +731,8 @@ void FrmVendas::deletaItem()
     if (linha < 0 || linha >= idsLinhas_.size() || idsLinhas_[linha] == 0) return;
     const QList<QListWidgetItem*> marcadas = listagem_->selectedItems();
     if (marcadas.size() != 1 || listagem_->row(marcadas.first()) != linha) return;
-    const VendaAberta v = aberta();
     Erro e;
-    if (!banco::executa(v.banco, QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(tabelaDe(v)), {idsLinhas_[linha]}, &e)) {
+    if (!excluiDaVenda(aberta(), idsLinhas_[linha], &e)) {
         msg::MsgBox(QStringLiteral("Não foi possível excluir o item, Verifique!!!\n") + textoErro(e), msg::Critical);
         return;
     }
@@ -778,9 +748,8 @@ void FrmVendas::deletaItem()
 
 void FrmVendas::apagaVenda()
 {
-    const VendaAberta v = aberta();
     Erro e;
-    if (!banco::executa(v.banco, QStringLiteral("DELETE FROM %1").arg(tabelaDe(v)), {}, &e)) {
+    if (!esvaziaVenda(aberta(), &e)) {
         msg::MsgBox(QStringLiteral("Não foi possível abandonar a venda, Verifique!!!\n") + textoErro(e), msg::Critical);
         return;
     }
@@ -822,26 +791,8 @@ void FrmVendas::aplicaDesconto(bool emDinheiro)
         msg::MsgBox(u8("O Desconto deve ficar entre 0 e 100% do valor dos itens, Verifique!!!"), msg::Exclamation);
         return;
     }
-    const VendaAberta v = aberta();
     Erro e;
-    bool ok = false;
-    {
-        // Every row changes, or none does.
-        banco::Transacao t(g::CaminhoBanco);
-        e = t.erro();
-        ok = t.ativa();
-        for (const LinhaAberta& l : linhas_) {
-            if (!ok) break;
-            if (!(l.item.pv > Currency())) continue;
-            ok = banco::executa(v.banco, QStringLiteral("UPDATE %1 SET desconto = ?, Valor = ? WHERE rowid = ?").arg(tabelaDe(v)),
-                                {*pct, QVariant::fromValue(valorComDesconto(l.item.pv, l.item.qde, *pct)), l.id}, &e);
-        }
-        if (ok && !t.confirma()) {
-            ok = false;
-            e = t.erro();
-        }
-    }
-    if (!ok) {
+    if (!descontaVenda(aberta(), *pct, &e)) {
         msg::MsgBox(QStringLiteral("Não foi possível aplicar o desconto, Verifique!!!\n") + textoErro(e), msg::Critical);
         return;
     }
@@ -1180,15 +1131,16 @@ void FrmVendas::mnuOrcamento()
     finalPagando_->setText(QStringLiteral("0"));
     finalTroco_->setText(QStringLiteral("0"));
     finalTipVenda_->setText(QStringLiteral("Cupom Orcamento"));
-    QVector<cupom::Item> itens;
-    for (const LinhaAberta& l : linhas_) itens.push_back(l.item);
-    cupom::Dados d = dadosCupom(itens);
+    cupom::Dados d = dadosCupom(itensDe(linhas_));
     // On the printer a quote is number 0; a port receipt carries the next number, as the
     // receipt of a sale would.
     const Parametros p = parametros();
     d.numero = QStringLiteral("0");
-    if (saida::destinoDe(p.localCupom) == saida::Destino::Porta)
-        d.numero = banco::valor(g::CaminhoBanco, QStringLiteral("SELECT coalesce(max(NumVenda), 0) + 1 FROM MovCaixa")).toString();
+    if (saida::destinoDe(p.localCupom) == saida::Destino::Porta) {
+        Erro e;
+        const qint64 proximo = caixa::proximoNumero(&e);
+        d.numero = e ? QString() : QString::number(proximo);   // an unreadable journal leaves the number out
+    }
     QString erro;
     if (!imprimeTexto(d, &erro))
         msg::MsgBox(QStringLiteral("Não foi possível imprimir o orçamento: ") + erro, msg::Exclamation);
