@@ -1044,20 +1044,10 @@ bool FrmVendas::buscaCliente()
     if (listagem_->count() == 0) return false;
     g::ClienteVenda = 0;
     const QString r = msg::InputBox(QStringLiteral("Digite o Telefone ou Nome Cliente.:"), QStringLiteral("Localizar Cliente"));
-    QString comeco = r;
-    if (br::ehNumero(r)) {
-        // A telephone: the name of the client it belongs to opens the picker on that client.
-        const QString telefone = br::zeros(r.trimmed(), 8);
-        const QVariant nome = banco::valor(g::CaminhoBanco, QStringLiteral("SELECT Nome FROM CadClientes WHERE Telefone = ? ORDER BY rowid"),
-                                           {telefone});
-        if (nome.isValid() && !nome.isNull()) {
-            comeco = nome.toString();
-        } else {
-            msg::MsgBox(u8("Cliente não Localizado"));
-            comeco.clear();
-        }
-    }
-    (void)consulta::cliente(comeco);   // sets g::ClienteVenda only for a client it found
+    // A telephone opens the picker on every client, standing on the one it belongs to; anything
+    // else on the clients whose name begins with it. Both set g::ClienteVenda only for a client found.
+    if (br::ehNumero(r)) (void)consulta::clienteDoTelefone(br::paraNumero(r));
+    else (void)consulta::cliente(r);
     if (g::ClienteVenda != 0) return true;
     if (msg::MsgBox(QStringLiteral("Deseja Acessar Cadastro de Clientes Para Realizar um Novo Cadastro "),
                     msg::YesNo | msg::Question | msg::DefaultButton2, u8("Cliente não Localizado")) == msg::Yes) {
