@@ -35,8 +35,10 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenuBar>
+#include <QPainter>
 #include <QPushButton>
 #include <QScreen>
+#include <QStyle>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -56,15 +58,19 @@ const char* const Ajuda = "F2-Altera a Quantididade | F7-Concluir Vendas  | F3 o
 
 QString u8(const char* s) { return QString::fromUtf8(s); }
 
-QLabel* rotulo(QWidget* pai, const char* nome, const QString& texto, int pontos, bool negrito = true)
+QLabel* estiliza(QLabel* l, const char* nome, int pontos, bool negrito)
 {
-    auto* l = new QLabel(texto, pai);
     l->setObjectName(QString::fromLatin1(nome));
     QFont f(QStringLiteral("Lucida Console"));
     f.setPointSizeF(pontos);
     f.setBold(negrito);
     l->setFont(f);
     return l;
+}
+
+QLabel* rotulo(QWidget* pai, const char* nome, const QString& texto, int pontos, bool negrito = true)
+{
+    return estiliza(new QLabel(texto, pai), nome, pontos, negrito);
 }
 
 // The screen's own colours, as it was drawn; palettes, not a style sheet, so the receipt list
@@ -106,6 +112,39 @@ private:
 };
 
 void alturaFixa(QLabel* l, int linhas = 1, bool fixa = false) { new AlturaPelaFonte(l, linhas, fixa); }
+
+// A value box (price, quantity, line value, total): whatever it shows, it never widens the column
+// beside the receipt, and a value wider than the box is drawn in a smaller letter so that it
+// shows whole, cents included.
+class CaixaDeValor : public QLabel {
+public:
+    CaixaDeValor(const QString& texto, QWidget* pai) : QLabel(texto, pai)
+    {
+        setSizePolicy(QSizePolicy::Ignored, sizePolicy().verticalPolicy());
+    }
+
+protected:
+    void paintEvent(QPaintEvent* e) override
+    {
+        const QRect r = contentsRect().adjusted(margin(), margin(), -margin(), -margin());
+        if (text().isEmpty() || fontMetrics().horizontalAdvance(text()) <= r.width()) return QLabel::paintEvent(e);
+        QFont f = font();
+        const double pontos = f.pointSizeF() > 0 ? f.pointSizeF() : QFontInfo(f).pointSizeF();
+        for (double escala = double(r.width()) / fontMetrics().horizontalAdvance(text()); escala > 0.05; escala *= 0.95) {
+            f.setPointSizeF(pontos * escala);
+            if (QFontMetrics(f).horizontalAdvance(text()) <= r.width()) break;
+        }
+        QPainter p(this);
+        p.setFont(f);
+        style()->drawItemText(&p, r, QStyle::visualAlignment(layoutDirection(), alignment()), palette(), isEnabled(), text(),
+                              foregroundRole());
+    }
+};
+
+QLabel* caixaDeValor(QWidget* pai, const char* nome, const QString& texto = QString())
+{
+    return estiliza(new CaixaDeValor(texto, pai), nome, 24, true);
+}
 
 // Keys and clicks that arrive while the scale is read are dropped, not kept for later.
 class SemEntrada : public QObject {
@@ -230,16 +269,16 @@ FrmVendas::FrmVendas(QWidget* pai) : QMainWindow(pai)
     alturaFixa(produto_, 2, true);
     coluna->addWidget(produto_);
     coluna->addWidget(rotulo(frame2, "Label3", u8("Preço Unitário"), 10));
-    preco_ = rotulo(frame2, "Preco", QString(), 24);
+    preco_ = caixaDeValor(frame2, "Preco");
     coluna->addWidget(preco_);
     coluna->addWidget(rotulo(frame2, "Label4", QStringLiteral("Quantidade"), 10));
-    lblQDE_ = rotulo(frame2, "lblQDE", QString(), 24);
+    lblQDE_ = caixaDeValor(frame2, "lblQDE");
     coluna->addWidget(lblQDE_);
     coluna->addWidget(rotulo(frame2, "Label5", QStringLiteral("Valor"), 10));
-    valor_ = rotulo(frame2, "Valor", QString(), 24);
+    valor_ = caixaDeValor(frame2, "Valor");
     coluna->addWidget(valor_);
     coluna->addWidget(rotulo(frame2, "Label6", QStringLiteral("Total das Compras"), 10));
-    total_ = rotulo(frame2, "Total", QStringLiteral("0"), 24);
+    total_ = caixaDeValor(frame2, "Total", QStringLiteral("0"));
     coluna->addWidget(total_);
     nomeVendedor_ = rotulo(frame2, "nomeVendedor", QString(), 12);
     coluna->addWidget(nomeVendedor_);
@@ -690,16 +729,23 @@ void FrmVendas::incluiItem(const ProdutoAchado& p, std::optional<double> qdeEtiq
         }
         qde = *peso;
     }
-    Currency pv = br::moedaDe(p.pv);
+    Currency preco = br::moedaDe(p.pv);
     if (semPreco) {
         qde = digitado.qde;
-        if (!digitado.cancelado) pv = digitado.preco;
+        if (!digitado.cancelado) preco = digitado.preco;
     }
-    qde = tresCasas(qde);
-    const Currency valor = valorDaLinha(pv, qde);
-
+    // A quantity the receipt cannot show (a bar code scanned into the quantity prompt) or a
+    // total money cannot hold is refused, and the next item takes its own quantity again.
+    const std::optional<Currency> total = totalDe(itensDe(linhas_));
+    const std::optional<cupom::Item> item = total ? itemDaVenda(p.codigo, p.produto, preco, p.cm, qde, p.icms, *total) : std::nullopt;
+    if (!item) {
+        qdeItem_ = QStringLiteral("1");
+        msgQde_->hide();
+        msg::MsgBox(u8("Quantidade muito grande para o cupom, Verifique!!!"), msg::Exclamation);
+        return;
+    }
     LinhaAberta nova;
-    nova.item = {p.codigo, p.produto, qde, pv, p.cm, valor, 0, p.icms};
+    nova.item = *item;
     Erro e;
     nova.id = incluiNaVenda(aberta(), nova.item, &e);
     if (nova.id == 0) {
