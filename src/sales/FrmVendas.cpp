@@ -968,6 +968,8 @@ bool FrmVendas::imprimeTexto(const cupom::Dados& d, QString* erro)
     if (p.gavetaDin == QLatin1String("SIM")) (void)abreGaveta();
     const saida::Destino destino = saida::destinoDe(p.localCupom);
     if (destino == saida::Destino::Nenhum) return true;
+    // The receipt keeps its discount total for whoever reads it afterwards, as the plain sum.
+    g::TotalDesconto = br::numeroSimples(cupom::descontoTotal(d.itens));
     saida::ParametrosSaida ps;
     ps.localCupom = p.localCupom;
     ps.tamanhoFonte = p.tamanhoFonte;
@@ -1065,7 +1067,6 @@ void FrmVendas::encerraVenda()
         msg::MsgBox(QStringLiteral("Não foi possível imprimir o cupom da venda %1: %2\n"
                                    "A venda foi registrada; o cupom pode ser reimpresso.").arg(r.numero).arg(erro),
                     msg::Exclamation);
-    g::TotalDesconto = br::formata00(cupom::descontoTotal(r.itens));
 
     for (const QString& l : cupom::fechamentoTela(d)) acrescentaLinha(l, 0);
     listagem_->setCurrentRow(listagem_->count() - 1);

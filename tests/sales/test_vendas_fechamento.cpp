@@ -346,6 +346,41 @@ TEST_F(Fechamento, OrcamentoNaoGravaNada)
     EXPECT_EQ(venda().size(), 1);
 }
 
+// A text receipt, of a sale or of a quote, keeps the sale's discount total as the plain sum of
+// pv x qde - valor ("0", "10", "0,599"); a receipt that goes nowhere ("SEM") builds no lines and
+// leaves it as it was.
+TEST_F(Fechamento, TotalDescontoDoReciboEhASomaSimples)
+{
+    produto("000050", "CAFE", 50, 20, 5);
+    produto("000010", "DEZ", 10, 5, 5);
+    const struct { const char* local; const char* codigo; int tecla; const char* resposta; bool orcamento; const char* esperado; } casos[] = {
+        {"LPT1", "000042", 0, "", false, "0"},
+        {"LPT1", "000042", Qt::Key_F4, "10", false, "0,599"},
+        {"Padrao", "000050", Qt::Key_F3, "10", false, "10"},
+        {"Padrao", "000010", Qt::Key_F4, "7,235", true, "0,7235"},
+        {"LPT1", "000050", Qt::Key_F3, "10", true, "10"},
+        {"SEM", "000042", Qt::Key_F4, "10", false, "99"},
+        {"SEM", "000042", Qt::Key_F4, "10", true, "99"},
+    };
+    for (const auto& k : casos) {
+        SCOPED_TRACE(std::string(k.local) + " " + k.codigo + " " + k.resposta + (k.orcamento ? " orçamento" : ""));
+        parametro("LOCALCUPOM", k.local);
+        inst.sql(inst.bancoLocal(), "DELETE FROM venda");
+        abre();
+        entra(k.codigo);
+        if (k.tecla) {
+            teste::Mensagens m;
+            m.esperaEntrada(k.tecla == Qt::Key_F3 ? "Digite o Desconto em R$...:" : "Digite o Desconto em %...:", k.resposta);
+            tecla(k.tecla);
+        }
+        g::TotalDesconto = "99";
+        if (k.orcamento) tecla(Qt::Key_F11);
+        else pagaDinheiro();
+        EXPECT_EQ(g::TotalDesconto, k.esperado);
+        tela.reset();
+    }
+}
+
 TEST_F(Fechamento, ReciboQueFalhaAvisaEAVendaFicaGravada)
 {
     parametro("LOCALCUPOM", "LPT1");
