@@ -2,11 +2,10 @@
 #include "shop/RelatorioPeriodo.h"
 #include "data/Globais.h"
 #include "platform/Mensagens.h"
-#include "platform/Modal.h"
 #include "platform/Relogio.h"
 #include "platform/Skin.h"
 #include "platform/TextoBR.h"
-#include "reports/FrmRelatVendas.h"
+#include "reports/Relatorios.h"
 #include "shell/Module1.h"
 #include "ui/Dados.h"
 #include "ui/ModeloCursor.h"
@@ -210,11 +209,8 @@ void FrmMovProd::RelOk()
     RemoveFiltro_->hide();
     RemoveFiltro();
 
-    relatorios::FrmRelatVendas rel(this);
-    rel.porProduto();
-    rel.defineTotais(r.totais.custo, r.totais.venda, r.totais.lucro, r.totais.custoEntrada);
-    rel.setWindowTitle(periodo::titulo(inicial, final_));
-    modal::mostra(&rel);
+    relatorios::mostraRelatVendas(this, r.totais.custo, r.totais.venda, r.totais.lucro, r.totais.custoEntrada,
+                                  periodo::titulo(inicial, final_));
 }
 
 } // namespace catalogo
