@@ -130,23 +130,15 @@ TEST_F(Vendas, EntregaPeloTelefoneComDoisClientesDoMesmoNomeLevaODoTelefone)
     });
     for (const char* resposta : {"2345678", "02345678", "2345678,0", " 2345678 "}) {
         SCOPED_TRACE(resposta);
-        {
-            teste::Mensagens m;
-            m.esperaEntrada("Digite o Telefone ou Nome Cliente.:", resposta);
-            tecla(Qt::Key_F8);
-        }
+        responde(Qt::Key_F8, "Digite o Telefone ou Nome Cliente.:", resposta);
         EXPECT_EQ(vistos.size(), 3);
         EXPECT_EQ(naLinha, "00042 | MARIA | 02345678");
         EXPECT_EQ(g::ClienteVenda, 42);
         ASSERT_TRUE(c<QGroupBox>("frameTipPag")->isVisible());
         tecla(Qt::Key_Escape);
     }
-    // By name, both of them, in name order.
-    {
-        teste::Mensagens m;
-        m.esperaEntrada("Digite o Telefone ou Nome Cliente.:", "MARIA");
-        tecla(Qt::Key_F8);
-    }
+    // By name, both of them.
+    responde(Qt::Key_F8, "Digite o Telefone ou Nome Cliente.:", "MARIA");
     EXPECT_EQ(vistos.size(), 2);
 }
 

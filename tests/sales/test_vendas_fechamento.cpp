@@ -124,25 +124,21 @@ TEST_F(Fechamento, TelaNaoPulaEOsQuadrosDePagamentoCobremOCupom)
     abre();
     tela->resize(1024, 768);
     QApplication::processEvents();
-    auto lugar = [&] {
-        QApplication::processEvents();
-        return QRect(lista()->mapTo(tela.get(), QPoint(0, 0)), lista()->size());
-    };
-    const QRect inicio = lugar();
+    const QRect inicio = lugarDaLista();
     entra("000900");
-    EXPECT_EQ(lugar(), inicio) << "a long description moved the receipt";
+    EXPECT_EQ(lugarDaLista(), inicio) << "a long description moved the receipt";
     entra("000042");
     {
         teste::Mensagens m;
         m.esperaEntrada("Digite a quantidade total para o item seguinte", "2");
         tecla(Qt::Key_F2);   // "Quantidade.: 2" shows under the box
     }
-    EXPECT_EQ(lugar(), inicio);
+    EXPECT_EQ(lugarDaLista(), inicio);
     entra("000042");
     tecla(Qt::Key_F7);
     auto* tipo = c<QGroupBox>("frameTipPag");
     ASSERT_TRUE(tipo->isVisible());
-    EXPECT_EQ(lugar(), inicio);
+    EXPECT_EQ(lugarDaLista(), inicio);
     const QRect sobre(tipo->mapTo(tela.get(), QPoint(0, 0)), tipo->size());
     EXPECT_TRUE(inicio.contains(sobre)) << "the frame lies over the receipt";
     // Opaque: its own ground, not the receipt's lines through it.
@@ -154,12 +150,12 @@ TEST_F(Fechamento, TelaNaoPulaEOsQuadrosDePagamentoCobremOCupom)
     QTest::keyClick(c<QListWidget>("List1"), Qt::Key_Return);
     auto* final_ = c<QGroupBox>("frameFinalVende");
     ASSERT_TRUE(final_->isVisible());
-    EXPECT_EQ(lugar(), inicio);
+    EXPECT_EQ(lugarDaLista(), inicio);
     teste::digita(tela.get(), "finalPagando", "3000");
     QTest::keyClick(c<QLineEdit>("finalPagando"), Qt::Key_Return);
     QTest::keyClick(c<QLineEdit>("FinalTroco"), Qt::Key_Return);
     ASSERT_TRUE(c<QPushButton>("Novavenda")->isVisible());
-    EXPECT_EQ(lugar(), inicio) << "the new-sale button moved the receipt";
+    EXPECT_EQ(lugarDaLista(), inicio) << "the new-sale button moved the receipt";
 }
 
 TEST_F(Fechamento, CartaoEChequeGravamSeusTextos)
@@ -368,11 +364,7 @@ TEST_F(Fechamento, TotalDescontoDoReciboEhASomaSimples)
         inst.sql(inst.bancoLocal(), "DELETE FROM venda");
         abre();
         entra(k.codigo);
-        if (k.tecla) {
-            teste::Mensagens m;
-            m.esperaEntrada(k.tecla == Qt::Key_F3 ? "Digite o Desconto em R$...:" : "Digite o Desconto em %...:", k.resposta);
-            tecla(k.tecla);
-        }
+        if (k.tecla) responde(k.tecla, k.tecla == Qt::Key_F3 ? "Digite o Desconto em R$...:" : "Digite o Desconto em %...:", k.resposta);
         g::TotalDesconto = "99";
         if (k.orcamento) tecla(Qt::Key_F11);
         else pagaDinheiro();

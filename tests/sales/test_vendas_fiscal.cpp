@@ -89,11 +89,7 @@ TEST_F(VendasComDispositivos, TotalDescontoDoCupomFiscalFicaComoODriverSomou)
     estacao("SIM", "BEMATECH");
     abre();
     entra("000042");
-    {
-        teste::Mensagens m;
-        m.esperaEntrada("Digite o Desconto em %...:", "10");
-        tecla(Qt::Key_F4);
-    }
+    responde(Qt::Key_F4, "Digite o Desconto em %...:", "10");
     pagaDinheiro();
     EXPECT_EQ(caixa(), (QStringList{"1 | Venda A Vista Dinheiro | Dinheiro | 5.39"}));
     EXPECT_EQ(g::TotalDesconto, "0,6");

@@ -89,11 +89,7 @@ TEST_F(Vendas, PrecoECustoDoCatalogoEntramNaVendaEmDuasCasas)
     parametro("LOCALCUPOM", "SEM");
     abre();
     entra("000055");
-    {
-        teste::Mensagens m;
-        m.esperaEntrada("Digite a quantidade total para o item seguinte", "3");
-        tecla(Qt::Key_F2);
-    }
+    responde(Qt::Key_F2, "Digite a quantidade total para o item seguinte", "3");
     entra("000055");
     const QString pvPc = "SELECT printf('%.4f', pv), printf('%.4f', pc), printf('%.4f', Valor) FROM venda ORDER BY rowid";
     EXPECT_EQ(teste::linhasTexto(inst.bancoLocal(), pvPc), (QStringList{"6.0000 | 3.1200 | 6.0000", "6.0000 | 3.1200 | 17.9900"}));
@@ -112,17 +108,9 @@ TEST_F(Vendas, QuantidadeQueOCupomNaoMostraERecusadaEATelaNaoSeMexe)
     abre();
     tela->resize(1024, 768);
     QApplication::processEvents();
-    auto lugar = [&] {
-        QApplication::processEvents();
-        return QRect(lista()->mapTo(tela.get(), QPoint(0, 0)), lista()->size());
-    };
     entra("000042");
-    const QRect inicio = lugar();
-    auto f2 = [&](const char* qde) {
-        teste::Mensagens m;
-        m.esperaEntrada("Digite a quantidade total para o item seguinte", qde);
-        tecla(Qt::Key_F2);
-    };
+    const QRect inicio = lugarDaLista();
+    auto f2 = [&](const char* qde) { responde(Qt::Key_F2, "Digite a quantidade total para o item seguinte", qde); };
     f2("999999999999");
     {
         teste::Mensagens m;
@@ -135,7 +123,7 @@ TEST_F(Vendas, QuantidadeQueOCupomNaoMostraERecusadaEATelaNaoSeMexe)
     EXPECT_EQ(linhasLista().size(), 11);
     EXPECT_EQ(total(), "R$ 5,99");
     EXPECT_FALSE(c<QPushButton>("msgQde")->isVisible());
-    EXPECT_EQ(lugar(), inicio);
+    EXPECT_EQ(lugarDaLista(), inicio);
     entra("000487");
     EXPECT_EQ(venda().last(), "000487 | FEIJAO | 1.000 | 9.9900 | 9.9900 | 0 | T18");
 
@@ -145,7 +133,7 @@ TEST_F(Vendas, QuantidadeQueOCupomNaoMostraERecusadaEATelaNaoSeMexe)
     EXPECT_EQ(c<QLabel>("Valor")->text(), "998990,01");
     EXPECT_EQ(total(), "R$ 999.005,99");
     for (const QString& l : linhasLista().mid(10)) EXPECT_EQ(l.size(), 48) << l.toStdString();
-    EXPECT_EQ(lugar(), inicio) << "a wide value moved the receipt";
+    EXPECT_EQ(lugarDaLista(), inicio) << "a wide value moved the receipt";
     // And each value shows whole, to its last digit, in a smaller letter when it must: the
     // picture changes with the last digit.
     for (const char* nome : {"Preco", "lblQDE", "Valor", "Total"}) {
