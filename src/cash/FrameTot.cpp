@@ -12,6 +12,7 @@
 #include "shell/FrmLogin.h"
 #include "shell/FrmOpCaixa.h"
 #include "shell/Module1.h"
+#include "ui/TeclaEnter.h"
 
 #include <QGridLayout>
 #include <QKeyEvent>
@@ -83,6 +84,7 @@ FrameTot::FrameTot(QWidget* livroCaixa) : QFrame(livroCaixa)
     totCancel_ = new QPushButton(QStringLiteral("Cancelar"), this);
     totCancel_->setObjectName("totCancel");
     totCancel_->setToolTip(QStringLiteral("cancelar"));
+    for (QPushButton* b : {TotOk_, totCancel_}) ui::enterPressiona(b);
 
     auto* g = new QGridLayout(this);
     g->addWidget(titulo, 0, 0, 1, 4);

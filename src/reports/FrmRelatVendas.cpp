@@ -24,19 +24,11 @@ constexpr int Largura = 40;
 // The local file is attached to the main connection as "local"; an older main file may still
 // hold a RelVendas of its own, which an unqualified name would find first.
 const QString kTabela = QStringLiteral("local.RelVendas");
-
-bool soDigitos(const QString& s)
-{
-    if (s.isEmpty()) return false;
-    for (QChar c : s)
-        if (c < u'0' || c > u'9') return false;
-    return true;
-}
 } // namespace
 
 QString codigoDoRelatorio(const QString& codigo)
 {
-    if (!soDigitos(codigo)) return codigo;
+    if (!br::soDigitos(codigo)) return codigo;
     QString d = codigo;
     while (d.size() > 1 && d.front() == u'0') d.remove(0, 1);
     return br::zeros(d, 13);
@@ -134,7 +126,6 @@ FrmRelatVendas::FrmRelatVendas(QWidget* pai) : QDialog(pai)
     CustoEntrada_ = total("CustoEntrada", "Total de Entradas Em Pç Custo.....:", 4);
 
     auto* controle = new ui::Controle(this);
-    for (QPushButton* b : {controle->imprimir(), controle->sair()}) b->setAutoDefault(false);
 
     auto* raiz = new QVBoxLayout(this);
     raiz->setMenuBar(barra);

@@ -1,4 +1,5 @@
 #include "Controle.h"
+#include "TeclaEnter.h"
 
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -12,6 +13,7 @@ Controle::Controle(QWidget* pai) : QGroupBox(QStringLiteral("Controle"), pai)
     imprimir_->setObjectName(QStringLiteral("Imprimir"));
     sair_ = new QPushButton(QStringLiteral("Sair"), this);
     sair_->setObjectName(QStringLiteral("Sair"));
+    for (QPushButton* b : {imprimir_, sair_}) enterPressiona(b);
     auto* l = new QHBoxLayout(this);
     l->addWidget(imprimir_);
     l->addStretch(1);

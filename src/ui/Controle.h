@@ -1,6 +1,7 @@
 #pragma once
-// The "Controle" frame of the report windows: Imprimir at the left, Sair at the right. The
-// window connects the two buttons to its own printout and exit.
+// The "Controle" frame of the report windows: Imprimir at the left, Sair at the right, pressed
+// by Enter as every button is (enterPressiona). The window connects them to its own printout
+// and exit.
 #include <QGroupBox>
 
 class QPushButton;
