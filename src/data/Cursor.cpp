@@ -1033,11 +1033,13 @@ Cursor::~Cursor()
 
 bool Cursor::Refresh()
 {
-    // Once the set is what this call leaves, refused or failed included.
-    struct AoSair {
-        Avisos& a;
-        ~AoSair() { a.avisa(); }
-    } avisaAoSair{*d->avisos};
+    const bool ok = le();
+    d->avisos->avisa();   // the set as this call leaves it, refused or failed included
+    return ok;
+}
+
+bool Cursor::le()
+{
     d->erro = {};
     if (d->pendente != Impl::Pendente::Nada) return d->falha(ErroEdicaoPendente, QStringLiteral("Edição pendente"));
     d->terminaCarga(true);

@@ -123,6 +123,7 @@ public:
     };
 
 private:
+    bool le();   // Refresh's reading of the set
     struct Impl;
     std::unique_ptr<Impl> d;
 };
