@@ -12,7 +12,7 @@
 #include "shell/FrmLogin.h"
 #include "shell/FrmOpCaixa.h"
 #include "shell/Module1.h"
-#include "ui/Dados.h"
+#include "ui/TeclaEnter.h"
 
 #include <QGridLayout>
 #include <QKeyEvent>
@@ -87,6 +87,7 @@ FrameTot::FrameTot(QWidget* livroCaixa) : QFrame(livroCaixa)
     totCancel_ = new QPushButton(QStringLiteral("Cancelar"), this);
     totCancel_->setObjectName("totCancel");
     totCancel_->setToolTip(QStringLiteral("cancelar"));
+    for (QPushButton* b : {TotOk_, totCancel_}) ui::enterPressiona(b);
 
     auto* g = new QGridLayout(this);
     g->addWidget(titulo, 0, 0, 1, 4);
@@ -210,13 +211,6 @@ std::optional<Selecao> FrameTot::periodo()
     return s;
 }
 
-void FrameTot::anunciaLivroCaixa()
-{
-    Cursor* livro = &frmMovCaixa::dtaMovCaixa().semPreparo();
-    for (ui::Dados* d : window()->findChildren<ui::Dados*>())
-        if (&d->cursor() == livro) d->mudouConjunto();
-}
-
 void FrameTot::TotOk_Click()
 {
     // The operator is the one of the code in the box now, whatever an earlier Enter found.
@@ -240,8 +234,7 @@ void FrameTot::TotOk_Click()
     mc.DatabaseName = g::CaminhoBanco;
     mc.RecordSource = movimento.sql;
     mc.Parametros = movimento.valores;
-    const bool leuCaixa = mc.Refresh();
-    anunciaLivroCaixa();
+    const bool leuCaixa = mc.Refresh();   // the book's list shows the period's rows
     if (!leuProdutos || !leuCaixa) {
         const Erro e = leuCaixa ? mp.erro() : mc.erro();
         msg::MsgBox(QString::fromUtf8("Não foi possível selecionar o movimento do caixa, Verifique!!!\n") + e.descricao,

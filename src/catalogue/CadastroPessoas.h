@@ -5,6 +5,7 @@
 // never store the same code; the box shows the code expected until then.
 #include "ui/JanelaCadastro.h"
 
+class QGridLayout;
 class QGroupBox;
 class QLineEdit;
 class QPlainTextEdit;
@@ -37,11 +38,13 @@ class CadastroPessoas : public ui::JanelaCadastro {
     Q_OBJECT
 protected:
     CadastroPessoas(compartilhados::Compartilhado& dono, FichaPessoas ficha, QWidget* pai);
-    CadastroPessoas(Cursor& proprio, FichaPessoas ficha, QWidget* pai);
+    CadastroPessoas(FichaPessoas ficha, QWidget* pai);   // over a cursor of its own
 
     // Builds the list, the frame and the buttons: the subclass calls it first in its body, once
     // its own members (a cursor of its own) exist.
     void monta();
+    // The list and the edit frame in one place of the window's layout.
+    QGridLayout* listaEFicha();
     // The window's load: the list read, the missing table created (criaTabela) and read again.
     void abre();
     virtual void criaTabela() = 0;

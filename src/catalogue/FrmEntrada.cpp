@@ -113,8 +113,8 @@ FrmEntrada::FrmEntrada(QWidget* parent) : QDialog(parent)
 
     auto* Frame3 = new QGroupBox(QString::fromUtf8("Butões de Controle."), Frame2_);
     Frame3->setObjectName("Frame3");
-    Confirmar_ = ui::botaoCadastro(enter_, "Confirmar", "&Confirmar", Frame3);
-    QPushButton* cancelar = ui::botaoCadastro(enter_, "Cancelar", "&Sair", Frame3);
+    Confirmar_ = ui::botaoCadastro("Confirmar", "&Confirmar", Frame3);
+    QPushButton* cancelar = ui::botaoCadastro("Cancelar", "&Sair", Frame3);
     auto* lb = new QHBoxLayout(Frame3);
     lb->addWidget(Confirmar_);
     lb->addWidget(cancelar);
@@ -126,7 +126,7 @@ FrmEntrada::FrmEntrada(QWidget* parent) : QDialog(parent)
     auto* Label2 = new QLabel(QString::fromUtf8("|-F3-Alterar dados    |-F7-Concluir Entradas    |-Delete - Apagar item    |-Esc-Sair"),
                               this);
     Label2->setObjectName("Label2");
-    QPushButton* sair = ui::botaoCadastro(enter_, "sair", "sair", this);
+    QPushButton* sair = ui::botaoCadastro("sair", "sair", this);
 
     auto* area = new QGridLayout;
     area->addWidget(DBGrid1_, 0, 0);
@@ -191,7 +191,9 @@ bool FrmEntrada::procuraCodigo(const QString& codigo)
     Cursor& p = frmCadProd::dtaCadProdutos().cursor();
     if (p.FindFirst(QStringLiteral("Codigo = ?"), {codigo}) && !p.NoMatch()) return true;
     // A product another workstation registered after the set was read.
-    if (p.editando() || !p.Refresh()) return false;
+    if (p.editando()) return false;
+    const Cursor::AvisoAdiado noAchado(p);   // the views meet the set read again on the product
+    if (!p.Refresh()) return false;
     return p.FindFirst(QStringLiteral("Codigo = ?"), {codigo}) && !p.NoMatch();
 }
 
@@ -359,6 +361,7 @@ void FrmEntrada::LancaEntradas()
         }
         // The windows over the catalogue see the new values, on the last product posted.
         compartilhados::Compartilhado& produtos = frmCadProd::dtaCadProdutos();
+        const Cursor::AvisoAdiado noUltimo(produtos.semPreparo());
         if (produtos.emUso() && !produtos.cursor().editando() && produtos.cursor().Refresh() && !r.ultimoCodigo.isEmpty())
             (void)produtos.cursor().FindFirst(QStringLiteral("Codigo = ?"), {r.ultimoCodigo});
     }

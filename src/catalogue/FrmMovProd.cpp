@@ -61,7 +61,7 @@ FrmMovProd::FrmMovProd(QWidget* parent) : QDialog(parent)
     auto* barra = new QGroupBox(this);
     barra->setObjectName("FrameBotoes");
     auto botao = [&](const char* nome, const char* dica, QWidget* pai, const char* texto = "") {
-        QPushButton* b = ui::botaoCadastro(enter_, nome, QString::fromUtf8(texto), pai, QString::fromUtf8(dica));
+        QPushButton* b = ui::botaoCadastro(nome, QString::fromUtf8(texto), pai, QString::fromUtf8(dica));
         if (!*texto) b->setText(QString::fromLatin1(nome));   // picture buttons: the name stands in for the picture
         return b;
     };

@@ -37,6 +37,8 @@ namespace banco {
 // ConfBase.ini names on a new installation (and always the home of Temas); the local one is fixed.
 inline constexpr const char* CaminhoPrincipal = "C:\\Talvo-Plus\\Base de dados.mdb";
 inline constexpr const char* CaminhoLocal = "C:\\Talvo-Plus\\BaseLocal.mdb";
+// The settings file whose first line names the main database (CaminhoBanco).
+inline constexpr const char* CaminhoConfBase = "C:\\Talvo-Plus\\ConfBase.ini";
 
 // One connection per file. Once the main database (CaminhoBanco) opens, the local file is
 // attached to it as schema "local" and reached only through it, so one transaction covers both;
@@ -66,6 +68,7 @@ void fecha(const QString& caminho);
 void fechaTodos();
 // The wait for another workstation's lock, in ms (5000); open connections take it at once.
 void defineEsperaBloqueio(int ms);
+int esperaBloqueio();
 // Maps a QSqlError/SQLite message to our numbers.
 Erro traduz(const QSqlError& e);
 // A value in the form the files keep: QDate "YYYY-MM-DD", QTime "HH:MM:SS",

@@ -1,10 +1,13 @@
 #pragma once
 // What Banco and Cursor share inside the data library (not for windows).
+#include "platform/Dinheiro.h"
+
 #include <QByteArray>
 #include <QString>
 #include <functional>
 
 struct sqlite3;
+struct sqlite3_stmt;
 struct Erro;
 
 namespace banco::interno {
@@ -28,8 +31,9 @@ int registraAoFechar(AoFechar f);
 void removeAoFechar(int id);
 // The text rules every connection of ours is given (a connection opened by hand needs them too).
 void regrasDeTexto(sqlite3* h);
-// The lock wait in force, in ms.
-int esperaBloqueio();
+// A column of the row a statement stands on, read as money by the one reader of stored money
+// (whole units, a real, or text); Vazio for NULL, NaoNumero for a blob.
+dinheiro::Lido moedaDaColuna(sqlite3_stmt* st, int coluna);
 }
 
 struct Erro;

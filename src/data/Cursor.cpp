@@ -18,6 +18,7 @@
 #include <mutex>
 #include <sqlite3.h>
 #include <thread>
+#include <utility>
 #include <vector>
 
 // A table cursor keeps only the rowids of its set, in set order, and reads the current
@@ -96,6 +97,23 @@ void separaEsquema(const QString& fonte, QString* esquema, QString* tabela)
     }
 }
 
+} // namespace
+
+dinheiro::Lido banco::interno::moedaDaColuna(sqlite3_stmt* st, int coluna)
+{
+    switch (sqlite3_column_type(st, coluna)) {
+    case SQLITE_NULL: return {};
+    case SQLITE_INTEGER: return dinheiro::deInteiro(sqlite3_column_int64(st, coluna));
+    case SQLITE_FLOAT: return dinheiro::deReal(sqlite3_column_double(st, coluna));
+    case SQLITE_TEXT:
+        return dinheiro::deTexto(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, coluna)),
+                                                   sqlite3_column_bytes(st, coluna)));
+    default: return {dinheiro::Leitura::NaoNumero, Currency()};
+    }
+}
+
+namespace {
+
 QVariant valorColuna(sqlite3_stmt* st, int i, Tipo tipo)
 {
     const int t = sqlite3_column_type(st, i);
@@ -104,26 +122,10 @@ QVariant valorColuna(sqlite3_stmt* st, int i, Tipo tipo)
         return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, i)), sqlite3_column_bytes(st, i));
     };
     switch (tipo) {
-    case Tipo::Moeda: {
-        // What does not fit in money (or is no number) reads as it is stored.
-        if (t == SQLITE_INTEGER) {
-            if (const auto m = Currency::fromRaw(sqlite3_column_int64(st, i)).multiplicado(Currency::Escala))
-                return QVariant::fromValue(*m);
-            break;
-        }
-        bool ok = false;
-        if (t == SQLITE_FLOAT) {
-            const Currency m = Currency::fromDouble(sqlite3_column_double(st, i), &ok);
-            if (ok) return QVariant::fromValue(m);
-            break;
-        }
-        if (t == SQLITE_TEXT) {
-            const QString s = texto();
-            const Currency m = br::moedaDe(s, &ok);
-            return ok ? QVariant::fromValue(m) : QVariant(s);
-        }
+    case Tipo::Moeda:
+        // What does not read as money (no number, or beyond its range) reads as it is stored.
+        if (const dinheiro::Lido m = banco::interno::moedaDaColuna(st, i); m.ok()) return QVariant::fromValue(m.valor);
         break;
-    }
     case Tipo::Real: case Tipo::Inteiro:
         if (t == SQLITE_TEXT) {
             const QString s = texto();
@@ -309,7 +311,7 @@ struct Busca {
 constexpr size_t BuscasGuardadas = 8;
 
 // From this many rows on, a table cursor's keys are read in the background.
-int limiarCarga = 50000;
+int limiarAtual = 50000;
 
 // The keys still being read: the thread writes the slots below the count and publishes how
 // many are ready; nothing else touches the vector until it has finished.
@@ -373,7 +375,39 @@ struct Carga {
 
 } // namespace
 
+// Who is told when the set changes. Shared with the subscriptions, which may outlive the cursor.
+struct Cursor::Avisos {
+    std::vector<std::pair<int, std::function<void()>>> lista;
+    int proximo = 0;
+    int adiados = 0;        // AvisoAdiado scopes alive
+    bool pendente = false;  // a notice held by one of them
+    bool vivo = true;       // the cursor still exists
+
+    void avisa()
+    {
+        if (!vivo) return;
+        if (adiados > 0) {
+            pendente = true;
+            return;
+        }
+        // A listener may subscribe or unsubscribe others (a window closing): each is looked up
+        // again before it is called.
+        std::vector<int> ids;
+        ids.reserve(lista.size());
+        for (const auto& [id, f] : lista) ids.push_back(id);
+        for (int id : ids) {
+            if (!vivo) return;
+            const auto it = std::find_if(lista.begin(), lista.end(), [id](const auto& x) { return x.first == id; });
+            if (it == lista.end()) continue;
+            const std::function<void()> f = it->second;
+            f();
+        }
+    }
+};
+
 struct Cursor::Impl {
+    std::shared_ptr<Avisos> avisos = std::make_shared<Avisos>();
+
     // The set of the last refresh.
     QString banco;                  // DatabaseName as of the refresh
     QString conexao;
@@ -489,7 +523,7 @@ struct Cursor::Impl {
         if (sqlite3_open_v2(arquivo, &nova->h, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK)
             return false;
         banco::interno::regrasDeTexto(nova->h);
-        sqlite3_busy_timeout(nova->h, banco::interno::esperaBloqueio());
+        sqlite3_busy_timeout(nova->h, banco::esperaBloqueio());
         auto executa = [&](const QString& sql, sqlite3_stmt** saida) {
             const QByteArray u = sql.toUtf8();
             return sqlite3_prepare_v2(nova->h, u.constData(), int(u.size()), saida, nullptr) == SQLITE_OK;
@@ -904,13 +938,12 @@ struct Cursor::Impl {
         };
         switch (col.tipo) {
         case Tipo::Moeda: {
-            if (ehTexto && s.isEmpty()) { *saida = QVariant(); return true; }
             // Half away from zero on the decimal digits, as money is rounded everywhere else;
             // typed text is read digit by digit, never through a double.
-            bool ok = false;
-            const Currency m = br::moedaDe(valor, &ok);
-            if (!ok) return incompativel();
-            *saida = QVariant::fromValue(m);
+            const dinheiro::Lido m = dinheiro::de(valor);
+            if (m.leitura == dinheiro::Leitura::Vazio) { *saida = QVariant(); return true; }
+            if (!m.ok()) return incompativel();
+            *saida = QVariant::fromValue(m.valor);
             return true;
         }
         case Tipo::Real: {
@@ -992,12 +1025,20 @@ Cursor::Cursor() : d(std::make_unique<Impl>())
 
 Cursor::~Cursor()
 {
+    d->avisos->vivo = false;
     banco::interno::removeAoFechar(d->ouvinte);
     d->terminaCarga(true);
     d->soltaComandos();
 }
 
 bool Cursor::Refresh()
+{
+    const bool ok = le();
+    d->avisos->avisa();   // the set as this call leaves it, refused or failed included
+    return ok;
+}
+
+bool Cursor::le()
 {
     d->erro = {};
     if (d->pendente != Impl::Pendente::Nada) return d->falha(ErroEdicaoPendente, QStringLiteral("Edição pendente"));
@@ -1051,7 +1092,7 @@ bool Cursor::Refresh()
         if (!d->prepara(QStringLiteral("SELECT rowid FROM ") + d->nomeTabela() + cauda, c)) return false;
         if (!d->liga(c, Parametros)) return false;
         // A set that turns out large goes on in the background; a small one costs no second look.
-        const size_t limiar = d->podeEmSegundoPlano(cauda) ? size_t(limiarCarga) : std::numeric_limits<size_t>::max();
+        const size_t limiar = d->podeEmSegundoPlano(cauda) ? size_t(limiarAtual) : std::numeric_limits<size_t>::max();
         int rc;
         while ((rc = sqlite3_step(c.st)) == SQLITE_ROW) {
             d->chaves.push_back(sqlite3_column_int64(c.st, 0));
@@ -1216,11 +1257,12 @@ bool Cursor::define(const QString& nome, const QVariant& valor)
 Currency Cursor::moeda(const QString& nome) const
 {
     const QVariant v = campo(nome);
-    if (d->erro || v.isNull()) return Currency();
-    bool ok = false;
-    const Currency m = br::moedaDe(v, &ok);
-    if (!ok) d->falha(ErroConversao, QStringLiteral("Tipo de dados incompatível no campo ") + nome);
-    return m;
+    if (d->erro) return Currency();
+    // No value (Null, or blanks another program stored) reads 0; what is no money says so.
+    const dinheiro::Lido m = dinheiro::de(v);
+    if (m.leitura != dinheiro::Leitura::Valor && m.leitura != dinheiro::Leitura::Vazio)
+        d->falha(ErroConversao, QStringLiteral("Tipo de dados incompatível no campo ") + nome);
+    return m.valor;
 }
 
 double Cursor::numero(const QString& nome) const
@@ -1411,7 +1453,8 @@ QVariant Cursor::valorEm(int posicao, const QString& nome) const
     return l.isEmpty() ? QVariant() : l.first().value(*it);
 }
 
-void Cursor::defineLimiarCarga(int linhas) { limiarCarga = std::max(1, linhas); }
+void Cursor::defineLimiarCarga(int linhas) { limiarAtual = std::max(1, linhas); }
+int Cursor::limiarCarga() { return limiarAtual; }
 
 void Cursor::reinicia()
 {
@@ -1437,4 +1480,43 @@ void Cursor::reinicia()
     RecordSource.clear();
     Parametros.clear();
     Caption.clear();
+    d->avisos->avisa();
+}
+
+Cursor::Inscricao Cursor::aoMudarConjunto(std::function<void()> aviso)
+{
+    Inscricao i;
+    i.avisos_ = d->avisos;
+    i.id_ = ++d->avisos->proximo;
+    d->avisos->lista.emplace_back(i.id_, std::move(aviso));
+    return i;
+}
+
+Cursor::Inscricao::Inscricao(Inscricao&& o) noexcept : avisos_(std::move(o.avisos_)), id_(std::exchange(o.id_, 0)) {}
+
+Cursor::Inscricao& Cursor::Inscricao::operator=(Inscricao&& o) noexcept
+{
+    if (this != &o) {
+        Inscricao velha(std::move(*this));
+        avisos_ = std::move(o.avisos_);
+        id_ = std::exchange(o.id_, 0);
+    }
+    return *this;
+}
+
+Cursor::Inscricao::~Inscricao()
+{
+    const std::shared_ptr<Avisos> a = avisos_.lock();
+    if (!a || id_ == 0) return;
+    auto& l = a->lista;
+    l.erase(std::remove_if(l.begin(), l.end(), [this](const auto& x) { return x.first == id_; }), l.end());
+}
+
+Cursor::AvisoAdiado::AvisoAdiado(Cursor& c) : avisos_(c.d->avisos) { ++avisos_->adiados; }
+
+Cursor::AvisoAdiado::~AvisoAdiado()
+{
+    if (--avisos_->adiados > 0 || !avisos_->pendente) return;
+    avisos_->pendente = false;
+    avisos_->avisa();
 }

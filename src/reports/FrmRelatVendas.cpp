@@ -3,13 +3,13 @@
 #include "data/Globais.h"
 #include "platform/Mensagens.h"
 #include "platform/TextoBR.h"
+#include "ui/Controle.h"
 #include "ui/Dados.h"
 #include "ui/ModeloCursor.h"
 
 #include <QAction>
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenuBar>
@@ -24,19 +24,11 @@ constexpr int Largura = 40;
 // The local file is attached to the main connection as "local"; an older main file may still
 // hold a RelVendas of its own, which an unqualified name would find first.
 const QString kTabela = QStringLiteral("local.RelVendas");
-
-bool soDigitos(const QString& s)
-{
-    if (s.isEmpty()) return false;
-    for (QChar c : s)
-        if (c < u'0' || c > u'9') return false;
-    return true;
-}
 } // namespace
 
 QString codigoDoRelatorio(const QString& codigo)
 {
-    if (!soDigitos(codigo)) return codigo;
+    if (!br::soDigitos(codigo)) return codigo;
     QString d = codigo;
     while (d.size() > 1 && d.front() == u'0') d.remove(0, 1);
     return br::zeros(d, 13);
@@ -135,17 +127,7 @@ FrmRelatVendas::FrmRelatVendas(QWidget* pai) : QDialog(pai)
     gt->setRowMinimumHeight(3, 12);   // the wider gap before the entries
     CustoEntrada_ = total("CustoEntrada", "Total de Entradas Em Pç Custo.....:", 4);
 
-    auto* controle = new QGroupBox(QStringLiteral("Controle"), this);
-    controle->setObjectName("Controle");
-    auto* imprimir = new QPushButton(QStringLiteral("Imprimir"), controle);
-    imprimir->setObjectName("Imprimir");
-    auto* sair = new QPushButton(QStringLiteral("Sair"), controle);
-    sair->setObjectName("Sair");
-    for (QPushButton* b : {imprimir, sair}) b->setAutoDefault(false);
-    auto* lc = new QHBoxLayout(controle);
-    lc->addWidget(imprimir);
-    lc->addStretch(1);
-    lc->addWidget(sair);
+    auto* controle = new ui::Controle(this);
 
     auto* raiz = new QVBoxLayout(this);
     raiz->setMenuBar(barra);
@@ -156,8 +138,8 @@ FrmRelatVendas::FrmRelatVendas(QWidget* pai) : QDialog(pai)
     connect(saidas, &QAction::triggered, this, [this] { consulta(QStringLiteral("WHERE Tipo = ?"), {QStringLiteral("Saida")}, QStringLiteral("ORDER BY Produto,tipo")); });
     connect(entra, &QAction::triggered, this, [this] { consulta(QStringLiteral("WHERE Tipo = ?"), {QStringLiteral("Entrada")}, QStringLiteral("ORDER BY Produto,tipo")); });
     connect(todas, &QAction::triggered, this, &FrmRelatVendas::Todas);
-    connect(imprimir, &QPushButton::clicked, this, &FrmRelatVendas::Imprimir);
-    connect(sair, &QPushButton::clicked, this, &QDialog::close);
+    connect(controle->imprimir(), &QPushButton::clicked, this, &FrmRelatVendas::Imprimir);
+    connect(controle->sair(), &QPushButton::clicked, this, &QDialog::close);
 
     // The load: no skin on this window.
     Todas();

@@ -12,19 +12,16 @@
 #include "shop/CursorClientes.h"
 #include "shop/CursorMovProd.h"
 #include "shop/CursorProdutos.h"
+#include "data/CursoresConfig.h"
 #include "data/ErroTexto.h"
 #include "data/Globais.h"
-#include "data/Transacao.h"
 #include "platform/Balanca.h"
 #include "platform/Encerrar.h"
 #include "platform/Mensagens.h"
 #include "platform/Relogio.h"
 #include "platform/TextoBR.h"
 #include "shell/Acesso.h"
-#include "shell/FrmConfigura.h"
-#include "shell/FrmUsuario.h"
 #include "shell/Janelas.h"
-#include "ui/Dados.h"
 #include <QAction>
 #include <algorithm>
 #include <QApplication>
@@ -36,11 +33,10 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenuBar>
+#include <QPainter>
 #include <QPushButton>
 #include <QScreen>
-#include <QSqlDatabase>
-#include <QSqlError>
-#include <QSqlQuery>
+#include <QStyle>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -60,15 +56,19 @@ const char* const Ajuda = "F2-Altera a Quantididade | F7-Concluir Vendas  | F3 o
 
 QString u8(const char* s) { return QString::fromUtf8(s); }
 
-QLabel* rotulo(QWidget* pai, const char* nome, const QString& texto, int pontos, bool negrito = true)
+QLabel* estiliza(QLabel* l, const char* nome, int pontos, bool negrito)
 {
-    auto* l = new QLabel(texto, pai);
     l->setObjectName(QString::fromLatin1(nome));
     QFont f(QStringLiteral("Lucida Console"));
     f.setPointSizeF(pontos);
     f.setBold(negrito);
     l->setFont(f);
     return l;
+}
+
+QLabel* rotulo(QWidget* pai, const char* nome, const QString& texto, int pontos, bool negrito = true)
+{
+    return estiliza(new QLabel(texto, pai), nome, pontos, negrito);
 }
 
 // The screen's own colours, as it was drawn; palettes, not a style sheet, so the receipt list
@@ -111,6 +111,39 @@ private:
 
 void alturaFixa(QLabel* l, int linhas = 1, bool fixa = false) { new AlturaPelaFonte(l, linhas, fixa); }
 
+// A value box (price, quantity, line value, total): whatever it shows, it never widens the column
+// beside the receipt, and a value wider than the box is drawn in a smaller letter so that it
+// shows whole, cents included.
+class CaixaDeValor : public QLabel {
+public:
+    CaixaDeValor(const QString& texto, QWidget* pai) : QLabel(texto, pai)
+    {
+        setSizePolicy(QSizePolicy::Ignored, sizePolicy().verticalPolicy());
+    }
+
+protected:
+    void paintEvent(QPaintEvent* e) override
+    {
+        const QRect r = contentsRect().adjusted(margin(), margin(), -margin(), -margin());
+        if (text().isEmpty() || fontMetrics().horizontalAdvance(text()) <= r.width()) return QLabel::paintEvent(e);
+        QFont f = font();
+        const double pontos = f.pointSizeF() > 0 ? f.pointSizeF() : QFontInfo(f).pointSizeF();
+        for (double escala = double(r.width()) / fontMetrics().horizontalAdvance(text()); escala > 0.05; escala *= 0.95) {
+            f.setPointSizeF(pontos * escala);
+            if (QFontMetrics(f).horizontalAdvance(text()) <= r.width()) break;
+        }
+        QPainter p(this);
+        p.setFont(f);
+        style()->drawItemText(&p, r, QStyle::visualAlignment(layoutDirection(), alignment()), palette(), isEnabled(), text(),
+                              foregroundRole());
+    }
+};
+
+QLabel* caixaDeValor(QWidget* pai, const char* nome, const QString& texto = QString())
+{
+    return estiliza(new CaixaDeValor(texto, pai), nome, 24, true);
+}
+
 // Keys and clicks that arrive while the scale is read are dropped, not kept for later.
 class SemEntrada : public QObject {
 public:
@@ -131,66 +164,10 @@ public:
     }
 };
 
-QString textoParametro(Cursor& c, const char* campo) { return c.campo(QString::fromLatin1(campo)).toString(); }
-
-struct Parametros {
-    bool lidos = false;
-    QString fiscal, localCupom, gavetaDin, tamanhoFonte, totEspaco;
-    bool utilizarBalanca = false;
-    QString porta, velocidade, dataBits, stopBits;
-};
-
-// The workstation settings, read afresh (a setting saved a moment ago counts).
-Parametros parametros()
-{
-    Parametros p;
-    Cursor& c = configura::dtaConfLocal().cursor();
-    if (!c.Refresh() || c.EOF_()) return p;
-    p.lidos = true;
-    p.fiscal = textoParametro(c, "Fiscal");
-    p.localCupom = textoParametro(c, "LOCALCUPOM");
-    p.gavetaDin = textoParametro(c, "GavetaDin");
-    p.tamanhoFonte = textoParametro(c, "TamanhoFonte");
-    p.totEspaco = textoParametro(c, "TotEspacoCupom");
-    p.utilizarBalanca = c.campo(QStringLiteral("UtilizarBalanca")).toBool();
-    p.porta = textoParametro(c, "Porta");
-    p.velocidade = textoParametro(c, "Velocidade");
-    p.dataBits = textoParametro(c, "DataBits");
-    p.stopBits = textoParametro(c, "StopBits");
-    return p;
-}
-
-QString aspas(const QString& nome) { return u'"' + QString(nome).replace(u'"', QLatin1String("\"\"")) + u'"'; }
-QString tabelaDe(const VendaAberta& v) { return aspas(banco::esquema(v.banco)) + u'.' + aspas(v.tabela); }
-
 QString textoErro(const Erro& e) { return e.descricao.isEmpty() ? QString::number(e.numero) : e.descricao; }
 
-// Appends an item to the open sale, committed on its own, and gives its row back from the same
-// statement.
-bool insereLinha(const VendaAberta& v, const cupom::Item& i, qint64* id, Erro* erro)
-{
-    QSqlDatabase db;
-    const QString tabela = tabelaDe(v);
-    if (!banco::abre(v.banco, &db, erro)) return false;
-    QSqlQuery q(db);
-    if (!q.prepare(QStringLiteral("INSERT INTO %1 (Codigo, Produto, qde, pv, pc, Valor, desconto, ICMS) VALUES (?, ?, ?, ?, ?, ?, 0, ?)")
-                       .arg(tabela))) {
-        *erro = banco::traduz(q.lastError());
-        return false;
-    }
-    for (const QVariant& x : {QVariant(i.codigo), QVariant(i.produto), QVariant(i.qde), QVariant::fromValue(i.pv),
-                              QVariant::fromValue(i.pc), QVariant::fromValue(i.valor), QVariant(i.icms)})
-        q.addBindValue(banco::paraBanco(x));
-    if (!q.exec()) {
-        *erro = banco::traduz(q.lastError());
-        return false;
-    }
-    *id = q.lastInsertId().toLongLong();
-    return true;
-}
-
 // The product cursor, when some window holds it, read again so its readers (the product
-// register, the stock entries) see the stock a sale lowered; the windows over it are told.
+// register, the stock entries) see the stock a sale lowered; the views over it hear of it.
 void releProdutos()
 {
     compartilhados::Compartilhado& produtos = frmCadProd::dtaCadProdutos();
@@ -199,11 +176,9 @@ void releProdutos()
     // A reader standing on a product stays on it.
     const bool naLinha = !c.EOF_() && !c.BOF() && c.posicao() >= 0;
     const QVariant codigo = naLinha ? c.campo(QStringLiteral("Codigo")) : QVariant();
+    const Cursor::AvisoAdiado naLinhaAchada(c);   // the views meet the set on the product
     // An unreadable catalogue shows as empty, or the product gone as the first one; its windows say why.
     if (c.Refresh() && naLinha) (void)c.FindFirst(QStringLiteral("Codigo = ?"), {codigo});
-    for (QWidget* janela : QApplication::topLevelWidgets())
-        for (ui::Dados* d : janela->findChildren<ui::Dados*>())
-            if (&d->cursor() == &c) d->mudouConjunto();
 }
 
 } // namespace
@@ -261,16 +236,16 @@ FrmVendas::FrmVendas(QWidget* pai) : QMainWindow(pai)
     alturaFixa(produto_, 2, true);
     coluna->addWidget(produto_);
     coluna->addWidget(rotulo(frame2, "Label3", u8("Preço Unitário"), 10));
-    preco_ = rotulo(frame2, "Preco", QString(), 24);
+    preco_ = caixaDeValor(frame2, "Preco");
     coluna->addWidget(preco_);
     coluna->addWidget(rotulo(frame2, "Label4", QStringLiteral("Quantidade"), 10));
-    lblQDE_ = rotulo(frame2, "lblQDE", QString(), 24);
+    lblQDE_ = caixaDeValor(frame2, "lblQDE");
     coluna->addWidget(lblQDE_);
     coluna->addWidget(rotulo(frame2, "Label5", QStringLiteral("Valor"), 10));
-    valor_ = rotulo(frame2, "Valor", QString(), 24);
+    valor_ = caixaDeValor(frame2, "Valor");
     coluna->addWidget(valor_);
     coluna->addWidget(rotulo(frame2, "Label6", QStringLiteral("Total das Compras"), 10));
-    total_ = rotulo(frame2, "Total", QStringLiteral("0"), 24);
+    total_ = caixaDeValor(frame2, "Total", QStringLiteral("0"));
     coluna->addWidget(total_);
     nomeVendedor_ = rotulo(frame2, "nomeVendedor", QString(), 12);
     coluna->addWidget(nomeVendedor_);
@@ -411,7 +386,8 @@ FrmVendas::FrmVendas(QWidget* pai) : QMainWindow(pai)
     // Load.
     if (g::TipoUsuario == QLatin1String("SOVENDAS")) mnuAtalCadProd_->setVisible(false);
     frmVendas::ligaTxtPesquisa(txtPesquisa_);
-    const Parametros p = parametros();
+    // Settings that cannot be read attach no scale.
+    const configura::ParamLocal p = configura::leParamLocal().value_or(configura::ParamLocal{});
     if (p.utilizarBalanca)
         balanca_ = std::make_unique<balanca::Balanca>(balanca::Configuracao{p.porta, p.velocidade, p.dataBits, p.stopBits});
     // The design size is the natural one. The scaled fonts must not become the window's minimum
@@ -721,18 +697,26 @@ void FrmVendas::incluiItem(const ProdutoAchado& p, std::optional<double> qdeEtiq
         }
         qde = *peso;
     }
-    Currency pv = br::moedaDe(p.pv);
+    Currency preco = br::moedaDe(p.pv);
     if (semPreco) {
         qde = digitado.qde;
-        if (!digitado.cancelado) pv = digitado.preco;
+        if (!digitado.cancelado) preco = digitado.preco;
     }
-    qde = tresCasas(qde);
-    const Currency valor = valorDaLinha(pv, qde);
-
+    // A quantity the receipt cannot show (a bar code scanned into the quantity prompt) or a
+    // total money cannot hold is refused, and the next item takes its own quantity again.
+    const std::optional<Currency> total = totalDe(itensDe(linhas_));
+    const std::optional<cupom::Item> item = total ? itemDaVenda(p.codigo, p.produto, preco, p.cm, qde, p.icms, *total) : std::nullopt;
+    if (!item) {
+        qdeItem_ = QStringLiteral("1");
+        msgQde_->hide();
+        msg::MsgBox(u8("Quantidade muito grande para o cupom, Verifique!!!"), msg::Exclamation);
+        return;
+    }
     LinhaAberta nova;
-    nova.item = {p.codigo, p.produto, qde, pv, p.cm, valor, 0, p.icms};
+    nova.item = *item;
     Erro e;
-    if (!insereLinha(aberta(), nova.item, &nova.id, &e)) {
+    nova.id = incluiNaVenda(aberta(), nova.item, &e);
+    if (nova.id == 0) {
         msg::MsgBox(QStringLiteral("Não foi possível incluir o item, Verifique!!!\n") + textoErro(e), msg::Critical);
         return;
     }
@@ -743,7 +727,8 @@ void FrmVendas::incluiItem(const ProdutoAchado& p, std::optional<double> qdeEtiq
         for (const QString& l : cab) acrescentaLinha(l, 0);
     }
     // The line shows the stored row; a prompted quantity is written with two decimals.
-    acrescentaLinha(cupom::linhaItem(p.codigo, p.produto, pv, semPreco ? br::formata00(qde) : br::formata000(qde), valor), nova.id);
+    const cupom::Item& i = nova.item;
+    acrescentaLinha(cupom::linhaItem(i.codigo, i.produto, i.pv, semPreco ? br::formata00(i.qde) : br::formata000(i.qde), i.valor), nova.id);
     vaiAoFim();
     recalculaTotal(linhas_);
     qdeItem_ = QStringLiteral("1");
@@ -760,9 +745,8 @@ void FrmVendas::deletaItem()
     if (linha < 0 || linha >= idsLinhas_.size() || idsLinhas_[linha] == 0) return;
     const QList<QListWidgetItem*> marcadas = listagem_->selectedItems();
     if (marcadas.size() != 1 || listagem_->row(marcadas.first()) != linha) return;
-    const VendaAberta v = aberta();
     Erro e;
-    if (!banco::executa(v.banco, QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(tabelaDe(v)), {idsLinhas_[linha]}, &e)) {
+    if (!excluiDaVenda(aberta(), idsLinhas_[linha], &e)) {
         msg::MsgBox(QStringLiteral("Não foi possível excluir o item, Verifique!!!\n") + textoErro(e), msg::Critical);
         return;
     }
@@ -778,9 +762,8 @@ void FrmVendas::deletaItem()
 
 void FrmVendas::apagaVenda()
 {
-    const VendaAberta v = aberta();
     Erro e;
-    if (!banco::executa(v.banco, QStringLiteral("DELETE FROM %1").arg(tabelaDe(v)), {}, &e)) {
+    if (!esvaziaVenda(aberta(), &e)) {
         msg::MsgBox(QStringLiteral("Não foi possível abandonar a venda, Verifique!!!\n") + textoErro(e), msg::Critical);
         return;
     }
@@ -822,26 +805,8 @@ void FrmVendas::aplicaDesconto(bool emDinheiro)
         msg::MsgBox(u8("O Desconto deve ficar entre 0 e 100% do valor dos itens, Verifique!!!"), msg::Exclamation);
         return;
     }
-    const VendaAberta v = aberta();
     Erro e;
-    bool ok = false;
-    {
-        // Every row changes, or none does.
-        banco::Transacao t(g::CaminhoBanco);
-        e = t.erro();
-        ok = t.ativa();
-        for (const LinhaAberta& l : linhas_) {
-            if (!ok) break;
-            if (!(l.item.pv > Currency())) continue;
-            ok = banco::executa(v.banco, QStringLiteral("UPDATE %1 SET desconto = ?, Valor = ? WHERE rowid = ?").arg(tabelaDe(v)),
-                                {*pct, QVariant::fromValue(valorComDesconto(l.item.pv, l.item.qde, *pct)), l.id}, &e);
-        }
-        if (ok && !t.confirma()) {
-            ok = false;
-            e = t.erro();
-        }
-    }
-    if (!ok) {
+    if (!descontaVenda(aberta(), *pct, &e)) {
         msg::MsgBox(QStringLiteral("Não foi possível aplicar o desconto, Verifique!!!\n") + textoErro(e), msg::Critical);
         return;
     }
@@ -962,25 +927,27 @@ VendaRegistrada FrmVendas::vendaRegistrada(const Registro& r, const std::optiona
 
 bool FrmVendas::imprimeTexto(const cupom::Dados& d, QString* erro)
 {
-    const Parametros p = parametros();
-    if (!p.lidos) {
+    const std::optional<configura::ParamLocal> p = configura::leParamLocal();
+    if (!p) {
         *erro = QStringLiteral("não foi possível ler as configurações de impressão");
         return false;
     }
     // A failed pulse shows its own message; the receipt prints all the same.
-    if (p.gavetaDin == QLatin1String("SIM")) (void)abreGaveta();
-    const saida::Destino destino = saida::destinoDe(p.localCupom);
+    if (p->usaGaveta()) (void)abreGaveta();
+    const saida::Destino destino = saida::destinoDe(p->localCupom);
     if (destino == saida::Destino::Nenhum) return true;
+    // The receipt keeps its discount total for whoever reads it afterwards, as the plain sum.
+    g::TotalDesconto = br::numeroSimples(cupom::descontoTotal(d.itens));
     saida::ParametrosSaida ps;
-    ps.localCupom = p.localCupom;
-    ps.tamanhoFonte = p.tamanhoFonte;
+    ps.localCupom = p->localCupom;
+    ps.tamanhoFonte = p->tamanhoFonte;
     std::unique_ptr<saida::Saida> s = fabricaSaida() ? fabricaSaida()(ps) : saida::criaSaida(ps);
     if (!s) {
-        *erro = QStringLiteral("não foi possível preparar a impressão em ") + p.localCupom;
+        *erro = QStringLiteral("não foi possível preparar a impressão em ") + p->localCupom;
         return false;
     }
     const QStringList linhas = destino == saida::Destino::Porta ? cupom::reciboPorta(d)
-                                                                : cupom::reciboImpressora(d, relatorios::pontosDe(p.totEspaco));
+                                                                : cupom::reciboImpressora(d, relatorios::pontosDe(p->totEspacoCupom));
     const relatorios::Impressao r = relatorios::escreve(*s, linhas);
     if (r.falhou) *erro = r.erro;
     return !r.falhou;
@@ -1028,8 +995,8 @@ void FrmVendas::encerraVenda()
         nomeVendedor_->setText(g::OperadorCaixa);
     }
     if (nomeVendedor_->text().isEmpty()) nomeVendedor_->setText(g::OperadorCaixa);
-    const Parametros p = parametros();
-    const bool fiscal = p.fiscal == QLatin1String("SIM");
+    const std::optional<configura::ParamLocal> p = configura::leParamLocal();
+    const bool fiscal = p && p->estacaoFiscal();
     // The driver of the model set at this moment: a model changed in the settings counts now.
     std::unique_ptr<ImpressoraFiscal> impressora = fiscal ? driverAtual() : nullptr;
     if (fiscal && !impressora) {
@@ -1068,7 +1035,6 @@ void FrmVendas::encerraVenda()
         msg::MsgBox(QStringLiteral("Não foi possível imprimir o cupom da venda %1: %2\n"
                                    "A venda foi registrada; o cupom pode ser reimpresso.").arg(r.numero).arg(erro),
                     msg::Exclamation);
-    g::TotalDesconto = br::formata00(cupom::descontoTotal(r.itens));
 
     for (const QString& l : cupom::fechamentoTela(d)) acrescentaLinha(l, 0);
     listagem_->setCurrentRow(listagem_->count() - 1);
@@ -1093,20 +1059,10 @@ bool FrmVendas::buscaCliente()
     if (listagem_->count() == 0) return false;
     g::ClienteVenda = 0;
     const QString r = msg::InputBox(QStringLiteral("Digite o Telefone ou Nome Cliente.:"), QStringLiteral("Localizar Cliente"));
-    QString comeco = r;
-    if (br::ehNumero(r)) {
-        // A telephone: the name of the client it belongs to opens the picker on that client.
-        const QString telefone = br::zeros(r.trimmed(), 8);
-        const QVariant nome = banco::valor(g::CaminhoBanco, QStringLiteral("SELECT Nome FROM CadClientes WHERE Telefone = ? ORDER BY rowid"),
-                                           {telefone});
-        if (nome.isValid() && !nome.isNull()) {
-            comeco = nome.toString();
-        } else {
-            msg::MsgBox(u8("Cliente não Localizado"));
-            comeco.clear();
-        }
-    }
-    (void)consulta::cliente(comeco);   // sets g::ClienteVenda only for a client it found
+    // A telephone opens the picker on every client, standing on the one it belongs to; anything
+    // else on the clients whose name begins with it. Both set g::ClienteVenda only for a client found.
+    if (br::ehNumero(r)) (void)consulta::clienteDoTelefone(br::paraNumero(r));
+    else (void)consulta::cliente(r);
     if (g::ClienteVenda != 0) return true;
     if (msg::MsgBox(QStringLiteral("Deseja Acessar Cadastro de Clientes Para Realizar um Novo Cadastro "),
                     msg::YesNo | msg::Question | msg::DefaultButton2, u8("Cliente não Localizado")) == msg::Yes) {
@@ -1180,15 +1136,16 @@ void FrmVendas::mnuOrcamento()
     finalPagando_->setText(QStringLiteral("0"));
     finalTroco_->setText(QStringLiteral("0"));
     finalTipVenda_->setText(QStringLiteral("Cupom Orcamento"));
-    QVector<cupom::Item> itens;
-    for (const LinhaAberta& l : linhas_) itens.push_back(l.item);
-    cupom::Dados d = dadosCupom(itens);
+    cupom::Dados d = dadosCupom(itensDe(linhas_));
     // On the printer a quote is number 0; a port receipt carries the next number, as the
     // receipt of a sale would.
-    const Parametros p = parametros();
+    const std::optional<configura::ParamLocal> p = configura::leParamLocal();
     d.numero = QStringLiteral("0");
-    if (saida::destinoDe(p.localCupom) == saida::Destino::Porta)
-        d.numero = banco::valor(g::CaminhoBanco, QStringLiteral("SELECT coalesce(max(NumVenda), 0) + 1 FROM MovCaixa")).toString();
+    if (p && saida::destinoDe(p->localCupom) == saida::Destino::Porta) {
+        Erro e;
+        const qint64 proximo = caixa::proximoNumero(&e);
+        d.numero = e ? QString() : QString::number(proximo);   // an unreadable journal leaves the number out
+    }
     QString erro;
     if (!imprimeTexto(d, &erro))
         msg::MsgBox(QStringLiteral("Não foi possível imprimir o orçamento: ") + erro, msg::Exclamation);

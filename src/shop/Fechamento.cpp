@@ -3,22 +3,12 @@
 #include "data/Globais.h"
 #include "data/Transacao.h"
 #include "platform/TextoBR.h"
-#include <QSqlDatabase>
-#include <QSqlError>
-#include <QSqlQuery>
 
 namespace vendas {
 
 void (*aposEscrita)(int passo) = nullptr;
 
 namespace {
-
-QString aspas(const QString& nome) { return u'"' + QString(nome).replace(u'"', QLatin1String("\"\"")) + u'"'; }
-
-QString tabelaQualificada(const VendaAberta& v)
-{
-    return aspas(banco::esquema(v.banco)) + u'.' + aspas(v.tabela);
-}
 
 void passo(int* n)
 {
@@ -27,42 +17,6 @@ void passo(int* n)
 }
 
 } // namespace
-
-bool leVendaAberta(const VendaAberta& v, QVector<LinhaAberta>* linhas, Erro* erro)
-{
-    linhas->clear();
-    QSqlDatabase db;
-    Erro e;
-    if (!banco::abre(v.banco, &db, &e)) {
-        if (erro) *erro = e;
-        return false;
-    }
-    QSqlQuery q(db);
-    q.setForwardOnly(true);
-    if (!q.exec(QStringLiteral("SELECT rowid, Codigo, Produto, qde, pv, pc, Valor, desconto, ICMS FROM %1 ORDER BY rowid")
-                    .arg(tabelaQualificada(v)))) {
-        if (erro) *erro = banco::traduz(q.lastError());
-        return false;
-    }
-    while (q.next()) {
-        LinhaAberta l;
-        l.id = q.value(0).toLongLong();
-        l.item.codigo = q.value(1).toString();
-        l.item.produto = q.value(2).toString();
-        l.item.qde = br::numeroDe(q.value(3));
-        l.item.pv = br::moedaDe(q.value(4));
-        l.item.pc = br::moedaDe(q.value(5));
-        l.item.valor = br::moedaDe(q.value(6));
-        l.item.desconto = br::numeroDe(q.value(7));
-        l.item.icms = q.value(8).toString();
-        linhas->push_back(l);
-    }
-    if (q.lastError().isValid()) {
-        if (erro) *erro = banco::traduz(q.lastError());
-        return false;
-    }
-    return true;
-}
 
 Registro registraVenda(const Venda& v)
 {
@@ -130,7 +84,7 @@ Registro registraVenda(const Venda& v)
         passo(&n);
     }
     for (const LinhaAberta& l : linhas) {
-        if (!banco::executa(v.aberta.banco, QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(tabelaQualificada(v.aberta)),
+        if (!banco::executa(v.aberta.banco, QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(tabelaDe(v.aberta)),
                             {l.id}, &r.erro))
             return r;
         passo(&n);
@@ -140,7 +94,7 @@ Registro registraVenda(const Venda& v)
         return r;
     }
     passo(&n);
-    for (const LinhaAberta& l : linhas) r.itens.push_back(l.item);
+    r.itens = itensDe(linhas);
     r.ok = true;
     return r;
 }

@@ -2,6 +2,7 @@
 // access check, the find by code, the Enter keys and a store that fails.
 #include "apoio_cadastros.h"
 #include "support/Dados.h"
+#include "support/Restaura.h"
 #include "shop/CursorClientes.h"
 #include "catalogue/FrmCadClientes.h"
 #include "catalogue/FrmCadFornecedor.h"
@@ -45,11 +46,7 @@ struct Cadastros : ::testing::TestWithParam<apoio::Cadastro> {
         g::TipoUsuario = "ADMINISTRADOR";
         g::ClienteVenda = 0;
     }
-    void TearDown() override
-    {
-        janela.reset();
-        frmCadClientes::dtaCadCli().libera();
-    }
+    void TearDown() override { janela.reset(); }
     QDialog* abre()
     {
         janela = GetParam().abre();
@@ -67,6 +64,7 @@ struct Cadastros : ::testing::TestWithParam<apoio::Cadastro> {
         return teste::linhasTexto(inst.bancoPrincipal(),
                                   QStringLiteral("SELECT Codigo, IFNULL(Nome, '') FROM %1 ORDER BY Codigo").arg(GetParam().tabela));
     }
+    teste::Restaura restaura;   // last: put back first, as a TearDown
 };
 
 TEST_P(Cadastros, ExcluirPerguntaComOPadraoDoCadastro)
@@ -152,6 +150,30 @@ TEST_P(Cadastros, EnterSegueAOrdemDasCaixasMenosNasObservacoes)
     EXPECT_TRUE(obs->hasFocus());
     EXPECT_TRUE(editando(w));
     EXPECT_TRUE(linhas().isEmpty());
+}
+
+TEST_P(Cadastros, EnterETabSeguemAsCaixasNaOrdemEmQueEstaoNaTela)
+{
+    // Read as a page: each box Enter reaches lies to the right on the same line, or lower down.
+    QDialog* w = abre();
+    w->show();
+    QApplication::setActiveWindow(w);
+    clica(w, "Incluir");
+    const QStringList ordem = QStringList{"nome"} + GetParam().ordemEnter;
+    for (int tecla : {int(Qt::Key_Return), int(Qt::Key_Tab)}) {
+        caixa(w, "nome")->setFocus();
+        for (int i = 0; i + 1 < ordem.size(); ++i) {
+            QWidget* antes = caixa(w, qPrintable(ordem[i]));
+            teste::tecla(tecla);
+            QWidget* depois = QApplication::focusWidget();
+            ASSERT_EQ(depois->objectName(), ordem[i + 1]) << ordem[i].toStdString() << " " << tecla;
+            const QPoint a = antes->mapTo(w, QPoint(0, 0));
+            const QPoint d = depois->mapTo(w, QPoint(0, 0));
+            const bool mesmaLinha = qAbs(a.y() - d.y()) < antes->height() / 2;
+            EXPECT_TRUE(mesmaLinha ? d.x() > a.x() : d.y() > a.y())
+                << ordem[i].toStdString() << " -> " << ordem[i + 1].toStdString();
+        }
+    }
 }
 
 TEST_P(Cadastros, EntrarNumaCaixaSelecionaOTexto)

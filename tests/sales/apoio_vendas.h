@@ -5,6 +5,7 @@
 #include "support/Dados.h"
 #include "support/Harness.h"
 #include "support/Janelas.h"
+#include "support/RestauraLoja.h"
 #include "support/SaidaGravada.h"
 #include "data/CursoresCompartilhados.h"
 #include "data/Globais.h"
@@ -52,12 +53,7 @@ struct Vendas : ::testing::Test {
         produto("000100", "PRATO DO DIA", 0, 0, 0);
         vendas::defineFabricaSaida([this](const saida::ParametrosSaida&) { return std::make_unique<teste::RepasseGravada>(impressa); });
     }
-    void TearDown() override
-    {
-        tela.reset();
-        vendas::defineFabricaSaida({});
-        relogio::real();
-    }
+    void TearDown() override { tela.reset(); }
     void produto(const QString& codigo, const QString& nome, double pv, double cm, double qe, bool balanca = false)
     {
         inst.sql(inst.bancoPrincipal(),
@@ -117,6 +113,19 @@ struct Vendas : ::testing::Test {
         QWidget* f = QApplication::focusWidget();
         QTest::keyClick(f ? f : tela.get(), Qt::Key(k), m);
     }
+    // A function key whose input box is answered, as the cashier answers it.
+    void responde(int k, const QString& pergunta, const QString& resposta)
+    {
+        teste::Mensagens m;
+        m.esperaEntrada(pergunta, resposta);
+        tecla(k);
+    }
+    // Where the receipt list lies on the screen, once the screen has laid itself out.
+    QRect lugarDaLista()
+    {
+        QApplication::processEvents();
+        return QRect(lista()->mapTo(tela.get(), QPoint(0, 0)), lista()->size());
+    }
     QStringList venda(const QString& tabela = "venda")
     {
         const QString banco = tabela == "venda" ? inst.bancoLocal() : inst.bancoPrincipal();
@@ -134,6 +143,7 @@ struct Vendas : ::testing::Test {
         QTest::keyClick(c<QLineEdit>("finalPagando"), Qt::Key_Return);
         QTest::keyClick(c<QLineEdit>("FinalTroco"), Qt::Key_Return);
     }
+    teste::RestauraLoja restaura;   // last: put back first, as a TearDown
 };
 
 } // namespace apoio

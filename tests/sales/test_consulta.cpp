@@ -3,6 +3,7 @@
 #include "support/Dados.h"
 #include "support/Harness.h"
 #include "support/Janelas.h"
+#include "support/Restaura.h"
 #include "shop/CursorClientes.h"
 #include "data/CursoresCompartilhados.h"
 #include "data/Globais.h"
@@ -25,11 +26,11 @@ struct Seletores : ::testing::Test {
         g::ClienteVenda = 0;
         frmVendas::defineTxtPesquisa(QString());
     }
-    void TearDown() override { compartilhados::liberaTodos(); }
     void cliente(const QString& cod, const QString& nome, const QString& tel = QString())
     {
         teste::insere(inst, teste::Cliente{cod, nome, QString(), QString(), tel});
     }
+    teste::Restaura restaura;   // last: put back first, as a TearDown
 };
 
 // What the user does in the picker once it shows: keys sent to whatever has the focus (the
@@ -75,8 +76,9 @@ std::function<void(QWidget*)> age(const char* grade, Acao a, Visto* v)
     });
 }
 
-TEST_F(Seletores, ProdutoEscolhidoVaiParaACaixaDePesquisa)
+TEST_F(Seletores, ProdutoEscolhidoVoltaAQuemPediu)
 {
+    frmVendas::defineTxtPesquisa("antes");
     teste::insere(inst, teste::Produto{"789", "ARROZ TIPO 1", 5.5, 3.0, 12});
     teste::insere(inst, teste::Produto{"123", "arroz integral", 7.0, 4.0, 3});
     teste::insere(inst, teste::Produto{"55", "FEIJAO", 8.0, 5.0, 1});
@@ -96,7 +98,7 @@ TEST_F(Seletores, ProdutoEscolhidoVaiParaACaixaDePesquisa)
     EXPECT_EQ(v.linhaAtual, 0);
     ASSERT_TRUE(r.has_value());
     EXPECT_EQ(*r, "789");
-    EXPECT_EQ(frmVendas::txtPesquisa(), "789");
+    EXPECT_EQ(frmVendas::txtPesquisa(), "antes") << "the sales screen's box is its own";
 }
 
 // Bar codes read whole, stock as the register shows it, prices as money, every column in view.

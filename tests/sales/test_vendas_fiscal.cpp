@@ -7,6 +7,10 @@
 
 #include "shop/CursorProdutos.h"
 #include "sales/AutoResize.h"
+#include "ui/Dados.h"
+#include "ui/ModeloCursor.h"
+
+#include <QTableView>
 
 
 namespace {
@@ -20,12 +24,6 @@ struct VendasComDispositivos : Vendas {
         for (const char* e : {"BemaFi32", "DarumaFramework", "mp2032"}) ASSERT_TRUE(diario::emuladorExiste(e)) << e;
         diario::usaEmuladores();
         diario::limpaTudo();
-    }
-    void TearDown() override
-    {
-        Vendas::TearDown();
-        g::ModeloFiscal.clear();
-        compartilhados::liberaTodos();
     }
     void estacao(const char* fiscal, const char* modelo, const char* gavetaDin = "NÃO", const char* localGaveta = "LPT1")
     {
@@ -80,6 +78,19 @@ TEST_F(VendasComDispositivos, EstacaoFiscalGravaEDepoisImprimeOCupomComONumeroGr
     EXPECT_TRUE(impressa.linhas().isEmpty());
     EXPECT_TRUE(diario::le("mp2032").isEmpty());
     EXPECT_EQ(g::ClienteVenda, 0);
+}
+
+// The fiscal coupon's discount total is what the driver added up for it (the line discount
+// passed as 0,60): the screen does not write it over.
+TEST_F(VendasComDispositivos, TotalDescontoDoCupomFiscalFicaComoODriverSomou)
+{
+    estacao("SIM", "BEMATECH");
+    abre();
+    entra("000042");
+    responde(Qt::Key_F4, "Digite o Desconto em %...:", "10");
+    pagaDinheiro();
+    EXPECT_EQ(caixa(), (QStringList{"1 | Venda A Vista Dinheiro | Dinheiro | 5.39"}));
+    EXPECT_EQ(g::TotalDesconto, "0,6");
 }
 
 // A printer that fails the coupon: the cashier reads the printer's answer, the sale stays recorded
@@ -208,6 +219,32 @@ TEST_F(VendasComDispositivos, CursorDeProdutosRelidoDepoisDaVenda)
     ASSERT_TRUE(produtos.FindFirst("Codigo = ?", {QStringLiteral("000042")}));
     ASSERT_FALSE(produtos.NoMatch());
     EXPECT_DOUBLE_EQ(produtos.numero("QE"), 19);
+}
+
+// A window listing the catalogue while the sale goes on (the product register, loaded hidden)
+// shows the lowered stock after it, on the product it stood on, with nobody telling it.
+TEST_F(VendasComDispositivos, ListaDeProdutosAbertaSegueAReleituraDaVenda)
+{
+    Cursor& produtos = frmCadProd::dtaCadProdutos().cursor();
+    QWidget cadastro;
+    ui::Dados dados(produtos, &cadastro);
+    ui::ModeloCursor modelo(dados, {{"Codigo", "Codigo"}, {"QE", "QE", ui::Formato::Numero}});
+    QTableView grade(&cadastro);
+    modelo.acompanha(&grade);
+    ASSERT_TRUE(produtos.FindFirst("Codigo = ?", {QStringLiteral("000487")}));
+    dados.mudouRegistro();
+    const int linha = grade.currentIndex().row();
+    ASSERT_GE(linha, 0);
+    ASSERT_TRUE(teste::linhasDaGrade(&grade).value(linha).startsWith("000487 | 10"));
+    ASSERT_TRUE(produtos.MoveFirst());
+    dados.mudouRegistro();
+    abre();
+    entra("000487");
+    ASSERT_EQ(produtos.campo("Codigo").toString(), "000487");
+    pagaDinheiro("20");
+    ASSERT_EQ(caixa().size(), 1);
+    EXPECT_EQ(teste::linhasDaGrade(&grade).value(linha), "000487 | 9");
+    EXPECT_EQ(grade.currentIndex().row(), linha) << "the list stands on the product the sale read again";
 }
 
 // The screen's layout follows its size from the design one; the frame shows and the search box
