@@ -2,7 +2,6 @@
 // exits for the active operator, the items of a sale, the way in from the main window.
 #include "apoio_caixa.h"
 #include "support/Aparencia.h"
-#include "platform/Skin.h"
 #include "cash/Caixa.h"
 #include "shop/CursorCaixa.h"
 #include "cash/FrmMovCaixa.h"
@@ -159,7 +158,8 @@ TEST_F(MovCaixa, PainelDeTotaisCobreAsLinhasEmTodaAparencia)
     };
     for (const QString& s : teste::aparencias()) {
         SCOPED_TRACE(s.isEmpty() ? std::string("no skin") : s.toStdString());
-        ASSERT_TRUE(teste::usaAparencia(s));
+        const teste::Aparencia aparencia(s);
+        ASSERT_TRUE(aparencia.carregada());
         inst.sql(inst.bancoPrincipal(), "DELETE FROM MovCaixa");
         for (int i = 1; i <= 40; ++i) movCaixa({.numVenda = i, .tipo = "Recebimento de Crediario", .valor = 1234.5 * i});
         const Foto cheia = fotografa(nullptr);
@@ -168,7 +168,6 @@ TEST_F(MovCaixa, PainelDeTotaisCobreAsLinhasEmTodaAparencia)
         ASSERT_FALSE(cheia.grade == vazia.grade) << "the rows show beside the panel";
         EXPECT_TRUE(cheia.painel == vazia.painel) << "rows show through the panel";
     }
-    skin::descarrega();
 }
 
 // The two ways in by name: the cash book alone, and the cash book with its totals panel shown

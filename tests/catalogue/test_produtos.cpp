@@ -130,7 +130,8 @@ TEST_F(CadastroProdutos, BotaoDesabilitadoNaoSobressaiEmNenhumaSkin)
     };
     for (const QString& s : teste::skinsDoPrograma()) {
         SCOPED_TRACE(s.toStdString());
-        ASSERT_TRUE(teste::usaAparencia(s));
+        const teste::Aparencia aparencia(s);
+        ASSERT_TRUE(aparencia.carregada());
         catalogo::FrmCadProd w;
         w.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
@@ -149,7 +150,6 @@ TEST_F(CadastroProdutos, BotaoDesabilitadoNaoSobressaiEmNenhumaSkin)
         }
         EXPECT_GT(desabilitado.contraste, 20) << "still there to be seen";
     }
-    teste::usaAparencia(QString());
 }
 
 TEST_F(CadastroProdutos, GradeLeSoAsLinhasDaTela)

@@ -58,7 +58,8 @@ TEST(FrmImpFiscal, ListaCobreAJanelaEmAmareloSobrePreto)
     teste::garanteAplicacao();
     for (const QString& s : teste::aparencias()) {
         SCOPED_TRACE(s.isEmpty() ? std::string("no skin") : s.toStdString());
-        ASSERT_TRUE(teste::usaAparencia(s));
+        const teste::Aparencia aparencia(s);
+        ASSERT_TRUE(aparencia.carregada());
         teste::Modais modais;
         modais.quando("frmImpFiscal", teste::eFecha([](QWidget* w) {
             QCoreApplication::processEvents();
@@ -85,7 +86,6 @@ TEST(FrmImpFiscal, ListaCobreAJanelaEmAmareloSobrePreto)
         FrmImpFiscal::mostra();
         EXPECT_EQ(modais.abertas(), QStringList{"frmImpFiscal"});
     }
-    teste::usaAparencia(QString());
 }
 
 // Each of the seven items on each of the seven model keys: the call that reaches the printer's

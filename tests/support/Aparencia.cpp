@@ -18,14 +18,13 @@ QStringList skinsDoPrograma()
 
 QStringList aparencias() { return QStringList{QString()} + skinsDoPrograma(); }
 
-bool usaAparencia(const QString& skin)
+Aparencia::Aparencia(const QString& skin)
 {
-    if (skin.isEmpty()) {
-        skin::descarrega();
-        return true;
-    }
-    return skin::carrega(skin);
+    skin::descarrega();
+    if (!skin.isEmpty()) carregada_ = skin::carrega(skin);
 }
+
+Aparencia::~Aparencia() { skin::descarrega(); }
 
 QImage foto(QWidget* w) { return w->grab().toImage().convertToFormat(QImage::Format_RGB32); }
 

@@ -13,8 +13,18 @@ namespace teste {
 QStringList skinsDoPrograma();
 // "" (no skin) followed by every shipped skin.
 QStringList aparencias();
-// Loads the look named by aparencias() (none for ""); false when the skin cannot be read.
-bool usaAparencia(const QString& skin);
+// The look named by aparencias() ("" for none) for the life of the object; no skin afterwards,
+// also when the test stops half-way.
+class Aparencia {
+public:
+    explicit Aparencia(const QString& skin);
+    ~Aparencia();
+    Aparencia(const Aparencia&) = delete;
+    Aparencia& operator=(const Aparencia&) = delete;
+    bool carregada() const { return carregada_; }   // false when the skin could not be read
+private:
+    bool carregada_ = true;
+};
 // What the widget shows, as RGB pixels.
 QImage foto(QWidget* w);
 // The colour most of a text's pixels take: what differs between the widget drawn with its text
