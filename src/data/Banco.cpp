@@ -280,7 +280,7 @@ namespace {
 
 // The local file keeps its rollback journal between commits, its header zeroed: a commit
 // (each item typed at the counter is one) then neither creates nor deletes a file, and costs
-// about a third. Durability and the atomic commit across the two files are the same as DELETE.
+// about a third. Durability is the same as DELETE.
 constexpr const char* DiarioLocal = "PERSIST";
 
 // The main connection the local file is attached to (empty: none; the local file is then
@@ -293,14 +293,14 @@ QString& anexadoEm()
 
 QString arquivoLocal() { return caminhos::local(QString::fromLatin1(CaminhoLocal)); }
 
-bool mesmoArquivo(const QString& a, const QString& b) { return interno::nomeConexao(a) == interno::nomeConexao(b); }
+bool mesmoMapeado(const QString& a, const QString& b) { return interno::nomeConexao(a) == interno::nomeConexao(b); }
 
-bool ehLocal(const QString& caminhoLinux) { return mesmoArquivo(caminhoLinux, arquivoLocal()); }
+bool ehLocal(const QString& caminhoLinux) { return mesmoMapeado(caminhoLinux, arquivoLocal()); }
 
 bool ehPrincipal(const QString& caminhoLinux)
 {
     return !g::CaminhoBanco.trimmed().isEmpty() && !ehLocal(caminhoLinux)
-           && mesmoArquivo(caminhoLinux, caminhos::local(g::CaminhoBanco));
+           && mesmoMapeado(caminhoLinux, caminhos::local(g::CaminhoBanco));
 }
 
 // A path as conecta resolved it, while its connection stays as it was.
@@ -338,7 +338,7 @@ QString uriDe(const QString& caminhoLinux, const char* modo)
            + QStringLiteral("?mode=") + QLatin1String(modo);
 }
 
-// The local file joins the main connection: one transaction then covers both files.
+// The local file joins the main connection: a statement may read both (a transaction writes one).
 void anexaLocal(QSqlDatabase& principal)
 {
     if (aberta(anexadoEm())) return;
@@ -475,7 +475,8 @@ bool conecta(const QString& caminho, Conexao* c, Erro* erro)
         if (erro) *erro = e.numero ? e : erroDe(ErroGenerico, QStringLiteral("Arquivo inválido: ") + caminho);
         return false;
     }
-    // A rollback journal: SQLite commits across attached files atomically only in these modes.
+    // A rollback journal: a write-ahead log needs memory shared by the workstations, which a file
+    // shared over the network does not give.
     q.exec(QStringLiteral("PRAGMA journal_mode = ") + QLatin1String(doLocal ? DiarioLocal : "DELETE"));
     q = QSqlQuery();
     // An older file still opens when this fails (a lock): it is tried again at the next open.
@@ -518,6 +519,8 @@ QStringList colunas(const QString& caminho, const QString& tabela, Erro* erro)
             r << q.value(0).toString();
     return r;
 }
+
+bool mesmoArquivo(const QString& a, const QString& b) { return mesmoMapeado(caminhos::local(a), caminhos::local(b)); }
 
 QString esquema(const QString& caminho)
 {

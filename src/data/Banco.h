@@ -39,9 +39,9 @@ inline constexpr const char* CaminhoPrincipal = "C:\\Talvo-Plus\\Base de dados.m
 inline constexpr const char* CaminhoLocal = "C:\\Talvo-Plus\\BaseLocal.mdb";
 
 // One connection per file. Once the main database (CaminhoBanco) opens, the local file is
-// attached to it as schema "local" and reached only through it, so one transaction covers both;
-// before that the local file may be opened alone. Both files keep a rollback journal, which
-// makes a commit across the two atomic. Writers wait for another workstation's lock (5 s).
+// attached to it as schema "local" and reached only through it (a statement may read both);
+// before that the local file may be opened alone. A transaction writes one of the two only
+// (banco::Transacao). Writers wait for another workstation's lock (5 s).
 //
 // Opens (or reuses) the connection to the file named by a Windows or Linux path.
 // Fails with ErroArquivoInexistente when the file does not exist: never creates it.
@@ -58,6 +58,8 @@ QVariant valor(const QString& caminho, const QString& sql, const QVariantList& v
 QStringList colunas(const QString& caminho, const QString& tabela, Erro* erro = nullptr);
 // The schema a file's tables are in on its connection: "local" for the attached local file, else "main".
 QString esquema(const QString& caminho);
+// Whether two paths (Windows or Linux) name the same file.
+bool mesmoArquivo(const QString& a, const QString& b);
 // A consistent snapshot of a live database into a new file (VACUUM INTO), with its indexes
 // ordered by the same text rules as every connection of ours. The target must not exist.
 bool copiaConsistente(const QString& origem, const QString& destino, Erro* erro = nullptr);
