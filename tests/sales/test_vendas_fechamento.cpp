@@ -6,6 +6,7 @@
 #include "shop/Fechamento.h"
 #include "support/OutraEstacao.h"
 #include "support/Diario.h"
+#include "support/disco/Disco.h"
 
 #include <QDir>
 #include <QFile>
@@ -428,6 +429,150 @@ TEST_F(Fechamento, ComandaSemOperadorPedeOOperadorAntesDeFechar)
     pagaDinheiro();
     EXPECT_EQ(teste::linhasTexto(inst.bancoPrincipal(), "SELECT CD_OPER FROM MovCaixa"), (QStringList{"03"}));
     EXPECT_TRUE(venda("012").isEmpty());
+}
+
+// ---- a disk failing at the commit, the open sale of a recorded sale ----
+
+// The deletion of the main database's journal is the record's commit point: the first one from
+// now on meets 'e'; with 'principalFalha' every later write to the main file fails too, and with
+// 'localFalha' every later write to the local file. Reads true once the commit point came.
+std::shared_ptr<bool> falhaNoPontoDeConfirmacao(teste::disco::Efeito e, bool principalFalha = false, bool localFalha = false)
+{
+    auto passou = std::make_shared<bool>(false);
+    teste::disco::responde([=](int, teste::disco::Operacao op, const char* arquivo) {
+        const QString nome = QString::fromUtf8(arquivo);
+        if (!*passou && op == teste::disco::Operacao::Remocao && nome.endsWith("Base de dados.mdb-journal")) {
+            *passou = true;
+            return e;
+        }
+        if (*passou && op == teste::disco::Operacao::Escrita
+            && ((principalFalha && nome.contains("Base de dados.mdb")) || (localFalha && nome.contains("BaseLocal.mdb"))))
+            return teste::disco::Efeito::Falha;
+        return teste::disco::Efeito::Segue;
+    });
+    return passou;
+}
+
+struct SemFalha {
+    ~SemFalha() { teste::disco::responde({}); }
+};
+
+TEST_F(Fechamento, ErroDepoisDoPontoDeConfirmacaoEVendaGravadaComCupom)
+{
+    // The folder's sync after the journal went fails: the sale is in the books all the same.
+    parametro("LOCALCUPOM", "LPT1");
+    abre();
+    entra("000042");
+    entra("000487");
+    {
+        SemFalha s;
+        const auto veio = falhaNoPontoDeConfirmacao(teste::disco::Efeito::FeitaEFalha);
+        teste::Mensagens sem;   // no box: it was recorded
+        pagaDinheiro("20");
+        EXPECT_TRUE(*veio);
+    }
+    EXPECT_EQ(caixa().size(), 1);
+    EXPECT_EQ(produtos().size(), 2);
+    EXPECT_TRUE(venda().isEmpty());
+    EXPECT_TRUE(impressa.linhas().contains(" Cupom.:1 Data.: 10/03/2026 Hora.: 14:30:05"));
+    EXPECT_TRUE(c<QPushButton>("Novavenda")->isVisible());
+}
+
+TEST_F(Fechamento, ErroAntesDoPontoDeConfirmacaoNaoGravaEAVendaContinua)
+{
+    // The journal could not be deleted: it puts the main file back, nothing was recorded.
+    abre();
+    entra("000042");
+    entra("000487");
+    {
+        SemFalha s;
+        falhaNoPontoDeConfirmacao(teste::disco::Efeito::Falha);
+        teste::Mensagens m;
+        m.espera("Não foi possível registrar a venda, Verifique!!!", msg::OK, true);
+        pagaDinheiro("20");
+    }
+    EXPECT_TRUE(caixa().isEmpty());
+    EXPECT_TRUE(produtos().isEmpty());
+    EXPECT_EQ(estoque("000042"), "20 | <nulo>");
+    EXPECT_EQ(venda().size(), 2);
+    pagaDinheiro("20");
+    EXPECT_EQ(caixa().size(), 1);
+    EXPECT_EQ(produtos().size(), 2);
+    EXPECT_TRUE(venda().isEmpty());
+}
+
+TEST_F(Fechamento, SemSaberSeGravouAVisaENaoGravaDuasVezes)
+{
+    // The journal stays and the main file takes no write: the record cannot even be read back.
+    abre();
+    entra("000042");
+    {
+        SemFalha s;
+        falhaNoPontoDeConfirmacao(teste::disco::Efeito::Falha, true);
+        teste::Mensagens m;
+        m.espera("Não foi possível confirmar o registro da venda, Verifique!!!\nEla não será registrada duas vezes.", msg::OK, true);
+        pagaDinheiro("20");
+    }
+    EXPECT_EQ(venda().size(), 1);
+    EXPECT_TRUE(c<QGroupBox>("frameFinalVende")->isHidden());
+    // The disk back: the next closing finds it was not recorded, and records it once.
+    pagaDinheiro("20");
+    EXPECT_EQ(caixa().size(), 1);
+    EXPECT_EQ(produtos().size(), 1);
+    EXPECT_TRUE(venda().isEmpty());
+}
+
+TEST_F(Fechamento, VendaGravadaSemEsvaziarSaiNaProximaSemLevarOsItensNovos)
+{
+    parametro("LOCALCUPOM", "LPT1");
+    abre();
+    entra("000042");
+    entra("000042");
+    {
+        SemFalha s;
+        falhaNoPontoDeConfirmacao(teste::disco::Efeito::Segue, false, true);   // the local file full after the record
+        teste::Mensagens sem;
+        pagaDinheiro("20");
+    }
+    EXPECT_EQ(caixa().size(), 1);
+    EXPECT_TRUE(impressa.linhas().contains(" Cupom.:1 Data.: 10/03/2026 Hora.: 14:30:05"));
+    EXPECT_EQ(venda().size(), 2) << "the recorded rows are still in the local file";
+    QTest::keyClick(c<QPushButton>("Novavenda"), Qt::Key_Return);
+    entra("000487");
+    EXPECT_EQ(total(), "R$ 9,99");
+    pagaDinheiro("10");
+    EXPECT_EQ(teste::linhasTexto(inst.bancoPrincipal(), "SELECT NumVenda, printf('%.2f', Valor) FROM MovCaixa ORDER BY rowid"),
+              (QStringList{"1 | 11.98", "2 | 9.99"}));
+    EXPECT_EQ(teste::linhasTexto(inst.bancoPrincipal(), "SELECT NumVenda, Codigo FROM MovProd ORDER BY rowid"),
+              (QStringList{"1 | 000042", "1 | 000042", "2 | 000487"}));
+    EXPECT_EQ(estoque("000042"), "18 | 2026-03-10");
+    EXPECT_TRUE(venda().isEmpty());
+}
+
+TEST_F(Fechamento, AberturaTiraAVendaQueJaEstavaRegistradaEMantemOResto)
+{
+    // A workstation that stopped after the record and before the emptying: two rows of sale 57,
+    // then a third typed after it (the emptying had failed).
+    teste::vendaAberta(inst, {{"000042", "ARROZ TIPO 1", 2, 5.99}, {"000487", "FEIJAO", 1, 9.99}, {"7896004700015", "REFRIGERANTE", 1, 4.5}});
+    const QString id = "0123456789abcdef0123456789abcdef";
+    inst.sql(inst.bancoLocal(), "INSERT INTO IdentidadeVenda (Identidade) VALUES (?)", {id});
+    inst.sql(inst.bancoPrincipal(), "INSERT INTO MovCaixa (NumVenda, tipo) VALUES (57, 'Venda A Vista Dinheiro')");
+    inst.sql(inst.bancoPrincipal(), "INSERT INTO VendasRegistradas (Identidade, NumVenda, UltimaLinha) VALUES (?, 57, ?)",
+             {id, teste::valor(inst.bancoLocal(), "SELECT rowid FROM venda WHERE Codigo = '000487'")});
+    {
+        teste::Mensagens m;
+        m.espera("A venda 57 já estava registrada; o cupom pode ser reimpresso.");
+        abre();
+    }
+    EXPECT_EQ(venda(), (QStringList{"7896004700015 | REFRIGERANTE | 1.000 | 4.5000 | 4.5000 | 0 | FF"}));
+    EXPECT_EQ(total(), "R$ 4,50");
+    EXPECT_NE(teste::valor(inst.bancoLocal(), "SELECT Identidade FROM IdentidadeVenda").toString(), id);
+    // Opened again: nothing more to say.
+    tela.reset();
+    abre();
+    EXPECT_EQ(venda().size(), 1);
+    pagaDinheiro("5");
+    EXPECT_EQ(teste::linhasTexto(inst.bancoPrincipal(), "SELECT NumVenda, Codigo FROM MovProd"), (QStringList{"58 | 7896004700015"}));
 }
 
 // ---- real processes ----
