@@ -3,6 +3,7 @@
 // without the identity's tables, and an open sale already recorded never recorded again.
 #include "support/Dados.h"
 #include "support/Harness.h"
+#include "support/VendaEmDinheiro.h"
 #include "support/disco/Disco.h"
 #include "data/Globais.h"
 #include "shop/Fechamento.h"
@@ -30,15 +31,7 @@ struct Fechamento : ::testing::Test {
     void TearDown() override { teste::disco::responde({}); }
     vendas::Venda venda(const QString& banco, const QString& tabela)
     {
-        vendas::Venda v;
-        v.aberta = {banco, tabela};
-        v.tipo = "Venda A Vista Dinheiro";
-        v.tipVenda = "A vista";
-        v.tipPagam = "Dinheiro";
-        v.valor = Currency::fromDouble(11.98);
-        v.cdOper = "01";
-        v.quando = QDateTime(QDate(2026, 3, 10), QTime(9, 0));
-        return v;
+        return teste::vendaEmDinheiro({banco, tabela}, Currency::fromDouble(11.98), QDateTime(QDate(2026, 3, 10), QTime(9, 0)));
     }
     vendas::Venda avulsa() { return venda(Local, "venda"); }
     QString principal(const QString& sql) { return teste::linhasTexto(inst.bancoPrincipal(), sql).join(" / "); }

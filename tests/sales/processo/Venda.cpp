@@ -19,6 +19,7 @@
 #include "data/Globais.h"
 #include "platform/Caminhos.h"
 #include "shop/Fechamento.h"
+#include "support/VendaEmDinheiro.h"
 #include "support/disco/Disco.h"
 
 #include <QCoreApplication>
@@ -32,15 +33,7 @@ using teste::disco::Operacao;
 
 vendas::Venda venda(const vendas::VendaAberta& aberta)
 {
-    vendas::Venda v;
-    v.aberta = aberta;
-    v.tipo = QStringLiteral("Venda A Vista Dinheiro");
-    v.tipVenda = QStringLiteral("A vista");
-    v.tipPagam = QStringLiteral("Dinheiro");
-    v.valor = Currency::fromInt(10);
-    v.cdOper = QStringLiteral("01");
-    v.quando = QDateTime(QDate(2026, 3, 10), QTime(14, 30));
-    return v;
+    return teste::vendaEmDinheiro(aberta, Currency::fromInt(10), QDateTime(QDate(2026, 3, 10), QTime(14, 30)));
 }
 
 vendas::VendaAberta avulsa() { return {QString::fromLatin1(banco::CaminhoLocal), QStringLiteral("venda")}; }
