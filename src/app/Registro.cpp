@@ -5,12 +5,15 @@
 #include "catalogue/Catalogo.h"
 #include "reports/Relatorios.h"
 #include "sales/Vendas.h"
+#include "shell/RegistroShell.h"
 
 namespace registro {
 
 void registraSubsistemas()
 {
-    // Each subsystem after the shell adds its own call here (the shell's windows need none).
+    // The shell first: what the window-free layers call back. Each later subsystem adds its own
+    // call here.
+    shell::registra();
     catalogo::registra();
     caixa::registra();
     vendas::registra();

@@ -13,6 +13,7 @@
 #include "shell/FrmOpCaixa.h"
 #include "shell/Module1.h"
 #include "ui/Dados.h"
+#include "ui/TeclaEnter.h"
 
 #include <QGridLayout>
 #include <QKeyEvent>
@@ -84,6 +85,7 @@ FrameTot::FrameTot(QWidget* livroCaixa) : QFrame(livroCaixa)
     totCancel_ = new QPushButton(QStringLiteral("Cancelar"), this);
     totCancel_->setObjectName("totCancel");
     totCancel_->setToolTip(QStringLiteral("cancelar"));
+    for (QPushButton* b : {TotOk_, totCancel_}) ui::enterPressiona(b);
 
     auto* g = new QGridLayout(this);
     g->addWidget(titulo, 0, 0, 1, 4);

@@ -9,6 +9,7 @@
 #include "platform/Skin.h"
 #include "platform/TextoBR.h"
 #include "shell/Module1.h"
+#include "ui/TeclaEnter.h"
 
 #include <QEvent>
 #include <QFrame>
@@ -61,7 +62,7 @@ FrmLimpeza::FrmLimpeza(QWidget* pai) : QDialog(pai)
     Cancelar_ = new QPushButton(QStringLiteral("Cancelar e Sair"), Frame1_);
     Cancelar_->setObjectName(QStringLiteral("Cancelar"));
     for (QPushButton* b : {Confirmar_, Cancelar_}) {
-        b->setAutoDefault(false);   // Enter in a date box never presses a button by itself
+        ui::enterPressiona(b);   // Enter in a date box never presses a button by itself
         g1->addWidget(b);
     }
 

@@ -6,6 +6,7 @@
 #include "platform/TextoBR.h"
 #include "reports/ImprimirTexto.h"
 #include "shell/Aparencia.h"
+#include "ui/TeclaEnter.h"
 
 #include <QFrame>
 #include <QGroupBox>
@@ -49,6 +50,7 @@ FrmTotCaixa::FrmTotCaixa(QWidget* pai) : QDialog(pai)
     imprimir->setObjectName("Imprimir");
     auto* sair = new QPushButton(QStringLiteral("Sair"), controle);
     sair->setObjectName("Sair");
+    for (QPushButton* b : {imprimir, sair}) ui::enterPressiona(b);
     auto* lc = new QHBoxLayout(controle);
     lc->addWidget(imprimir);
     lc->addStretch(1);

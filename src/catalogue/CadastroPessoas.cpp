@@ -16,6 +16,7 @@
 #include <QPushButton>
 #include <QStyle>
 #include <QTableView>
+#include <algorithm>
 #include <cmath>
 
 namespace catalogo {
@@ -78,8 +79,29 @@ void CadastroPessoas::monta()
         {"observacao", "Observacao", "Observação", 0},
     };
     if (ficha_.comCidade) campos.insert(7, Campo{"cidade", "CIDADE", "Cidade", 30});
+    // Laid out in the order Enter walks them, read as a page: left to right, then down. The
+    // long boxes and the notes take a line of their own, the others go two to a line.
+    std::stable_sort(campos.begin(), campos.end(), [this](const Campo& a, const Campo& b) {
+        auto lugar = [this](const Campo& c) {
+            const qsizetype i = ficha_.ordemEnter.indexOf(QString::fromLatin1(c.nome));
+            return i < 0 ? ficha_.ordemEnter.size() : i;
+        };
+        return lugar(a) < lugar(b);
+    });
     QHash<QString, QWidget*> caixas;
     int linha = 0;
+    int coluna = 0;   // 0 or 2: the pair of columns the next short box takes
+    auto poe = [&](QLabel* r, QWidget* e, bool longa) {
+        if (longa && coluna != 0) {
+            ++linha;
+            coluna = 0;
+        }
+        r->setBuddy(e);
+        ge->addWidget(r, linha, coluna);
+        ge->addWidget(e, linha, coluna + 1, 1, longa ? 3 : 1);
+        coluna = longa || coluna == 2 ? 0 : 2;
+        if (coluna == 0) ++linha;
+    };
     for (const Campo& c : campos) {
         const QString nome = QString::fromLatin1(c.nome);
         auto* r = new QLabel(QString::fromUtf8(c.rotulo), frameClientes_);
@@ -89,14 +111,12 @@ void CadastroPessoas::monta()
             notas_->setObjectName(nome);
             notas_->setTabChangesFocus(true);
             notas_->setFixedHeight(notas_->fontMetrics().lineSpacing() * 4 + 12);
-            r->setBuddy(notas_);
-            ge->addWidget(r, linha, 0);
-            ge->addWidget(notas_, linha, 1);
-            ++linha;
+            poe(r, notas_, true);
             caixas.insert(nome, notas_);
             continue;
         }
         QLineEdit* e = caixa(nome, frameClientes_, c.limite);
+        const bool longa = c.limite >= 50 || nome == "observacao";
         // A box of 50 characters shows them all.
         if (c.limite >= 50) e->setMinimumWidth(e->fontMetrics().horizontalAdvance(QString(c.limite, u'X')) + 12);
         ligacoes().liga(e, QString::fromLatin1(c.campo));
@@ -108,12 +128,11 @@ void CadastroPessoas::monta()
             delete r;
             continue;
         }
-        r->setBuddy(e);
-        ge->addWidget(r, linha, 0);
-        ge->addWidget(e, linha, 1);
-        ++linha;
+        poe(r, e, longa);
         if (nome != "observacao") modulo1::selecionaAoEntrar(e);
     }
+    ge->setColumnStretch(1, 1);
+    ge->setColumnStretch(3, 1);
     Codigo_ = static_cast<QLineEdit*>(caixas.value("Codigo"));
     Codigo_->setReadOnly(true);   // given by the register, never typed
     nome_ = static_cast<QLineEdit*>(caixas.value("nome"));
@@ -141,6 +160,21 @@ void CadastroPessoas::monta()
     visivelEditando({frameClientes_});
     visivelNavegando({DBGrid1_});
     soNavegando({DBGrid1_, Localizar_});
+}
+
+QGridLayout* CadastroPessoas::listaEFicha()
+{
+    // The edit frame lies where the list is, and the place fits either: the window keeps one
+    // size in both modes, so an add never pushes it past the bottom of the screen.
+    auto* l = new QGridLayout;
+    l->setContentsMargins(0, 0, 0, 0);
+    for (QWidget* w : {static_cast<QWidget*>(DBGrid1_), static_cast<QWidget*>(frameClientes_)}) {
+        QSizePolicy p = w->sizePolicy();
+        p.setRetainSizeWhenHidden(true);
+        w->setSizePolicy(p);
+        l->addWidget(w, 0, 0);
+    }
+    return l;
 }
 
 void CadastroPessoas::abre()

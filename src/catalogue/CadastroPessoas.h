@@ -5,6 +5,7 @@
 // never store the same code; the box shows the code expected until then.
 #include "ui/JanelaCadastro.h"
 
+class QGridLayout;
 class QGroupBox;
 class QLineEdit;
 class QPlainTextEdit;
@@ -42,6 +43,8 @@ protected:
     // Builds the list, the frame and the buttons: the subclass calls it first in its body, once
     // its own members (a cursor of its own) exist.
     void monta();
+    // The list and the edit frame in one place of the window's layout.
+    QGridLayout* listaEFicha();
     // The window's load: the list read, the missing table created (criaTabela) and read again.
     void abre();
     virtual void criaTabela() = 0;

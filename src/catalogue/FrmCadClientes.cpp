@@ -126,11 +126,8 @@ FrmCadClientes::FrmCadClientes(QWidget* parent) : CadastroPessoas(frmCadClientes
                            RelatFiados_, Sair_})
         direita->addWidget(b);
     direita->addStretch(1);
-    auto* esquerda = new QVBoxLayout;
-    esquerda->addWidget(DBGrid1_, 1);
-    esquerda->addWidget(frameClientes_, 1);
     auto* raiz = new QHBoxLayout(this);
-    raiz->addLayout(esquerda, 1);
+    raiz->addLayout(listaEFicha(), 1);
     raiz->addLayout(direita);
 
     connect(foto_, &QPushButton::clicked, this, &FrmCadClientes::foto);

@@ -1,6 +1,5 @@
 #include "FrmCadFornecedor.h"
 #include "pickers/Consulta.h"
-#include "data/Banco.h"
 #include "data/Esquema.h"
 #include "data/Globais.h"
 #include "platform/Mensagens.h"
@@ -45,23 +44,13 @@ FrmCadFornecedor::FrmCadFornecedor(QWidget* parent) : CadastroPessoas(dtaCadCli_
     }
     lc->addStretch(1);
 
-    auto* esquerda = new QVBoxLayout;
-    esquerda->addWidget(DBGrid1_, 1);
-    esquerda->addWidget(frameClientes_, 1);
     auto* raiz = new QHBoxLayout(this);
-    raiz->addLayout(esquerda, 1);
+    raiz->addLayout(listaEFicha(), 1);
     raiz->addWidget(controle);
     abre();
 }
 
-void FrmCadFornecedor::criaTabela()
-{
-    // Each statement may fail (the MovProd/MovCaixa columns usually exist): ignored.
-    if (const esquema::Tabela* t = esquema::tabela(ficha().tabela))
-        (void)banco::executa(g::CaminhoBanco, esquema::sqlCriaComLarguras(*t));
-    (void)banco::executa(g::CaminhoBanco, "ALTER TABLE MovProd ADD COLUMN CodCli Text (5)");
-    (void)banco::executa(g::CaminhoBanco, "ALTER TABLE MovCaixa ADD COLUMN CodCli Text (5)");
-}
+void FrmCadFornecedor::criaTabela() { esquema::criaTabela(ficha().tabela, g::CaminhoBanco); }
 
 bool FrmCadFornecedor::vaiParaEscolhido(const QString& comeco)
 {

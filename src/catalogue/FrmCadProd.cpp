@@ -212,8 +212,8 @@ FrmCadProd::FrmCadProd(QWidget* parent) : ui::JanelaCadastro(frmCadProd::dtaCadP
     connect(&dados(), &ui::Dados::registroMudou, this, [this] { if (modo() == Modo::Navegar) mostraRegistro(); });
     connect(&dados(), &ui::Dados::conjuntoMudou, this, [this] { if (modo() == Modo::Navegar) mostraRegistro(); });
 
-    enterSegue({codigo_, Validade_, descricao_, custo_, margem_, venda_, icms_, minimo_, UnidMed_->lineEdit(), maximo_},
-               salvar);
+    // The keyboard reaches an editable combo itself, never its line edit.
+    enterSegue({codigo_, Validade_, descricao_, custo_, margem_, venda_, icms_, minimo_, UnidMed_, maximo_}, salvar);
     enter()->quando(margem_, [this] { margemEnter(); });
 
     visivelEditando({frameCampos_, frameSalvar});
@@ -261,7 +261,12 @@ void FrmCadProd::reject()
     sai();
 }
 
-void FrmCadProd::aoMudarModo(Modo m) { GridProd_->setVisible(m == Modo::Navegar); }
+void FrmCadProd::aoMudarModo(Modo m)
+{
+    GridProd_->setVisible(m == Modo::Navegar);
+    // Back from the field frame the keys go to the list, not to the read-only dates below it.
+    if (m == Modo::Navegar && isVisible()) GridProd_->setFocus();
+}
 
 void FrmCadProd::mostraRegistro() { ligacoes().mostra(cursor()); }
 

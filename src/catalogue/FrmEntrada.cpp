@@ -112,8 +112,8 @@ FrmEntrada::FrmEntrada(QWidget* parent) : QDialog(parent)
 
     auto* Frame3 = new QGroupBox(QString::fromUtf8("Butões de Controle."), Frame2_);
     Frame3->setObjectName("Frame3");
-    Confirmar_ = ui::botaoCadastro(enter_, "Confirmar", "&Confirmar", Frame3);
-    QPushButton* cancelar = ui::botaoCadastro(enter_, "Cancelar", "&Sair", Frame3);
+    Confirmar_ = ui::botaoCadastro("Confirmar", "&Confirmar", Frame3);
+    QPushButton* cancelar = ui::botaoCadastro("Cancelar", "&Sair", Frame3);
     auto* lb = new QHBoxLayout(Frame3);
     lb->addWidget(Confirmar_);
     lb->addWidget(cancelar);
@@ -125,7 +125,7 @@ FrmEntrada::FrmEntrada(QWidget* parent) : QDialog(parent)
     auto* Label2 = new QLabel(QString::fromUtf8("|-F3-Alterar dados    |-F7-Concluir Entradas    |-Delete - Apagar item    |-Esc-Sair"),
                               this);
     Label2->setObjectName("Label2");
-    QPushButton* sair = ui::botaoCadastro(enter_, "sair", "sair", this);
+    QPushButton* sair = ui::botaoCadastro("sair", "sair", this);
 
     auto* area = new QGridLayout;
     area->addWidget(DBGrid1_, 0, 0);

@@ -2,11 +2,10 @@
 #include "shop/RelatorioPeriodo.h"
 #include "data/Globais.h"
 #include "platform/Mensagens.h"
-#include "platform/Modal.h"
 #include "platform/Relogio.h"
 #include "platform/Skin.h"
 #include "platform/TextoBR.h"
-#include "reports/FrmRelatVendas.h"
+#include "reports/Relatorios.h"
 #include "shell/Module1.h"
 #include "ui/Dados.h"
 #include "ui/ModeloCursor.h"
@@ -62,7 +61,7 @@ FrmMovProd::FrmMovProd(QWidget* parent) : QDialog(parent)
     auto* barra = new QGroupBox(this);
     barra->setObjectName("FrameBotoes");
     auto botao = [&](const char* nome, const char* dica, QWidget* pai, const char* texto = "") {
-        QPushButton* b = ui::botaoCadastro(enter_, nome, QString::fromUtf8(texto), pai, QString::fromUtf8(dica));
+        QPushButton* b = ui::botaoCadastro(nome, QString::fromUtf8(texto), pai, QString::fromUtf8(dica));
         if (!*texto) b->setText(QString::fromLatin1(nome));   // picture buttons: the name stands in for the picture
         return b;
     };
@@ -210,11 +209,8 @@ void FrmMovProd::RelOk()
     RemoveFiltro_->hide();
     RemoveFiltro();
 
-    relatorios::FrmRelatVendas rel(this);
-    rel.porProduto();
-    rel.defineTotais(r.totais.custo, r.totais.venda, r.totais.lucro, r.totais.custoEntrada);
-    rel.setWindowTitle(periodo::titulo(inicial, final_));
-    modal::mostra(&rel);
+    relatorios::mostraRelatVendas(this, r.totais.custo, r.totais.venda, r.totais.lucro, r.totais.custoEntrada,
+                                  periodo::titulo(inicial, final_));
 }
 
 } // namespace catalogo

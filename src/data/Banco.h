@@ -37,6 +37,8 @@ namespace banco {
 // ConfBase.ini names on a new installation (and always the home of Temas); the local one is fixed.
 inline constexpr const char* CaminhoPrincipal = "C:\\Talvo-Plus\\Base de dados.mdb";
 inline constexpr const char* CaminhoLocal = "C:\\Talvo-Plus\\BaseLocal.mdb";
+// The settings file whose first line names the main database (CaminhoBanco).
+inline constexpr const char* CaminhoConfBase = "C:\\Talvo-Plus\\ConfBase.ini";
 
 // One connection per file. Once the main database (CaminhoBanco) opens, the local file is
 // attached to it as schema "local" and reached only through it (a statement may read both);

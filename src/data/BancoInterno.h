@@ -1,10 +1,13 @@
 #pragma once
 // What Banco and Cursor share inside the data library (not for windows).
+#include "platform/Dinheiro.h"
+
 #include <QByteArray>
 #include <QString>
 #include <functional>
 
 struct sqlite3;
+struct sqlite3_stmt;
 struct Erro;
 
 namespace banco::interno {
@@ -33,6 +36,9 @@ int esperaBloqueio();
 // Begins a transaction holding the write lock of that schema's file only (waiting for another
 // workstation's lock as every write does); on failure nothing is left open.
 Erro comecaEscrita(sqlite3* h, const QString& esquema);
+// A column of the row a statement stands on, read as money by the one reader of stored money
+// (whole units, a real, or text); Vazio for NULL, NaoNumero for a blob.
+dinheiro::Lido moedaDaColuna(sqlite3_stmt* st, int coluna);
 }
 
 struct Erro;

@@ -96,6 +96,23 @@ void separaEsquema(const QString& fonte, QString* esquema, QString* tabela)
     }
 }
 
+} // namespace
+
+dinheiro::Lido banco::interno::moedaDaColuna(sqlite3_stmt* st, int coluna)
+{
+    switch (sqlite3_column_type(st, coluna)) {
+    case SQLITE_NULL: return {};
+    case SQLITE_INTEGER: return dinheiro::deInteiro(sqlite3_column_int64(st, coluna));
+    case SQLITE_FLOAT: return dinheiro::deReal(sqlite3_column_double(st, coluna));
+    case SQLITE_TEXT:
+        return dinheiro::deTexto(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, coluna)),
+                                                   sqlite3_column_bytes(st, coluna)));
+    default: return {dinheiro::Leitura::NaoNumero, Currency()};
+    }
+}
+
+namespace {
+
 QVariant valorColuna(sqlite3_stmt* st, int i, Tipo tipo)
 {
     const int t = sqlite3_column_type(st, i);
@@ -104,26 +121,10 @@ QVariant valorColuna(sqlite3_stmt* st, int i, Tipo tipo)
         return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, i)), sqlite3_column_bytes(st, i));
     };
     switch (tipo) {
-    case Tipo::Moeda: {
-        // What does not fit in money (or is no number) reads as it is stored.
-        if (t == SQLITE_INTEGER) {
-            if (const auto m = Currency::fromRaw(sqlite3_column_int64(st, i)).multiplicado(Currency::Escala))
-                return QVariant::fromValue(*m);
-            break;
-        }
-        bool ok = false;
-        if (t == SQLITE_FLOAT) {
-            const Currency m = Currency::fromDouble(sqlite3_column_double(st, i), &ok);
-            if (ok) return QVariant::fromValue(m);
-            break;
-        }
-        if (t == SQLITE_TEXT) {
-            const QString s = texto();
-            const Currency m = br::moedaDe(s, &ok);
-            return ok ? QVariant::fromValue(m) : QVariant(s);
-        }
+    case Tipo::Moeda:
+        // What does not read as money (no number, or beyond its range) reads as it is stored.
+        if (const dinheiro::Lido m = banco::interno::moedaDaColuna(st, i); m.ok()) return QVariant::fromValue(m.valor);
         break;
-    }
     case Tipo::Real: case Tipo::Inteiro:
         if (t == SQLITE_TEXT) {
             const QString s = texto();
@@ -904,13 +905,12 @@ struct Cursor::Impl {
         };
         switch (col.tipo) {
         case Tipo::Moeda: {
-            if (ehTexto && s.isEmpty()) { *saida = QVariant(); return true; }
             // Half away from zero on the decimal digits, as money is rounded everywhere else;
             // typed text is read digit by digit, never through a double.
-            bool ok = false;
-            const Currency m = br::moedaDe(valor, &ok);
-            if (!ok) return incompativel();
-            *saida = QVariant::fromValue(m);
+            const dinheiro::Lido m = dinheiro::de(valor);
+            if (m.leitura == dinheiro::Leitura::Vazio) { *saida = QVariant(); return true; }
+            if (!m.ok()) return incompativel();
+            *saida = QVariant::fromValue(m.valor);
             return true;
         }
         case Tipo::Real: {
@@ -1216,11 +1216,12 @@ bool Cursor::define(const QString& nome, const QVariant& valor)
 Currency Cursor::moeda(const QString& nome) const
 {
     const QVariant v = campo(nome);
-    if (d->erro || v.isNull()) return Currency();
-    bool ok = false;
-    const Currency m = br::moedaDe(v, &ok);
-    if (!ok) d->falha(ErroConversao, QStringLiteral("Tipo de dados incompatível no campo ") + nome);
-    return m;
+    if (d->erro) return Currency();
+    // No value (Null, or blanks another program stored) reads 0; what is no money says so.
+    const dinheiro::Lido m = dinheiro::de(v);
+    if (m.leitura != dinheiro::Leitura::Valor && m.leitura != dinheiro::Leitura::Vazio)
+        d->falha(ErroConversao, QStringLiteral("Tipo de dados incompatível no campo ") + nome);
+    return m.valor;
 }
 
 double Cursor::numero(const QString& nome) const

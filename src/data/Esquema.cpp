@@ -40,11 +40,13 @@ std::vector<Tabela> monta()
     t.push_back({P, QStringLiteral("MovProd"),
                  {de("NumVenda", "INTEGER"), de("hora", "TIME"), de("DT_BASE", "DATE"), tx("Produto"), de("PV", "CURRENCY"),
                   de("Quantid", "REAL"), de("Valor", "CURRENCY"), tx("Codigo"), de("PC", "CURRENCY"), tx("Tipo"),
-                  de("desconto", "REAL"), tx("TP_VENDA"), tx("TP_PAGAM"), tx("CD_OPER"), tx("CodCli", 5)}, {}});
+                  de("desconto", "REAL"), tx("TP_VENDA"), tx("TP_PAGAM"), tx("CD_OPER"), tx("CodCli", 5)},
+                 {QStringLiteral("CodCli")}});
     t.push_back({P, QStringLiteral("MovCaixa"),
                  {de("NumVenda", "INTEGER"), de("Data", "DATE"), de("hora", "TIME"), tx("tipo"), tx("tipVenda"),
                   tx("tipPagam"), de("Valor", "CURRENCY"), tx("CD_OPER", 2), tx("CodCli", 5), tx("Situacao"),
-                  tx("Documento"), tx("Verifica")}, {}});
+                  tx("Documento"), tx("Verifica")},
+                 {QStringLiteral("CodCli")}});
     t.push_back({P, QStringLiteral("OpeCaixa"), {tx("CD_OPER", 2), tx("NOME")}, {}});
     t.push_back({P, QStringLiteral("CadSenhas"), {tx("usuario", 20), tx("Senha"), tx("tipo")}, {}});
     t.push_back({P, QStringLiteral("Usuario"),
@@ -163,9 +165,10 @@ QString caminho(Base b)
 QString sqlCria(const Tabela& t) { return cria(t, false); }
 QString sqlCriaComLarguras(const Tabela& t) { return cria(t, true); }
 
-QString sqlAdiciona(const Tabela& t, const Coluna& c)
+QString sqlAdiciona(const Tabela& t, const Coluna& c, const QString& noEsquema)
 {
-    return QStringLiteral("ALTER TABLE ") + aspas(t.nome) + QStringLiteral(" ADD COLUMN ") + aspas(c.nome) + u' '
+    const QString tabela = noEsquema.isEmpty() ? aspas(t.nome) : aspas(noEsquema) + u'.' + aspas(t.nome);
+    return QStringLiteral("ALTER TABLE ") + tabela + QStringLiteral(" ADD COLUMN ") + aspas(c.nome) + u' '
            + declarado(c, true);
 }
 
@@ -173,6 +176,50 @@ QString sqlIndice(const Indice& i)
 {
     return QStringLiteral("CREATE ") + (i.unico ? QStringLiteral("UNIQUE ") : QString()) + QStringLiteral("INDEX ")
            + aspas(i.nome) + QStringLiteral(" ON ") + aspas(i.tabela) + QStringLiteral(" (") + aspas(i.coluna) + u')';
+}
+
+QStringList atualiza(Base b, const QString& caminho)
+{
+    QStringList falhas;
+    // The local file attached to the main connection is schema "local": its names are qualified,
+    // so an older main file's table of the same name is never the one altered.
+    const QString noEsquema = banco::esquema(caminho);
+    for (const Tabela& t : tabelas()) {
+        if (t.base != b || t.atualizacao.isEmpty()) continue;
+        auto faltam = [&] {
+            const QStringList tem = banco::colunas(caminho, t.nome);
+            QStringList f;
+            for (const QString& c : t.atualizacao)
+                if (!tem.contains(c, Qt::CaseInsensitive)) f << c;
+            return f;
+        };
+        const QStringList antes = faltam();
+        if (antes.isEmpty()) continue;
+        // A failure (another workstation added it first, a view, a lock) is judged by what is
+        // still missing afterwards.
+        for (const QString& c : antes) (void)banco::executa(caminho, sqlAdiciona(t, *t.coluna(c), noEsquema));
+        const QStringList depois = faltam();
+        if (!depois.isEmpty())
+            falhas << QStringLiteral("Não foi possível atualizar a estrutura da tabela %1 (%2 %3).")
+                          .arg(t.nome, depois.size() == 1 ? QStringLiteral("coluna") : QStringLiteral("colunas"),
+                               depois.join(QStringLiteral(", ")));
+    }
+    return falhas;
+}
+
+QStringList atualizaBancos(const QString& caminhoPrincipal)
+{
+    return atualiza(Base::Local, QString::fromLatin1(banco::CaminhoLocal)) + atualiza(Base::Principal, caminhoPrincipal);
+}
+
+void criaTabela(const QString& nome, const QString& caminho)
+{
+    const Tabela* t = tabela(nome);
+    if (!t) return;
+    (void)banco::executa(caminho, sqlCriaComLarguras(*t));
+    for (const Indice& i : indices())
+        if (i.tabela.compare(t->nome, Qt::CaseInsensitive) == 0) (void)banco::executa(caminho, sqlIndice(i));
+    (void)atualiza(t->base, caminho);
 }
 
 } // namespace esquema

@@ -30,7 +30,6 @@ namespace instalacao {
 namespace {
 
 const QString CaminhoPrincipal = esquema::caminho(esquema::Base::Principal);
-const QString CaminhoConfBase = QStringLiteral("C:\\Talvo-Plus\\ConfBase.ini");
 
 std::vector<std::pair<QString, Passo>>& passos()
 {
@@ -312,7 +311,7 @@ Resultado cria(const Opcoes& o)
     Resultado r;
     RaizTemporaria raizTemporaria(o.raiz);
     const QString pastaRaiz = caminhos::raiz();
-    const QString confBase = caminhos::local(CaminhoConfBase);
+    const QString confBase = caminhos::local(QString::fromLatin1(banco::CaminhoConfBase));
     const QString principal = caminhos::local(CaminhoPrincipal);
     const QString local = caminhos::local(esquema::caminho(esquema::Base::Local));
     const QString ini = arquivoConfiguracoes();

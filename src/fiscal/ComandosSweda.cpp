@@ -30,14 +30,6 @@ QString digitos(int64_t n, int largura)
     return br::zeros(QString::number(n < 0 ? -n : n), largura);
 }
 
-bool soDigitos(const QString& s)
-{
-    if (s.isEmpty()) return false;
-    for (QChar c : s)
-        if (c < u'0' || c > u'9') return false;
-    return true;
-}
-
 QString campoTexto(const QString& s, int largura) { return br::padDireita(limpa(s), largura); }
 
 } // namespace
@@ -64,7 +56,7 @@ QString milesimos(const QString& qtde, int largura) { return digitos(escala(moed
 QString campoCodigo(const QString& codigo)
 {
     const QString c = codigo.trimmed();
-    if (soDigitos(c)) {
+    if (br::soDigitos(c)) {
         int i = 0;
         while (i < c.size() - 1 && c[i] == u'0') ++i;
         const QString n = c.mid(i);

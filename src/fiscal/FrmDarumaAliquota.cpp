@@ -6,6 +6,7 @@
 #include "platform/Currency.h"
 #include "platform/Mensagens.h"
 #include "platform/TextoBR.h"
+#include "ui/TeclaEnter.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -48,7 +49,7 @@ FrmDarumaAliquota::FrmDarumaAliquota(fiscal::BibliotecaFiscal& classica, QWidget
     cmdProgramar->setDefault(true);
     auto* cmdSair = new QPushButton("&Sair", this);
     cmdSair->setObjectName("cmdSair");
-    cmdSair->setAutoDefault(false);
+    ui::enterPressiona(cmdSair);   // Enter on Sair leaves, it does not program
     auto* botoes = new QHBoxLayout;
     botoes->addStretch();
     botoes->addWidget(cmdProgramar);

@@ -6,6 +6,7 @@
 #include "platform/Mensagens.h"
 #include "platform/Relogio.h"
 #include "platform/TextoBR.h"
+#include "ui/TeclaEnter.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -44,7 +45,7 @@ FrmDarumaMemoriaFiscal::FrmDarumaMemoriaFiscal(fiscal::BibliotecaFiscal& classic
     cmdImprimir->setDefault(true);
     auto* cmdSair = new QPushButton("&Sair", this);
     cmdSair->setObjectName("cmdSair");
-    cmdSair->setAutoDefault(false);
+    ui::enterPressiona(cmdSair);   // Enter on Sair leaves, it does not print
     auto* botoes = new QHBoxLayout;
     botoes->addStretch();
     botoes->addWidget(cmdImprimir);

@@ -5,6 +5,7 @@
 #include "data/Globais.h"
 #include "platform/Mensagens.h"
 #include "platform/Modal.h"
+#include "ui/TeclaEnter.h"
 
 #include <QFont>
 #include <QGuiApplication>
@@ -64,11 +65,9 @@ FrmImpFiscal::FrmImpFiscal(QWidget* parent) : QDialog(parent)
     QRect lugar(QPoint(), desenho.size().expandedTo(Sair->sizeHint()));
     lugar.moveBottomRight(desenho.bottomRight());
     Sair->setGeometry(lugar);
-    // Enter belongs to the list; only Esc presses Sair (QDialog's Esc rejects).
-    Sair->setAutoDefault(false);
-    Sair->setDefault(false);
+    // Enter belongs to the list, or to Sair when it has the focus; Esc presses Sair too.
+    ui::enterPressiona(Sair);
     connect(Sair, &QPushButton::clicked, this, &QDialog::reject);
-    Sair->installEventFilter(this);
 
     ListPar->setFocus();
     if (QScreen* tela = QGuiApplication::primaryScreen())
@@ -82,10 +81,6 @@ bool FrmImpFiscal::eventFilter(QObject* o, QEvent* e)
         if (k == Qt::Key_Return || k == Qt::Key_Enter) {
             if (o == ListPar) {
                 executa();
-                return true;
-            }
-            if (o == Sair) {
-                Sair->click();
                 return true;
             }
         }

@@ -1,5 +1,6 @@
 #include "FrmRetornoDaruma.h"
 #include "platform/Skin.h"
+#include "ui/TeclaEnter.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -35,7 +36,7 @@ FrmRetornoDaruma::FrmRetornoDaruma()
     lblAviso_ = label("lblAviso");
     auto* fechar = new QPushButton("&Fechar", this);
     fechar->setObjectName("cmdFechar");
-    fechar->setAutoDefault(false);
+    ui::enterPressiona(fechar);
     lay->addWidget(fechar, 0, Qt::AlignRight);
     connect(fechar, &QPushButton::clicked, this, &QWidget::close);
     setMinimumWidth(460);

@@ -1,5 +1,4 @@
 #include "Consulta.h"
-#include "Pesquisa.h"
 #include "shop/CursorClientes.h"
 #include "data/Criterios.h"
 #include "data/Globais.h"
@@ -9,6 +8,7 @@
 #include "platform/Skin.h"
 #include "ui/Dados.h"
 #include "ui/ModeloCursor.h"
+#include "ui/TeclaEnter.h"
 #include <QDialog>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -46,7 +46,7 @@ public:
         grade_->installEventFilter(this);
         auto* sair = new QPushButton(QStringLiteral("sair"), this);
         sair->setObjectName(QStringLiteral("sair"));
-        sair->setAutoDefault(false);
+        ui::enterPressiona(sair);
         connect(sair, &QPushButton::clicked, this, &QDialog::reject);
         auto* l = new QVBoxLayout(this);
         l->setContentsMargins(0, 0, 0, 0);
@@ -130,7 +130,8 @@ std::optional<QString> produto(const QString& comeco)
                   {"PV", "Venda", ui::Formato::Numero}},
                  {1620, 3540, 1095, 1170}, QSize(514, 210));
     modal::mostra(&janela);
-    if (janela.escolhido) frmVendas::defineTxtPesquisa(*janela.escolhido);
+    // Handed back to whoever asked: the sales screen puts it in its own box; a pick made for
+    // another window (a stock entry over the sales screen) must not wait there to be sold.
     return janela.escolhido;
 }
 

@@ -9,9 +9,8 @@
 namespace consulta {
 
 // Product picker "..:: Consulta ::.." (frmConsultaDescr) over the products whose Produto begins
-// with comeco, by Produto. A pick writes its Codigo into the sales screen's search box
-// (frmVendas::txtPesquisa) and returns it; a cancel or an empty list returns nothing and leaves
-// the box as it was.
+// with comeco, by Produto. A pick returns its Codigo to the window that asked; a cancel or an
+// empty list returns nothing. The sales screen's search box is never touched.
 std::optional<QString> produto(const QString& comeco);
 
 // Client picker "..:: Consultade Clientes ::.." (frmConsultaCli) over the clients whose Nome

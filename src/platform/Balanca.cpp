@@ -1,5 +1,6 @@
 #include "Balanca.h"
 #include "Caminhos.h"
+#include "TextoBR.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -149,9 +150,8 @@ QString pesoDaResposta(const QByteArray& resposta)
 {
     if (resposta.size() < 6)
         return QString();
-    for (int i = 1; i <= 5; ++i)
-        if (resposta[i] < '0' || resposta[i] > '9')
-            return QString();
+    if (!br::soDigitos(std::string_view(resposta.constData() + 1, 5)))
+        return QString();
     const int quilos = (resposta[1] - '0') * 10 + (resposta[2] - '0');
     return QStringLiteral("%1,%2").arg(quilos).arg(QString::fromLatin1(resposta.mid(3, 3)));
 }

@@ -1,5 +1,7 @@
 #include "Currency.h"
 #include "Decimal.h"
+#include "Dinheiro.h"
+#include "TextoBR.h"
 
 #include <QLocale>
 #include <QMetaType>
@@ -35,13 +37,8 @@ QString maisUm(QString d)
     return QStringLiteral("1") + d;
 }
 
-bool soDigitos(const QString& s)
-{
-    for (QChar c : s)
-        if (c < u'0' || c > u'9')
-            return false;
-    return true;
-}
+// A part of a number may be empty (",5", "12,").
+bool digitos(const QString& s) { return s.isEmpty() || br::soDigitos(s); }
 
 // "1.234.567": one to three digits, then groups of exactly three after each dot.
 bool agrupado(const QString& s)
@@ -198,11 +195,11 @@ bool leTexto(const QString& entrada, Numero* out)
     if (virgula >= 0) {
         inteiro = s.left(virgula);
         fracao = s.mid(virgula + 1);
-        if (!soDigitos(fracao)) return false;
+        if (!digitos(fracao)) return false;
         if (inteiro.contains(u'.')) {
             if (!agrupado(inteiro)) return false;
             inteiro.remove(u'.');
-        } else if (!soDigitos(inteiro)) {
+        } else if (!digitos(inteiro)) {
             return false;
         }
         if (inteiro.isEmpty() && fracao.isEmpty()) return false;
@@ -217,11 +214,11 @@ bool leTexto(const QString& entrada, Numero* out)
             if (s.indexOf(u'.', ponto + 1) >= 0) return false;
             inteiro = s.left(ponto);
             fracao = s.mid(ponto + 1);
-            if (!soDigitos(inteiro) || !soDigitos(fracao)) return false;
+            if (!digitos(inteiro) || !digitos(fracao)) return false;
             if (inteiro.isEmpty() && fracao.isEmpty()) return false;
         }
     } else {
-        if (!soDigitos(s)) return false;
+        if (!digitos(s)) return false;
         inteiro = s;
     }
     if (out) {
@@ -300,13 +297,9 @@ Currency Currency::fromDouble(double d, bool* ok)
 
 Currency Currency::fromText(const QString& s, bool* ok)
 {
-    decimal::Numero n;
-    bool coube = false;
-    int64_t v = 0;
-    if (decimal::leTexto(s, &n))
-        v = decimal::escalado(n, 4, &coube);
-    if (ok) *ok = coube;
-    return coube ? fromRaw(v) : Currency();
+    const dinheiro::Lido l = dinheiro::deTexto(s);
+    if (ok) *ok = l.ok();
+    return l.valor;
 }
 
 QString Currency::texto() const

@@ -1,6 +1,6 @@
 #pragma once
 // Decimal digits of a number, for rounding and formatting without binary floating-point
-// surprises (2.675 is "2.675", not 2.67499999…). Used by Currency and TextoBR only.
+// surprises (2.675 is "2.675", not 2.67499999…). Used by Currency, Dinheiro and TextoBR only.
 #include <QString>
 #include <cstdint>
 

@@ -1,6 +1,7 @@
 #include "TextoBR.h"
 #include "CodePage.h"
 #include "Decimal.h"
+#include "Dinheiro.h"
 
 #include <QRegularExpression>
 
@@ -47,15 +48,28 @@ QString moeda(Currency v)
     return QString(n.negativo ? QStringLiteral("-R$ ") : QStringLiteral("R$ ")) + grupos + u',' + n.fracao;
 }
 
+bool soDigitos(QStringView s)
+{
+    if (s.isEmpty()) return false;
+    for (QChar c : s)
+        if (c < u'0' || c > u'9') return false;
+    return true;
+}
+
+bool soDigitos(std::string_view bytes)
+{
+    if (bytes.empty()) return false;
+    for (char c : bytes)
+        if (c < '0' || c > '9') return false;
+    return true;
+}
+
 QString zeros(const QString& digitos, int largura)
 {
     QString s = digitos.trimmed();
     if (s.startsWith(u'-') || s.startsWith(u'+'))
         s = s.mid(1).trimmed();
-    bool soDigitos = !s.isEmpty();
-    for (QChar c : s)
-        if (c < u'0' || c > u'9') { soDigitos = false; break; }
-    if (!soDigitos) {
+    if (!soDigitos(s)) {
         // A number with decimals is taken to the nearest whole one (half away from zero);
         // anything else is no number and stays as it is.
         decimal::Numero n;
@@ -106,19 +120,9 @@ double numeroDe(const QVariant& v, bool* ok)
 
 Currency moedaDe(const QVariant& v, bool* ok)
 {
-    if (ok) *ok = false;
-    if (!v.isValid() || v.isNull()) return Currency();
-    if (v.metaType() == QMetaType::fromType<Currency>()) {
-        if (ok) *ok = true;
-        return v.value<Currency>();
-    }
-    // Text goes through the exact decimal reader: "0,1" is one tenth, not the nearest double.
-    if (v.typeId() == QMetaType::QString) return Currency::fromText(v.toString(), ok);
-    bool leu = false;
-    const double d = numeroDe(v, &leu);
-    if (ok) *ok = leu;
-    if (!leu) return Currency();
-    return Currency::fromDouble(d, ok);
+    const dinheiro::Lido l = dinheiro::de(v);
+    if (ok) *ok = l.ok();
+    return l.valor;
 }
 
 QString esquerda(const QString& s, int n) { return n <= 0 ? QString() : s.left(n); }

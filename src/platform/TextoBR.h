@@ -6,8 +6,14 @@
 #include <QVariant>
 #include <QString>
 #include <QTime>
+#include <string_view>
 
 namespace br {
+
+// At least one character, and every one an ASCII digit 0-9 (no sign, blank or separator). The
+// bytes form is for raw engine text and device answers.
+bool soDigitos(QStringView s);
+bool soDigitos(std::string_view bytes);
 
 // "0.00" and "0.000": half away from zero, decimal comma, no grouping.
 QString formata00(Currency v);
@@ -32,7 +38,8 @@ bool ehNumero(const QString& s);
 double paraNumero(const QString& s, bool* ok = nullptr);
 // A number or money from any stored or typed value: a number, a Currency, a bool, or a text
 // read by the rules above ("12,50", "9,5", "1.234,56"). ok=false and 0 for anything else
-// (null included). Every place where stored text becomes a number goes through these.
+// (null included). Every place where stored text becomes a number goes through these; money
+// is dinheiro::de's reading (Dinheiro.h), which also tells an empty value from no number.
 double numeroDe(const QVariant& v, bool* ok = nullptr);
 Currency moedaDe(const QVariant& v, bool* ok = nullptr);
 

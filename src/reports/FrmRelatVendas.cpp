@@ -5,6 +5,7 @@
 #include "platform/TextoBR.h"
 #include "ui/Dados.h"
 #include "ui/ModeloCursor.h"
+#include "ui/TeclaEnter.h"
 
 #include <QAction>
 #include <QGridLayout>
@@ -24,19 +25,11 @@ constexpr int Largura = 40;
 // The local file is attached to the main connection as "local"; an older main file may still
 // hold a RelVendas of its own, which an unqualified name would find first.
 const QString kTabela = QStringLiteral("local.RelVendas");
-
-bool soDigitos(const QString& s)
-{
-    if (s.isEmpty()) return false;
-    for (QChar c : s)
-        if (c < u'0' || c > u'9') return false;
-    return true;
-}
 } // namespace
 
 QString codigoDoRelatorio(const QString& codigo)
 {
-    if (!soDigitos(codigo)) return codigo;
+    if (!br::soDigitos(codigo)) return codigo;
     QString d = codigo;
     while (d.size() > 1 && d.front() == u'0') d.remove(0, 1);
     return br::zeros(d, 13);
@@ -139,7 +132,7 @@ FrmRelatVendas::FrmRelatVendas(QWidget* pai) : QDialog(pai)
     imprimir->setObjectName("Imprimir");
     auto* sair = new QPushButton(QStringLiteral("Sair"), controle);
     sair->setObjectName("Sair");
-    for (QPushButton* b : {imprimir, sair}) b->setAutoDefault(false);
+    for (QPushButton* b : {imprimir, sair}) ui::enterPressiona(b);
     auto* lc = new QHBoxLayout(controle);
     lc->addWidget(imprimir);
     lc->addStretch(1);

@@ -1,11 +1,8 @@
 #include "ImprimirTexto.h"
 
-#include "data/Cursor.h"
-#include "data/CursoresCompartilhados.h"
+#include "data/CursoresConfig.h"
 #include "platform/Destino.h"
 #include "platform/TextoBR.h"
-#include "shell/FrmConfigura.h"
-#include "shell/FrmUsuario.h"
 
 #include <memory>
 
@@ -22,17 +19,17 @@ struct Configuracao {
 // Always fresh, so a destination saved a moment ago by the settings window is seen.
 std::optional<Configuracao> leConfiguracao(Impressao* erro)
 {
-    Cursor& c = configura::dtaConfLocal().cursor();
-    if (!c.Refresh() || c.EOF_()) {
-        const QString motivo = c.erro() ? c.erro().descricao : QStringLiteral("não há configuração desta estação");
+    QString motivo;
+    const std::optional<configura::ParamLocal> p = configura::leParamLocal(&motivo);
+    if (!p) {
         *erro = falha(QStringLiteral("Não foi possível ler as configurações de impressão: %1").arg(motivo));
         return std::nullopt;
     }
     Configuracao k;
-    k.parametros.localCupom = c.campo(QStringLiteral("LOCALCUPOM")).toString();
-    k.parametros.tamanhoFonte = c.campo(QStringLiteral("TamanhoFonte")).toString();
+    k.parametros.localCupom = p->localCupom;
+    k.parametros.tamanhoFonte = p->tamanhoFonte;
     // A receipt port gets no line settings: those of ParamLocal are the scale's.
-    k.pontos = pontosDe(c.campo(QStringLiteral("TotEspacoCupom")).toString());
+    k.pontos = pontosDe(p->totEspacoCupom);
     return k;
 }
 

@@ -1,12 +1,10 @@
 #include "CupomFiscal.h"
 
 #include "shop/CursorClientes.h"
-#include "data/Cursor.h"
+#include "data/CursoresConfig.h"
 #include "data/Globais.h"
 #include "data/Transacao.h"
 #include "platform/TextoBR.h"
-#include "shell/FrmConfigura.h"
-#include "shell/FrmUsuario.h"
 
 namespace vendas {
 
@@ -37,9 +35,8 @@ std::unique_ptr<ImpressoraFiscal> driverAtual() { return criaImpressoraFiscal(g:
 
 bool estacaoFiscal()
 {
-    Cursor& c = configura::dtaConfLocal().cursor();
-    if (!c.Refresh() || c.EOF_()) return false;
-    return c.campo(QStringLiteral("Fiscal")).toString() == QLatin1String("SIM");
+    const std::optional<configura::ParamLocal> p = configura::leParamLocal();
+    return p && p->estacaoFiscal();
 }
 
 QString textoSemDriverFiscal()
@@ -86,10 +83,8 @@ Currency descontoDoCupom(const QList<cupom::Item>& itens)
 
 void imprimeCupomFiscal(ImpressoraFiscal& impressora, const VendaRegistrada& venda)
 {
-    bool gaveta = false;
-    Cursor& conf = configura::dtaConfLocal().cursor();
-    if (conf.Refresh() && !conf.EOF_()) gaveta = conf.campo(QStringLiteral("GavetaDin")).toString() == QLatin1String("SIM");
-    imprimeCupomFiscal(impressora, venda, lojaDoCupom(), gaveta);
+    const std::optional<configura::ParamLocal> p = configura::leParamLocal();
+    imprimeCupomFiscal(impressora, venda, lojaDoCupom(), p && p->usaGaveta());
 }
 
 void imprimeCupomFiscal(ImpressoraFiscal& impressora, const VendaRegistrada& venda, const LojaCupom& loja,

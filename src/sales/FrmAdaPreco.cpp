@@ -3,6 +3,7 @@
 #include "platform/Modal.h"
 #include "platform/Skin.h"
 #include "platform/TextoBR.h"
+#include "ui/TeclaEnter.h"
 #include <QEvent>
 #include <QGridLayout>
 #include <QKeyEvent>
@@ -47,7 +48,7 @@ FrmAdaPreco::FrmAdaPreco(QWidget* pai) : QDialog(pai)
     }
     command1_ = new QPushButton(this);
     command1_->setObjectName(QStringLiteral("Command1"));
-    command1_->setAutoDefault(false);
+    ui::enterPressiona(command1_);
     command1_->setFixedSize(1, 1);   // covered by the quantity box: only Esc presses it
     connect(command1_, &QPushButton::clicked, this, [this] {
         setWindowTitle(QStringLiteral("Cancel"));

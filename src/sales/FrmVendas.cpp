@@ -12,6 +12,7 @@
 #include "shop/CursorClientes.h"
 #include "shop/CursorMovProd.h"
 #include "shop/CursorProdutos.h"
+#include "data/CursoresConfig.h"
 #include "data/ErroTexto.h"
 #include "data/Globais.h"
 #include "data/Transacao.h"
@@ -21,8 +22,6 @@
 #include "platform/Relogio.h"
 #include "platform/TextoBR.h"
 #include "shell/Acesso.h"
-#include "shell/FrmConfigura.h"
-#include "shell/FrmUsuario.h"
 #include "shell/Janelas.h"
 #include "ui/Dados.h"
 #include <QAction>
@@ -130,35 +129,6 @@ public:
         }
     }
 };
-
-QString textoParametro(Cursor& c, const char* campo) { return c.campo(QString::fromLatin1(campo)).toString(); }
-
-struct Parametros {
-    bool lidos = false;
-    QString fiscal, localCupom, gavetaDin, tamanhoFonte, totEspaco;
-    bool utilizarBalanca = false;
-    QString porta, velocidade, dataBits, stopBits;
-};
-
-// The workstation settings, read afresh (a setting saved a moment ago counts).
-Parametros parametros()
-{
-    Parametros p;
-    Cursor& c = configura::dtaConfLocal().cursor();
-    if (!c.Refresh() || c.EOF_()) return p;
-    p.lidos = true;
-    p.fiscal = textoParametro(c, "Fiscal");
-    p.localCupom = textoParametro(c, "LOCALCUPOM");
-    p.gavetaDin = textoParametro(c, "GavetaDin");
-    p.tamanhoFonte = textoParametro(c, "TamanhoFonte");
-    p.totEspaco = textoParametro(c, "TotEspacoCupom");
-    p.utilizarBalanca = c.campo(QStringLiteral("UtilizarBalanca")).toBool();
-    p.porta = textoParametro(c, "Porta");
-    p.velocidade = textoParametro(c, "Velocidade");
-    p.dataBits = textoParametro(c, "DataBits");
-    p.stopBits = textoParametro(c, "StopBits");
-    return p;
-}
 
 QString aspas(const QString& nome) { return u'"' + QString(nome).replace(u'"', QLatin1String("\"\"")) + u'"'; }
 QString tabelaDe(const VendaAberta& v) { return aspas(banco::esquema(v.banco)) + u'.' + aspas(v.tabela); }
@@ -411,7 +381,8 @@ FrmVendas::FrmVendas(QWidget* pai) : QMainWindow(pai)
     // Load.
     if (g::TipoUsuario == QLatin1String("SOVENDAS")) mnuAtalCadProd_->setVisible(false);
     frmVendas::ligaTxtPesquisa(txtPesquisa_);
-    const Parametros p = parametros();
+    // Settings that cannot be read attach no scale.
+    const configura::ParamLocal p = configura::leParamLocal().value_or(configura::ParamLocal{});
     if (p.utilizarBalanca)
         balanca_ = std::make_unique<balanca::Balanca>(balanca::Configuracao{p.porta, p.velocidade, p.dataBits, p.stopBits});
     // The design size is the natural one. The scaled fonts must not become the window's minimum
@@ -965,25 +936,25 @@ VendaRegistrada FrmVendas::vendaRegistrada(const Registro& r, const std::optiona
 
 bool FrmVendas::imprimeTexto(const cupom::Dados& d, QString* erro)
 {
-    const Parametros p = parametros();
-    if (!p.lidos) {
+    const std::optional<configura::ParamLocal> p = configura::leParamLocal();
+    if (!p) {
         *erro = QStringLiteral("não foi possível ler as configurações de impressão");
         return false;
     }
     // A failed pulse shows its own message; the receipt prints all the same.
-    if (p.gavetaDin == QLatin1String("SIM")) (void)abreGaveta();
-    const saida::Destino destino = saida::destinoDe(p.localCupom);
+    if (p->usaGaveta()) (void)abreGaveta();
+    const saida::Destino destino = saida::destinoDe(p->localCupom);
     if (destino == saida::Destino::Nenhum) return true;
     saida::ParametrosSaida ps;
-    ps.localCupom = p.localCupom;
-    ps.tamanhoFonte = p.tamanhoFonte;
+    ps.localCupom = p->localCupom;
+    ps.tamanhoFonte = p->tamanhoFonte;
     std::unique_ptr<saida::Saida> s = fabricaSaida() ? fabricaSaida()(ps) : saida::criaSaida(ps);
     if (!s) {
-        *erro = QStringLiteral("não foi possível preparar a impressão em ") + p.localCupom;
+        *erro = QStringLiteral("não foi possível preparar a impressão em ") + p->localCupom;
         return false;
     }
     const QStringList linhas = destino == saida::Destino::Porta ? cupom::reciboPorta(d)
-                                                                : cupom::reciboImpressora(d, relatorios::pontosDe(p.totEspaco));
+                                                                : cupom::reciboImpressora(d, relatorios::pontosDe(p->totEspacoCupom));
     const relatorios::Impressao r = relatorios::escreve(*s, linhas);
     if (r.falhou) *erro = r.erro;
     return !r.falhou;
@@ -1033,8 +1004,8 @@ void FrmVendas::encerraVenda()
         nomeVendedor_->setText(g::OperadorCaixa);
     }
     if (nomeVendedor_->text().isEmpty()) nomeVendedor_->setText(g::OperadorCaixa);
-    const Parametros p = parametros();
-    const bool fiscal = p.fiscal == QLatin1String("SIM");
+    const std::optional<configura::ParamLocal> p = configura::leParamLocal();
+    const bool fiscal = p && p->estacaoFiscal();
     // The driver of the model set at this moment: a model changed in the settings counts now.
     std::unique_ptr<ImpressoraFiscal> impressora = fiscal ? driverAtual() : nullptr;
     if (fiscal && !impressora) {
@@ -1194,9 +1165,9 @@ void FrmVendas::mnuOrcamento()
     cupom::Dados d = dadosCupom(itens);
     // On the printer a quote is number 0; a port receipt carries the next number, as the
     // receipt of a sale would.
-    const Parametros p = parametros();
+    const std::optional<configura::ParamLocal> p = configura::leParamLocal();
     d.numero = QStringLiteral("0");
-    if (saida::destinoDe(p.localCupom) == saida::Destino::Porta)
+    if (p && saida::destinoDe(p->localCupom) == saida::Destino::Porta)
         d.numero = banco::valor(g::CaminhoBanco, QStringLiteral("SELECT coalesce(max(NumVenda), 0) + 1 FROM MovCaixa")).toString();
     QString erro;
     if (!imprimeTexto(d, &erro))

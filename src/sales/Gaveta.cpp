@@ -1,12 +1,11 @@
 #include "Gaveta.h"
 
 #include "CupomFiscal.h"
-#include "data/Cursor.h"
+#include "data/CursoresConfig.h"
 #include "data/Transacao.h"
 #include "fiscal/ImpressoraFiscal.h"
 #include "platform/Biblioteca.h"
 #include "platform/Mensagens.h"
-#include "shell/FrmConfigura.h"
 
 #include <QByteArray>
 #include <cstdint>
@@ -74,24 +73,19 @@ Gaveta abreGaveta()
     // A coupon or a fiscal wait is talking to the printer: no second conversation meanwhile.
     if (fiscalOcupada()) return Gaveta::Nenhuma;
 
-    Cursor& c = configura::dtaConfLocal().cursor();
-    if (!c.Refresh() || c.EOF_()) {
-        const QString motivo = c.erro() ? c.erro().descricao : QStringLiteral("não há configuração desta estação");
-        return falha(QStringLiteral("Não foi possível ler as configurações da gaveta: %1, Verifique!!!").arg(motivo));
-    }
-    const QString fiscal = c.campo(QStringLiteral("Fiscal")).toString();
-    const QString gavetaDin = c.campo(QStringLiteral("GavetaDin")).toString();
-    const QString localGaveta = c.campo(QStringLiteral("LocalGaveta")).toString();
+    QString motivo;
+    const std::optional<configura::ParamLocal> p = configura::leParamLocal(&motivo);
+    if (!p) return falha(QStringLiteral("Não foi possível ler as configurações da gaveta: %1, Verifique!!!").arg(motivo));
 
-    if (fiscal == QLatin1String("SIM")) {
+    if (p->estacaoFiscal()) {
         // The model of this moment: one changed in the settings counts at the next pulse.
         std::unique_ptr<ImpressoraFiscal> impressora = driverAtual();
         if (!impressora) return falha(textoSemDriverGaveta());
         impressora->Abrir_Gaveta();
         return Gaveta::Pulsada;
     }
-    if (gavetaDin != QLatin1String("SIM")) return Gaveta::Nenhuma;
-    return pulsoSemFiscal(localGaveta);
+    if (!p->usaGaveta()) return Gaveta::Nenhuma;
+    return pulsoSemFiscal(p->localGaveta);
 }
 
 } // namespace vendas

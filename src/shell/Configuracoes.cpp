@@ -1,15 +1,17 @@
-// The settings, backup and skin windows as the rest of the system reaches them, and the shared
-// cursors they own.
+// The settings, backup and skin windows as the rest of the system reaches them, and the hidden
+// load of the settings window at the first use of its cursors.
 #include "FrmCompactador.h"
 #include "FrmConfigura.h"
 #include "FrmTemas.h"
 #include "Aparencia.h"
 #include "Configuracao.h"
 #include "Janelas.h"
+#include "RegistroShell.h"
 #include "Sessao.h"
 #include "FrmUsuario.h"
+#include "data/Backup.h"
 #include "data/Banco.h"
-#include "data/CursoresCompartilhados.h"
+#include "data/CursoresConfig.h"
 #include "data/Globais.h"
 #include "platform/Modal.h"
 #include "platform/Relogio.h"
@@ -19,22 +21,6 @@
 #include <QApplication>
 #include <QPointer>
 #include <QTimer>
-
-namespace {
-void preparaLocal(Cursor& c)
-{
-    c.DatabaseName = QString::fromLatin1(banco::CaminhoLocal);
-    c.RecordSource = "ParamLocal";
-    (void)c.Refresh();   // the load reads it again and tells a failure
-}
-
-void preparaGeral(Cursor& c)
-{
-    c.DatabaseName = g::CaminhoBanco;
-    c.RecordSource = "Configuracao";
-    (void)c.Refresh();
-}
-} // namespace
 
 namespace configura {
 namespace {
@@ -59,30 +45,18 @@ ui::CargaOculta& janela()
 }
 } // namespace
 
-compartilhados::Compartilhado& dtaConfLocal()
-{
-    static compartilhados::Compartilhado c(QStringLiteral("frmConfigura.dtaConfLocal"), [](Cursor& c) {
-        preparaLocal(c);
-        janela().primeiroUso();
-    });
-    return c;
-}
-
-compartilhados::Compartilhado& dtaConfGeral()
-{
-    static compartilhados::Compartilhado c(QStringLiteral("frmConfigura.dtaConfGeral"), [](Cursor& c) {
-        preparaGeral(c);
-        janela().primeiroUso();
-    });
-    return c;
-}
-
 bool carregado() { return janela().carregada(); }
 const Estado& estado() { return g_estado; }
 void descarrega() { janela().descarrega(); }
 } // namespace configura
 
 namespace shell {
+
+void registra()
+{
+    // The first reader of the settings cursors, anywhere, loads the settings window hidden.
+    configura::definePrimeiroUso([] { configura::janela().primeiroUso(); });
+}
 
 bool carregaConfigura()
 {

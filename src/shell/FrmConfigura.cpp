@@ -3,13 +3,13 @@
 #include "FrmPrincipal.h"
 #include "Module1.h"
 #include "Sessao.h"
-#include "data/Banco.h"
 #include "data/CursoresCompartilhados.h"
 #include "data/Esquema.h"
 #include "data/Globais.h"
 #include "platform/Mensagens.h"
 #include "platform/Modal.h"
 #include "platform/TextoBR.h"
+#include "ui/TeclaEnter.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -59,15 +59,6 @@ const QStringList& colunasNovas()
     return c;
 }
 
-bool vazio(const QVariant& v) { return v.isNull() || v.toString().isEmpty(); }
-
-bool verdadeiro(const QVariant& v)
-{
-    if (v.isNull()) return false;
-    const QString t = v.toString().trimmed().toUpper();
-    return t == "1" || t == "-1" || t == "TRUE" || t == QStringLiteral("SIM");
-}
-
 } // namespace
 
 Carga carrega(Cursor& local, Cursor& geral, Estado* estado)
@@ -87,10 +78,12 @@ Carga carrega(Cursor& local, Cursor& geral, Estado* estado)
                 return fim(Carga::Atualizada);
             }
     }
-    if (!lidoLocal || !lidoGeral || local.EOF_()) return fim(Carga::Interrompida);
+    const std::optional<ParamLocal> lido = lidoLocal ? paramLocal(local) : std::nullopt;
+    if (!lido || !lidoGeral) return fim(Carga::Interrompida);
+    const ParamLocal& p = *lido;
 
     // 2. The scale box; a ticked box enables the scale parameters as a click does.
-    if (verdadeiro(local.campo("UtilizarBalanca"))) {
+    if (p.utilizarBalanca) {
         e.utilBal = true;
         e.frameConfHabilitado = true;
     }
@@ -98,31 +91,35 @@ Carga carrega(Cursor& local, Cursor& geral, Estado* estado)
     if (geral.EOF_()) return fim(Carga::Interrompida);
     e.option1 = geral.campo("TipoBalanca").toInt() == 1;
     // 4. Print destination; the legacy file name and anything unknown show "Sem Impressora".
-    const QString cupom = local.campo("LOCALCUPOM").toString();
-    if (cupom == "Padrao") e.impressora = "Padrao";
-    else if (cupom == "LPT1") e.impressora = "optLPT1";
-    else if (cupom == "COM1") e.impressora = "optCOM1";
+    if (p.localCupom == "Padrao") e.impressora = "Padrao";
+    else if (p.localCupom == "LPT1") e.impressora = "optLPT1";
+    else if (p.localCupom == "COM1") e.impressora = "optCOM1";
     else e.impressora = "TEMP";
     // 5. The fiscal model of the whole run; an empty model ends the load here.
-    const QVariant nomeFiscal = local.campo("NomeFiscal");
-    if (nomeFiscal.isNull()) return fim(Carga::Interrompida);
-    g::ModeloFiscal = nomeFiscal.toString();
+    if (!p.nomeFiscal) return fim(Carga::Interrompida);
+    g::ModeloFiscal = *p.nomeFiscal;
     // 6.
     e.fiscal = indiceModelo(g::ModeloFiscal);
     // 7.
-    e.gavDin = local.campo("GavetaDin").toString() == QStringLiteral("SIM") ? 0 : 1;
+    e.gavDin = p.usaGaveta() ? 0 : 1;
     // 8. A new or upgraded row gets its printer defaults before anything is shown.
-    if (vazio(local.campo("TamanhoFonte"))) {
+    std::optional<ParamLocal> impressao = p;
+    if (p.tamanhoFonte.isEmpty()) {
         if (!local.Edit()) return fim(Carga::Interrompida);
-        if (!local.define("TamanhoFonte", QStringLiteral("9")) || !local.define("TotEspacoCupom", QStringLiteral("8"))
-            || !local.Update()) {
+        AlteracaoParamLocal padrao;
+        padrao.tamanhoFonte = QStringLiteral("9");
+        padrao.totEspacoCupom = QStringLiteral("8");
+        if (!defineParamLocal(local, padrao) || !local.Update()) {
             (void)local.CancelUpdate();
             return fim(Carga::Interrompida);
         }
+        impressao = paramLocal(local);
     }
     // 9.
-    e.tamFonte = local.campo("TamanhoFonte").toString();
-    e.totEspaco = local.campo("TotEspacoCupom").toString();
+    if (impressao) {
+        e.tamFonte = impressao->tamanhoFonte;
+        e.totEspaco = impressao->totEspacoCupom;
+    }
     return fim(Carga::Completa);
 }
 
@@ -150,47 +147,49 @@ bool grava(Cursor& local, Cursor& geral, const Gravacao& g)
     }
     // 2.
     if (local.EOF_() || !local.Edit()) return falha(local);
-    // A value the row refuses stays refused: the Update below fails naming its field.
-    auto poe = [&local](const char* campo, const QVariant& v) { (void)local.define(campo, v); };
+    AlteracaoParamLocal m;
     // 3.
-    if (g.impressora == "Padrao") poe("LOCALCUPOM", QStringLiteral("Padrao"));
-    else if (g.impressora == "optLPT1") poe("LOCALCUPOM", QStringLiteral("LPT1"));
-    else if (g.impressora == "optCOM1") poe("LOCALCUPOM", QStringLiteral("COM1"));
-    else poe("LOCALCUPOM", QStringLiteral("SEM"));
+    if (g.impressora == "Padrao") m.localCupom = QStringLiteral("Padrao");
+    else if (g.impressora == "optLPT1") m.localCupom = QStringLiteral("LPT1");
+    else if (g.impressora == "optCOM1") m.localCupom = QStringLiteral("COM1");
+    else m.localCupom = QStringLiteral("SEM");
     // 4.
-    poe("UtilizarBalanca", g.utilBal ? 1 : 0);
+    m.utilizarBalanca = g.utilBal;
     // 5. Nothing chosen keeps the stored model.
-    for (const Modelo& m : modelos())
-        if (m.texto == g.textoFiscal) {
-            poe("NomeFiscal", m.chave);
-            poe("Fiscal", m.fiscal);
+    for (const Modelo& k : modelos())
+        if (k.texto == g.textoFiscal) {
+            m.nomeFiscal = k.chave;
+            m.fiscal = k.fiscal;
             break;
         }
     // 6.
     if (g.textoGavDin == QStringLiteral("SIM")) {
-        poe("GavetaDin", QStringLiteral("SIM"));
-        if (!g.localGaveta.isEmpty()) poe("LocalGaveta", g.localGaveta);
+        m.gavetaDin = QStringLiteral("SIM");
+        if (!g.localGaveta.isEmpty()) m.localGaveta = g.localGaveta;
     } else {
-        poe("GavetaDin", QStringLiteral("NÃO"));
+        m.gavetaDin = QStringLiteral("NÃO");
     }
     // 8. As shown: the port settings are not validated.
-    poe("Porta", g.porta);
-    poe("Velocidade", g.velocidade);
-    poe("DataBits", g.dataBits);
-    poe("StopBits", g.stopBits);
-    poe("TamanhoFonte", g.tamFonte);
-    poe("TotEspacoCupom", g.totEspaco);
-    poe("LogoMarca", g.logoMarca);
+    m.porta = g.porta;
+    m.velocidade = g.velocidade;
+    m.dataBits = g.dataBits;
+    m.stopBits = g.stopBits;
+    m.tamanhoFonte = g.tamFonte;
+    m.totEspacoCupom = g.totEspaco;
+    m.logoMarca = g.logoMarca;
+    // A value the row refuses stays refused: the Update below fails naming its field.
+    (void)defineParamLocal(local, m);
     // 9.
     if (!local.Update()) {
         falha(local);
         (void)local.CancelUpdate();
         return false;
     }
+    const ParamLocal gravado = paramLocal(local).value_or(ParamLocal{});
     // The fiscal window and the drivers use the model just stored, not the one of the last load.
-    if (const QVariant modelo = local.campo("NomeFiscal"); !modelo.isNull()) g::ModeloFiscal = modelo.toString();
+    if (gravado.nomeFiscal) g::ModeloFiscal = *gravado.nomeFiscal;
     // 10. The background shows the new logo (a picture that cannot be read leaves none).
-    shell::mostraLogoFundo(local.campo("LogoMarca").toString());
+    shell::mostraLogoFundo(gravado.logoMarca);
     return true;
 }
 
@@ -198,27 +197,8 @@ void AtualizaEstrutura()
 {
     // The window unloads itself first; the next use of its cursors loads it over the new columns.
     descarrega();
-    struct Alvo {
-        QString banco;
-        const char* tabela;
-    };
-    QStringList falhas;
-    for (const Alvo& a : {Alvo{QString::fromLatin1(banco::CaminhoLocal), "ParamLocal"}, Alvo{g::CaminhoBanco, "CadProdutos"}}) {
-        const esquema::Tabela* t = esquema::tabela(QString::fromLatin1(a.tabela));
-        // One statement at a time, each failure ignored: a column that is already there fails too.
-        for (const QString& c : t->atualizacao) banco::executa(a.banco, esquema::sqlAdiciona(*t, *t->coluna(c)));
-        // What is still missing afterwards is what could not be done.
-        const QStringList tem = banco::colunas(a.banco, t->nome);
-        QStringList faltam;
-        for (const QString& c : t->atualizacao)
-            if (!tem.contains(c, Qt::CaseInsensitive)) faltam << c;
-        if (!faltam.isEmpty())
-            falhas << QStringLiteral("Não foi possível atualizar a estrutura da tabela %1 (%2 %3).")
-                          .arg(t->nome, faltam.size() == 1 ? QStringLiteral("coluna") : QStringLiteral("colunas"),
-                               faltam.join(QStringLiteral(", ")));
-    }
-    if (!falhas.isEmpty())
-        msg::MsgBox(falhas.join(u'\n'), msg::Critical, QStringLiteral("Configurações do Sistema"));
+    const QStringList falhas = esquema::atualizaBancos(g::CaminhoBanco);
+    if (!falhas.isEmpty()) msg::MsgBox(falhas.join(u'\n'), msg::Critical, QStringLiteral("Configurações do Sistema"));
 }
 
 } // namespace configura
@@ -389,10 +369,7 @@ FrmConfigura::FrmConfigura(QWidget* pai) : QDialog(pai)
     Incluir->setObjectName("Incluir");
     sair = new QPushButton(QStringLiteral("Sair"));
     sair->setObjectName("sair");
-    for (QPushButton* b : {Incluir, sair, AcharFoto}) {
-        b->setAutoDefault(false);
-        b->setDefault(false);
-    }
+    for (QPushButton* b : {Incluir, sair, AcharFoto}) ui::enterPressiona(b);
     auto* botoes = new QHBoxLayout;
     botoes->addWidget(FrameGav, 1);
     botoes->addWidget(Incluir);
@@ -402,7 +379,7 @@ FrmConfigura::FrmConfigura(QWidget* pai) : QDialog(pai)
     raiz->addLayout(botoes);
 
     for (QComboBox* c : {TamFonte, TotEspaco, Porta, Velocidade, DataBits, StopBits})
-        c->lineEdit()->installEventFilter(this);
+        c->installEventFilter(this);
     for (QWidget* w : std::initializer_list<QWidget*>{LogoMarca, cmbFiscal, GavDin})
         w->installEventFilter(this);
 
@@ -434,13 +411,13 @@ void FrmConfigura::mostraRegistro()
 {
     // The bound controls show the record's current values.
     if (!configura::dtaConfLocal().emUso()) return;
-    Cursor& c = configura::dtaConfLocal().cursor();
-    if (c.EOF_() || c.posicao() < 0) return;
-    Porta->setEditText(c.campo("Porta").toString());
-    Velocidade->setEditText(c.campo("Velocidade").toString());
-    DataBits->setEditText(c.campo("DataBits").toString());
-    StopBits->setEditText(c.campo("StopBits").toString());
-    LogoMarca->setText(c.campo("LogoMarca").toString());
+    const std::optional<configura::ParamLocal> p = configura::paramLocal(configura::dtaConfLocal().cursor());
+    if (!p) return;
+    Porta->setEditText(p->porta);
+    Velocidade->setEditText(p->velocidade);
+    DataBits->setEditText(p->dataBits);
+    StopBits->setEditText(p->stopBits);
+    LogoMarca->setText(p->logoMarca);
 }
 
 void FrmConfigura::Incluir_Click()

@@ -1,7 +1,8 @@
 #pragma once
-// Settings window over the workstation row (ParamLocal) and the shared row (Configuracao),
-// and the holder through which every other window reads them.
-#include "data/CursoresCompartilhados.h"
+// Settings window over the workstation row (ParamLocal) and the shared row (Configuracao). Its
+// cursors, through which every other window reads them, are data/CursoresConfig.h's; their first
+// use loads this window hidden (shell::registra installs that).
+#include "data/CursoresConfig.h"
 #include <QDialog>
 #include <QString>
 
@@ -14,11 +15,6 @@ class QRadioButton;
 class QTabWidget;
 
 namespace configura {
-
-// The window's data controls: the workstation row (ParamLocal of the local file) and the shared
-// row (Configuracao). The first use of either loads the window hidden.
-compartilhados::Compartilhado& dtaConfLocal();
-compartilhados::Compartilhado& dtaConfGeral();
 
 // The fiscal model combo: text shown, key stored in NomeFiscal, flag stored in Fiscal.
 struct Modelo {
@@ -64,8 +60,9 @@ struct Gravacao {
 // Gravar: false when nothing of the workstation row was stored (a message was shown).
 bool grava(Cursor& local, Cursor& geral, const Gravacao& g);
 
-// The in-place upgrade: adds the newer columns of ParamLocal and CadProdutos; each statement's
-// failure (a column that already exists) is skipped, so it is safe to repeat.
+// What the load runs when the records lack the newer columns: the window unloaded, both files
+// brought up to date by the schema's upgrade (esquema::atualizaBancos, which the start-up also
+// runs), and what could not be done told. Safe to repeat.
 void AtualizaEstrutura();
 
 // The window's loaded state (shared by the hidden load and the menu).

@@ -15,6 +15,7 @@
 #include "platform/Programas.h"
 #include "platform/Relogio.h"
 #include "platform/TextoBR.h"
+#include "ui/TeclaEnter.h"
 
 #include <QCloseEvent>
 #include <QEvent>
@@ -108,9 +109,9 @@ FrmLogin::FrmLogin(QWidget* pai)
     email = linkLabel(this, "email", emailSuporte());
     Label5 = linkLabel(this, "Label5", siteFornecedor());
 
-    for (QWidget* w : std::initializer_list<QWidget*>{txtUsuario, txtSenha, Acessar, Sair, email, Label5})
+    for (QWidget* w : std::initializer_list<QWidget*>{txtUsuario, txtSenha, email, Label5})
         w->installEventFilter(this);
-    for (QPushButton* b : {Acessar, Sair}) b->setAutoDefault(false);
+    for (QPushButton* b : {Acessar, Sair}) ui::enterPressiona(b);
     modulo1::selecionaAoEntrar(txtUsuario);
     modulo1::selecionaAoEntrar(txtSenha);
 
@@ -251,7 +252,7 @@ bool FrmLogin::eventFilter(QObject* o, QEvent* e)
         if (k == Qt::Key_Return || k == Qt::Key_Enter) {
             if (o == txtUsuario) txtSenha->setFocus();
             else if (o == txtSenha) Acessar->setFocus();   // Enter does not log in by itself
-            else if (auto* b = qobject_cast<QPushButton*>(o)) b->click();
+            else return false;
             return true;
         }
     } else if (e->type() == QEvent::MouseButtonRelease) {

@@ -40,10 +40,7 @@ namespace {
 bool codigoValido(const QString& s)
 {
     const QString t = s.trimmed();
-    if (t.isEmpty() || t.size() > 2) return false;
-    for (QChar ch : t)
-        if (ch < '0' || ch > '9') return false;
-    return true;
+    return t.size() <= 2 && br::soDigitos(t);
 }
 } // namespace
 

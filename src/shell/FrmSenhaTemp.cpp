@@ -5,6 +5,7 @@
 #include "data/Criptografia.h"
 #include "data/Globais.h"
 #include "platform/TextoBR.h"
+#include "ui/TeclaEnter.h"
 
 #include <QEvent>
 #include <QGuiApplication>
@@ -38,11 +39,7 @@ FrmSenhaTemp::FrmSenhaTemp(QWidget* pai)
     ok->setObjectName("ok");
     cancelar = new QPushButton(QString::fromUtf8("&Cancelar"), this);
     cancelar->setObjectName("cancelar");
-    for (QPushButton* b : {ok, cancelar}) {
-        b->setAutoDefault(false);
-        b->setDefault(false);
-        b->installEventFilter(this);
-    }
+    for (QPushButton* b : {ok, cancelar}) ui::enterPressiona(b);
     txtSenha->installEventFilter(this);
     modulo1::selecionaAoEntrar(txtSenha);
 
@@ -112,11 +109,8 @@ bool FrmSenhaTemp::eventFilter(QObject* o, QEvent* e)
 {
     if (e->type() == QEvent::KeyPress) {
         const int k = static_cast<QKeyEvent*>(e)->key();
-        if (k == Qt::Key_Return || k == Qt::Key_Enter) {
-            // Enter in the box does nothing by itself: the supervisor presses OK.
-            if (auto* b = qobject_cast<QPushButton*>(o)) b->click();
-            return true;
-        }
+        // Enter in the box does nothing by itself: the supervisor presses OK.
+        if (o == txtSenha && (k == Qt::Key_Return || k == Qt::Key_Enter)) return true;
     }
     return QDialog::eventFilter(o, e);
 }

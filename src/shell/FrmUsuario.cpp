@@ -10,19 +10,6 @@
 #include <QStyle>
 #include <QStyleOptionFrame>
 
-namespace frmUsuario {
-compartilhados::Compartilhado& DtaUsuario()
-{
-    // Set up exactly as the window's load sets it: main database, whole table, first row.
-    static compartilhados::Compartilhado c(QStringLiteral("frmUsuario.DtaUsuario"), [](Cursor& c) {
-        c.DatabaseName = g::CaminhoBanco;
-        c.RecordSource = "Usuario";
-        (void)c.Refresh();   // readers see no row when it cannot be read
-    });
-    return c;
-}
-}
-
 namespace shell {
 
 namespace {

@@ -1,5 +1,7 @@
 #pragma once
-// Store data window: the one row of table Usuario (headers and footers of every receipt).
+// Store data window: the one row of table Usuario (headers and footers of every receipt), over
+// the shared cursor frmUsuario::DtaUsuario (data/CursoresConfig.h).
+#include "data/CursoresConfig.h"
 #include "ui/JanelaCadastro.h"
 
 namespace shell {
@@ -18,8 +20,3 @@ private:
 };
 
 } // namespace shell
-
-namespace frmUsuario {
-// The shared cursor through which the rest of the system reads the row.
-compartilhados::Compartilhado& DtaUsuario();
-}

@@ -5,6 +5,7 @@
 #include "data/Criptografia.h"
 #include "data/CursoresCompartilhados.h"
 #include "data/ErroTexto.h"
+#include "data/Esquema.h"
 #include "data/Globais.h"
 #include "data/Instalacao.h"
 #include "data/Verificacao.h"
@@ -28,7 +29,7 @@ namespace modulo1 {
 
 bool LeConfBase(QString* erro)
 {
-    QFile f(caminhos::local(QString::fromLatin1(ArquivoConfBase)));
+    QFile f(caminhos::local(QString::fromLatin1(banco::CaminhoConfBase)));
     if (!f.open(QIODevice::ReadOnly)) {
         if (erro) *erro = f.errorString();
         return false;
@@ -78,7 +79,7 @@ bool bancoUtilizavel(const Banco& b, const QString& origem)
 }
 bool bancosUtilizaveis()
 {
-    const QString origem = QString::fromUtf8(" (indicado em \"%1\")").arg(QString::fromLatin1(ArquivoConfBase));
+    const QString origem = QString::fromUtf8(" (indicado em \"%1\")").arg(QString::fromLatin1(banco::CaminhoConfBase));
     if (!bancoUtilizavel({g::CaminhoBanco, {QStringLiteral("CadSenhas"), QStringLiteral("Usuario")}}, origem)) return false;
     if (!bancoUtilizavel({QString::fromLatin1(banco::CaminhoLocal), {QStringLiteral("ParamLocal")}}, QString())) return false;
     // The skins live in the file at the fixed path even when ConfBase.ini names another one.
@@ -105,13 +106,13 @@ int Main()
     if (!LeConfBase(&erro)) {
         paraInicio(QString::fromUtf8("Não foi possível ler o arquivo de configuração \"%1\" (%2). "
                                      "O sistema não pode ser iniciado.")
-                       .arg(QString::fromLatin1(ArquivoConfBase), erro));
+                       .arg(QString::fromLatin1(banco::CaminhoConfBase), erro));
         return 2;
     }
     if (g::CaminhoBanco.trimmed().isEmpty()) {
         paraInicio(QString::fromUtf8("O arquivo de configuração \"%1\" não indica o banco de dados. "
                                      "O sistema não pode ser iniciado.")
-                       .arg(QString::fromLatin1(ArquivoConfBase)));
+                       .arg(QString::fromLatin1(banco::CaminhoConfBase)));
         return 4;
     }
     // Read once: a key lost or changed later cannot change how passwords are compared.
@@ -124,6 +125,9 @@ int Main()
     }
     // Before any window writes to them: a damaged, foreign or locked file is told as such.
     if (!bancosUtilizaveis()) return 4;
+    // Older files get their newer columns before any window reads them. What could not be done
+    // is only logged here: the settings' load meets the missing columns, tries again and says so.
+    for (const QString& falha : esquema::atualizaBancos(g::CaminhoBanco)) erros::registra(QStringLiteral("inicio"), falha);
     shell::mostraLogin();
     return 0;
 }

@@ -7,16 +7,13 @@ class QWidget;
 class QLineEdit;
 
 namespace modulo1 {
-// The path of the settings file, as every workstation has it.
-inline const char* ArquivoConfBase = "C:\\Talvo-Plus\\ConfBase.ini";
-
 // Reads the first line of ConfBase.ini into g::CaminhoBanco, kept as read (only the line end
 // is dropped; CR/LF, CR and LF all end it). False, with the reason, when the file is missing or
 // unreadable.
 bool LeConfBase(QString* erro = nullptr);
 
 // The program's start-up: settings file, cipher key (fixed for the run), a quick look at both
-// databases, then the login window. Returns the process exit code when the start-up stops
+// databases, the upgrade of older ones (esquema::atualizaBancos), then the login window. Returns the process exit code when the start-up stops
 // before the login (non-zero): 2 settings file, 3 cipher key, 4 a database that cannot be used.
 int Main();
 // The end of the program: shared cursors released and every connection closed.

@@ -1,13 +1,11 @@
 #include "CodigoProduto.h"
+#include "platform/TextoBR.h"
 
 namespace catalogo {
 
 bool codigoValido(const QString& codigo)
 {
-    if (codigo.isEmpty() || codigo.size() > MaxDigitosCodigo) return false;
-    for (const QChar c : codigo)
-        if (c < u'0' || c > u'9') return false;
-    return true;
+    return codigo.size() <= MaxDigitosCodigo && br::soDigitos(codigo);
 }
 
 QString codigoZerado(const QString& codigo)

@@ -5,15 +5,9 @@
 
 void frmCadClientes::criaTabelaClientes()
 {
-    const QString tabela = QStringLiteral("CadClientes");
-    if (const esquema::Tabela* t = esquema::tabela(tabela)) {
-        (void)banco::executa(g::CaminhoBanco, esquema::sqlCriaComLarguras(*t));
-        // The searches by code and by the beginning of the name use these.
-        for (const esquema::Indice& i : esquema::indices())
-            if (i.tabela.compare(tabela, Qt::CaseInsensitive) == 0) (void)banco::executa(g::CaminhoBanco, esquema::sqlIndice(i));
-    }
-    (void)banco::executa(g::CaminhoBanco, QStringLiteral("ALTER TABLE MovProd ADD COLUMN CodCli Text (5)"));
-    (void)banco::executa(g::CaminhoBanco, QStringLiteral("ALTER TABLE MovCaixa ADD COLUMN CodCli Text (5)"));
+    // With the indexes the searches by code and by the beginning of the name use, and the
+    // journals' CodCli columns on an older file.
+    esquema::criaTabela(QStringLiteral("CadClientes"), g::CaminhoBanco);
     // A client's rows are looked up by CodCli; an index already there makes this fail harmlessly.
     for (const esquema::Indice& i : esquema::indices())
         if (i.coluna.compare(QStringLiteral("CodCli"), Qt::CaseInsensitive) == 0)

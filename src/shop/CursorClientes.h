@@ -7,7 +7,7 @@ namespace frmCadClientes {
 // Every client in name order, as the register's opening sets it; a missing CadClientes is
 // created first (and the CodCli columns of the journals added).
 compartilhados::Compartilhado& dtaCadCli();
-// The register's opening when the table is missing: each statement may fail (the CodCli
-// columns usually exist) and the others still run.
+// The register's opening when the table is missing (esquema::criaTabela), with the journals'
+// CodCli indexes: each statement may fail and the others still run.
 void criaTabelaClientes();
 }

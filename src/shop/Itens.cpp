@@ -4,21 +4,11 @@
 
 namespace vendas {
 
-namespace {
-bool soDigitos(const QString& s)
-{
-    if (s.isEmpty()) return false;
-    for (QChar c : s)
-        if (c < u'0' || c > u'9') return false;
-    return true;
-}
-} // namespace
-
 Entrada classifica(const QString& texto)
 {
     if (!br::ehNumero(texto)) return Entrada::Descricao;
     // A label's fields are fixed positions: only thirteen plain digits make one.
-    if (texto.size() == 13 && texto.startsWith(u'2') && soDigitos(texto)) return Entrada::Etiqueta;
+    if (texto.size() == 13 && texto.startsWith(u'2') && br::soDigitos(texto)) return Entrada::Etiqueta;
     return Entrada::Codigo;
 }
 

@@ -10,6 +10,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <cstring>
 #include <cstdint>
 #include <limits>
 #include <string>
@@ -30,9 +31,10 @@ namespace {
 // (or Valor) empty keeps it empty. A group's first row is the lowest NumVenda, then row order
 // (the row id in its low 32 bits), and gives its code, description and kind. Codes group without
 // regard to case, as the text columns compare (sem_caixa on any code that is not all digits);
-// the kinds as written are matched as bytes, any other text by the column's own rule.
-// Rows holding what this system never writes (text in a number column, a number in a text one)
-// are worked by PorLinha, SQL's own rules for each column.
+// the kinds as written are matched as bytes, any other text by the column's own rule. Valor and
+// PC are read by the one reader of stored money (text such as "12,50" included; what is no
+// number adds nothing). The other columns of rows holding what this system never writes (text
+// in a number column, a number in a text one) are worked by PorLinha, SQL's own rules for each.
 const char* const Linhas =
     "SELECT rowid, NumVenda, Tipo, Codigo, Produto, Quantid, Valor, PC FROM main.MovProd %1"
     " WHERE DT_BASE >= ?1 AND DT_BASE < ?2";
@@ -43,11 +45,9 @@ const char* const PorLinha =
     "  WHEN Tipo = 'Saida' THEN 1 WHEN Tipo = 'Entrada' THEN 2 END,"
     " CASE WHEN Codigo GLOB '*[^0-9]*' THEN sem_caixa(Codigo) ELSE Codigo END,"
     " IFNULL(NumVenda, 0) * 4294967296 + rowid,"
-    " CAST(Quantid * 10000 + (CASE WHEN Quantid < 0 THEN -0.5 ELSE 0.5 END) AS INTEGER),"
-    " CAST(Valor * 10000 + (CASE WHEN Valor < 0 THEN -0.5 ELSE 0.5 END) AS INTEGER),"
-    " CAST(PC * 10000 + (CASE WHEN PC < 0 THEN -0.5 ELSE 0.5 END) AS INTEGER)"
+    " CAST(Quantid * 10000 + (CASE WHEN Quantid < 0 THEN -0.5 ELSE 0.5 END) AS INTEGER)"
     " FROM main.MovProd WHERE rowid = ?1";
-enum { pK, pChave, pOrdem, pQ4, pV4, pP4 };
+enum { pK, pChave, pOrdem, pQ4 };
 
 using i64 = std::int64_t;
 using Soma = __int128;   // a group's or kind's sum; checked against 64 bits at the end
@@ -97,7 +97,7 @@ i64 inteiro(double r)
 }
 
 // CAST(x * 10000 + (CASE WHEN x < 0 THEN -0.5 ELSE 0.5 END) AS INTEGER) of an integer or real
-// column, as SQLite works it; nothing for an empty one.
+// column (the quantity), as SQLite works it; nothing for an empty one.
 std::optional<i64> dezMil(sqlite3_stmt* st, int coluna)
 {
     const int tipo = sqlite3_column_type(st, coluna);
@@ -146,12 +146,13 @@ void chaveDe(std::string* chave, int k, int tipo, const unsigned char* p, int n)
     if (p) chave->append(reinterpret_cast<const char*>(p), size_t(n));
 }
 
-bool soDigitos(const unsigned char* p, int n)
+// What GLOB '*[^0-9]*' leaves alone: it reads the text up to its first NUL, and nothing before
+// that is no other character either.
+bool soDigitosAteONulo(const unsigned char* p, int n)
 {
-    // GLOB reads the text up to its first NUL.
-    for (int i = 0; i < n && p[i]; ++i)
-        if (p[i] < '0' || p[i] > '9') return false;
-    return true;
+    const char* t = reinterpret_cast<const char*>(p);
+    const std::string_view antes(t, strnlen(t, size_t(n)));
+    return antes.empty() || br::soDigitos(antes);
 }
 
 bool cabe(Soma s) { return s >= std::numeric_limits<i64>::min() && s <= std::numeric_limits<i64>::max(); }
@@ -244,13 +245,12 @@ bool le(sqlite3* h, const QString& plano, const QByteArray& de, const QByteArray
                            && !__builtin_mul_overflow(sqlite3_column_int64(st, cNumVenda), i64(4294967296), &ordem)
                            && !__builtin_add_overflow(ordem, id, &ordem)
                            && (tipoCodigo == SQLITE_NULL || tipoCodigo == SQLITE_TEXT)
-                           && numerica(sqlite3_column_type(st, cQuantid)) && numerica(sqlite3_column_type(st, cValor))
-                           && numerica(sqlite3_column_type(st, cPC));
-        std::optional<i64> q4, v4, p4;
+                           && numerica(sqlite3_column_type(st, cQuantid));
+        std::optional<i64> q4;
         if (comum) {
             const auto* p = sqlite3_column_text(st, cCodigo);
             const int n = sqlite3_column_bytes(st, cCodigo);
-            if (p && !soDigitos(p, n)) {
+            if (p && !soDigitosAteONulo(p, n)) {
                 semCaixa = banco::interno::semCaixa(reinterpret_cast<const char*>(p), n);
                 chaveDe(&chave, k, SQLITE_TEXT, reinterpret_cast<const unsigned char*>(semCaixa.constData()),
                         int(semCaixa.size()));
@@ -258,8 +258,6 @@ bool le(sqlite3* h, const QString& plano, const QByteArray& de, const QByteArray
                 chaveDe(&chave, k, tipoCodigo, p, n);
             }
             q4 = dezMil(st, cQuantid);
-            v4 = dezMil(st, cValor);
-            p4 = dezMil(st, cPC);
         } else {
             if (!pelaRegra(id)) return *erro = erroDe(h), false;
             sqlite3_stmt* l = porLinha.st;
@@ -271,8 +269,13 @@ bool le(sqlite3* h, const QString& plano, const QByteArray& de, const QByteArray
             chaveDe(&chave, k, tc, p, sqlite3_column_bytes(l, pChave));
             ordem = inteiroDe(l, pOrdem).value_or(0);
             q4 = inteiroDe(l, pQ4);
-            v4 = inteiroDe(l, pV4);
-            p4 = inteiroDe(l, pP4);
+        }
+        // Money in ten-thousandths; beyond its range the report cannot be summed.
+        std::optional<i64> v4, p4;
+        for (auto [coluna, m] : {std::pair{cValor, &v4}, std::pair{cPC, &p4}}) {
+            const dinheiro::Lido lido = banco::interno::moedaDaColuna(st, coluna);
+            if (lido.leitura == dinheiro::Leitura::ForaDaFaixa) return *erro = grandeDemais(), false;
+            if (lido.ok()) *m = lido.valor.raw();
         }
 
         // This row's value and cost to the cent.

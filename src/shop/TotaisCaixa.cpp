@@ -1,5 +1,6 @@
 #include "TotaisCaixa.h"
 
+#include "platform/Dinheiro.h"
 #include "platform/TextoBR.h"
 
 #include <QSqlDatabase>
@@ -7,7 +8,6 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 
-#include <cmath>
 
 namespace caixa {
 
@@ -89,29 +89,8 @@ QDate dataDe(const QVariant& v)
     return d.isValid() ? d : br::lerData(s);
 }
 
-std::optional<Currency> moedaOpcional(const QVariant& v)
-{
-    if (v.isNull()) return std::nullopt;
-    // Whole amounts come back from the engine as integers (a CURRENCY column keeps 8.0 as 8):
-    // exact as they are, without the decimal reading below.
-    if (v.typeId() == QMetaType::LongLong || v.typeId() == QMetaType::Int) {
-        const qint64 i = v.toLongLong();
-        if (i > -INT64_MAX / Currency::Escala && i < INT64_MAX / Currency::Escala) return Currency::fromRaw(i * Currency::Escala);
-    }
-    if (v.typeId() == QMetaType::Double) {
-        // Money is stored as its four-decimal value in a double: when the double sits on the
-        // four-decimal grid (no tie to decide) the nearest step is the value; the exact decimal
-        // reading of Currency is kept for anything else.
-        const double d = v.toDouble();
-        const double escalado = d * double(Currency::Escala);
-        const double passo = std::round(escalado);
-        if (std::abs(escalado - passo) < 1e-6 && std::abs(passo) < 9.0e15)
-            return Currency::fromRaw(int64_t(passo));
-    }
-    bool ok = false;
-    const Currency c = br::moedaDe(v, &ok);
-    return ok ? std::optional<Currency>(c) : std::nullopt;
-}
+// A value that does not read as money (none, no number, beyond the range) leaves its total alone.
+std::optional<Currency> moedaOpcional(const QVariant& v) { return dinheiro::de(v).opcional(); }
 
 // One forward pass over a bound SELECT; 'linha' takes each row.
 template <class F>

@@ -1,4 +1,5 @@
 #include "BarraDados.h"
+#include "TeclaEnter.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -17,6 +18,7 @@ BarraDados::BarraDados(Dados& dados, const QString& nome, const QString& legenda
         b->setObjectName(nome + QLatin1String(sufixo));
         b->setText(texto);
         b->setToolTip(dica);
+        enterPressiona(b);
         connect(b, &QToolButton::clicked, this, [this, passo] { move(passo); });
         return b;
     };

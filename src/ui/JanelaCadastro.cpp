@@ -30,7 +30,7 @@ JanelaCadastro::~JanelaCadastro()
 
 QPushButton* JanelaCadastro::botao(const QString& nome, const QString& texto, QWidget* pai, const QString& dica)
 {
-    return botaoCadastro(enter_, nome, texto, pai, dica);
+    return botaoCadastro(nome, texto, pai, dica);
 }
 
 QHBoxLayout* JanelaCadastro::fileira(const QList<QPushButton*>& botoes)

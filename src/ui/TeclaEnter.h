@@ -1,18 +1,24 @@
 #pragma once
-// Enter in the register windows: in a box it is consumed and handed to the box's action
-// (usually "move to the next control"); on a button it presses the button.
+// Enter in the windows: in a box it is consumed and handed to the box's action (usually "move
+// to the next control"); on a focused button it presses the button, in every window.
 #include <QHash>
 #include <QObject>
 #include <functional>
 
+class QAbstractButton;
+class QKeyEvent;
 class QPushButton;
 class QWidget;
 
 namespace ui {
 
+// Enter or the keypad's Enter, with no other modifier.
+bool ehEnter(const QKeyEvent* k);
+
 class TeclaEnter : public QObject {
 public:
     explicit TeclaEnter(QObject* dono) : QObject(dono) {}
+    // Installed after the button's own press (enterPressiona), so it takes the button's Enter over.
     void quando(QWidget* w, std::function<void()> acao);
 protected:
     bool eventFilter(QObject* o, QEvent* e) override;
@@ -20,9 +26,11 @@ private:
     QHash<QObject*, std::function<void()>> acoes_;
 };
 
-// A button of the register windows: never a dialog default, so Enter in a box cannot press
-// it; Enter on the button itself presses it, as on the system's buttons.
-QPushButton* botaoCadastro(TeclaEnter* enter, const QString& nome, const QString& texto, QWidget* pai,
-                           const QString& dica = QString());
+// Enter on the focused button presses it, as Space does. A push button is never a dialog
+// default either, so Enter in a box cannot press it: every button of the program takes this.
+void enterPressiona(QAbstractButton* b);
+
+// A button of the windows, named as the system names it, under enterPressiona.
+QPushButton* botaoCadastro(const QString& nome, const QString& texto, QWidget* pai, const QString& dica = QString());
 
 }

@@ -154,6 +154,30 @@ TEST_P(Cadastros, EnterSegueAOrdemDasCaixasMenosNasObservacoes)
     EXPECT_TRUE(linhas().isEmpty());
 }
 
+TEST_P(Cadastros, EnterETabSeguemAsCaixasNaOrdemEmQueEstaoNaTela)
+{
+    // Read as a page: each box Enter reaches lies to the right on the same line, or lower down.
+    QDialog* w = abre();
+    w->show();
+    QApplication::setActiveWindow(w);
+    clica(w, "Incluir");
+    const QStringList ordem = QStringList{"nome"} + GetParam().ordemEnter;
+    for (int tecla : {int(Qt::Key_Return), int(Qt::Key_Tab)}) {
+        caixa(w, "nome")->setFocus();
+        for (int i = 0; i + 1 < ordem.size(); ++i) {
+            QWidget* antes = caixa(w, qPrintable(ordem[i]));
+            teste::tecla(tecla);
+            QWidget* depois = QApplication::focusWidget();
+            ASSERT_EQ(depois->objectName(), ordem[i + 1]) << ordem[i].toStdString() << " " << tecla;
+            const QPoint a = antes->mapTo(w, QPoint(0, 0));
+            const QPoint d = depois->mapTo(w, QPoint(0, 0));
+            const bool mesmaLinha = qAbs(a.y() - d.y()) < antes->height() / 2;
+            EXPECT_TRUE(mesmaLinha ? d.x() > a.x() : d.y() > a.y())
+                << ordem[i].toStdString() << " -> " << ordem[i + 1].toStdString();
+        }
+    }
+}
+
 TEST_P(Cadastros, EntrarNumaCaixaSelecionaOTexto)
 {
     QDialog* w = abre();

@@ -193,6 +193,31 @@ TEST_F(CadastroProdutos, IncluirComMargemEnterESalvar)
     EXPECT_EQ(apoio_produtos::atual(&w), "ARROZ TIPO 1");
 }
 
+TEST_F(CadastroProdutos, ProdutoPesadoCadastradoSoPeloTeclado)
+{
+    // Every key goes where the keyboard sends it: to the focus, the unit's combo box included.
+    catalogo::FrmCadProd w;
+    w.show();
+    QApplication::setActiveWindow(&w);
+    clica(&w, "Incluir");
+    const struct { const char* digitado; const char* depois; } passos[] = {
+        {"200", "Validade"}, {"", "descricao"}, {"queijo minas", "custo"}, {"20,00", "margem"},
+        {"50", "venda"},     {"", "icms"},      {"", "minimo"},            {"1", "UnidMed"},
+        {"KG", "maximo"},    {"50", "Salvar"},
+    };
+    for (const auto& p : passos) {
+        teste::teclasNoFoco(QString::fromUtf8(p.digitado));
+        teste::tecla(Qt::Key_Return);
+        ASSERT_EQ(QApplication::focusWidget()->objectName().toStdString(), p.depois) << "Enter after " << p.digitado;
+    }
+    EXPECT_EQ(caixa(&w, "venda")->text(), "30,00");
+    teste::tecla(Qt::Key_Return);
+    EXPECT_FALSE(editando(&w));
+    EXPECT_EQ(QApplication::focusWidget()->objectName().toStdString(), "GridProd") << "not a read-only date box";
+    EXPECT_EQ(linhas("Codigo, Produto, CM, MARGEM, PV, EM, EMax, UnidMedida"),
+              QStringList{"200 | QUEIJO MINAS | 20 | 50 | 30 | 1 | 50 | KG"});
+}
+
 TEST_F(CadastroProdutos, RegraDaMargemSoSemPreco)
 {
     catalogo::FrmCadProd w;

@@ -190,6 +190,23 @@ TEST(TextoBR, ZerosNosDigitos)
         EXPECT_EQ(br::zeros(QString::fromUtf8(c.texto), c.largura), QString::fromUtf8(c.esperado)) << c.texto;
 }
 
+TEST(TextoBR, SoDigitosNoTextoENosBytes)
+{
+    const struct {
+        const char* texto;
+        bool digitos;
+    } casos[] = {
+        {"0", true}, {"2789012345678", true}, {"000123", true}, {"", false}, {" 12", false}, {"12 ", false},
+        {"-1", false}, {"+1", false}, {"1,5", false}, {"1.5", false}, {"12a", false}, {"١٢", false}, {"１２", false},
+    };
+    for (const auto& c : casos) {
+        EXPECT_EQ(br::soDigitos(QString::fromUtf8(c.texto)), c.digitos) << c.texto;
+        EXPECT_EQ(br::soDigitos(std::string_view(c.texto)), c.digitos) << c.texto;
+    }
+    // Bytes are taken as they are, a NUL included.
+    EXPECT_FALSE(br::soDigitos(std::string_view("12\0" "3", 4)));
+}
+
 TEST(TextoBR, RecortesContamCaracteres)
 {
     const QString s = QStringLiteral("ÁÉÍÓÚçãõ");

@@ -5,7 +5,6 @@
 #include "platform/Caminhos.h"
 #include "platform/SaidaImpressora.h"
 #include "reports/ImprimirTexto.h"
-#include "shell/FrmConfigura.h"
 
 #include <QDir>
 #include <QFile>
@@ -165,12 +164,10 @@ struct Imprimir : ::testing::Test {
     teste::Instalacao inst;
     void SetUp() override
     {
-        configura::descarrega();
         inst.sql(inst.bancoPrincipal(),
                  "UPDATE Usuario SET RazSocial = 'MERCADINHO TESTE', Tel = '5555-1234', Endereco = 'RUA DAS FLORES, 10', "
                  "bairro = 'CENTRO', estado = 'SP', CNPJ = '12.345.678/0001-90'");
     }
-    void TearDown() override { configura::descarrega(); }
     void destino(const QString& local, const QString& total = "8")
     {
         inst.sql(inst.bancoLocal(), "UPDATE ParamLocal SET LOCALCUPOM = ?, TamanhoFonte = '9,5', TotEspacoCupom = ?",

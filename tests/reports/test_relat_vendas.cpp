@@ -5,7 +5,6 @@
 #include "support/Janelas.h"
 #include "support/SaidaGravada.h"
 #include "reports/FrmRelatVendas.h"
-#include "shell/FrmConfigura.h"
 
 #include <QAction>
 #include <QHeaderView>
@@ -80,7 +79,6 @@ struct RelatVendas : ::testing::Test {
     teste::SaidaGravada saida;
     void SetUp() override
     {
-        configura::descarrega();
         inst.sql(inst.bancoPrincipal(),
                  "UPDATE Usuario SET RazSocial = 'MERCADINHO TESTE', Tel = '5555-1234', Endereco = 'RUA DAS FLORES, 10', "
                  "bairro = 'CENTRO', estado = 'SP', CNPJ = '12.345.678/0001-90'");
@@ -96,7 +94,6 @@ struct RelatVendas : ::testing::Test {
         inst.sql(inst.bancoPrincipal(), "INSERT INTO RelVendas (Codigo, Produto, Qde, Valor, Tipo) VALUES"
                                         " ('000099', 'DE OUTRA ESTACAO', 1, 1, 'Saida')");
     }
-    void TearDown() override { configura::descarrega(); }
     void linha(const char* cod, const char* prod, double qde, double valor, const char* tipo)
     {
         // Named with its schema: the older shared table would be found first otherwise.

@@ -70,8 +70,9 @@ std::function<void(QWidget*)> age(const char* grade, Acao a, Visto* v)
     });
 }
 
-TEST_F(Seletores, ProdutoEscolhidoVaiParaACaixaDePesquisa)
+TEST_F(Seletores, ProdutoEscolhidoVoltaAQuemPediu)
 {
+    frmVendas::defineTxtPesquisa("antes");
     teste::insere(inst, teste::Produto{"789", "ARROZ TIPO 1", 5.5, 3.0, 12});
     teste::insere(inst, teste::Produto{"123", "arroz integral", 7.0, 4.0, 3});
     teste::insere(inst, teste::Produto{"55", "FEIJAO", 8.0, 5.0, 1});
@@ -91,7 +92,7 @@ TEST_F(Seletores, ProdutoEscolhidoVaiParaACaixaDePesquisa)
     EXPECT_EQ(v.linhaAtual, 0);
     ASSERT_TRUE(r.has_value());
     EXPECT_EQ(*r, "789");
-    EXPECT_EQ(frmVendas::txtPesquisa(), "789");
+    EXPECT_EQ(frmVendas::txtPesquisa(), "antes") << "the sales screen's box is its own";
 }
 
 TEST_F(Seletores, ProdutoSemEscolhaDeixaACaixaComoEstava)

@@ -12,7 +12,6 @@
 #include "fiscal/FiscalComum.h"
 #include "platform/Relogio.h"
 #include "sales/CupomFiscal.h"
-#include "shell/FrmConfigura.h"
 
 #include <gtest/gtest.h>
 

@@ -2,6 +2,7 @@
 // bill, the client of a delivery sale, the comment, and the worked example of the closing.
 #include "apoio_vendas.h"
 #include "support/VendaEmDinheiro.h"
+#include "catalogue/Catalogo.h"
 #include "shop/Fechamento.h"
 #include "shell/Janelas.h"
 
@@ -183,6 +184,44 @@ TEST_F(Vendas, F12ECtrlRAbremAsJanelasRegistradas)
     EXPECT_FALSE(reimprimir->isEnabled());
     tecla(Qt::Key_R, Qt::ControlModifier);
     EXPECT_EQ(g_abertas, 11);
+}
+
+TEST_F(Vendas, SeletorQueRespondeAOutraJanelaDeixaAPesquisaComoEstava)
+{
+    // F12, the product register, its stock entries: each picks a product through the picker
+    // while the sales screen waits below with what the cashier had begun to type.
+    catalogo::registra();
+    abre();
+    teste::digita(tela.get(), "txtPesquisa", "FEI");
+    teste::Mensagens msgs;
+    msgs.esperaEntrada("Digite o Codigo do Produto..:", "ARROZ");
+    teste::Modais modais;
+    auto escolhe = [](QWidget* picker) {
+        auto* grade = teste::filho<QTableView>(picker, "DBGrid1");
+        ASSERT_TRUE(teste::aguarda([grade] { return grade->hasFocus(); }));
+        QTest::keyClick(grade, Qt::Key_Return);
+    };
+    modais.quando("frmConsultaDescr", teste::eFecha(escolhe));
+    modais.quando("frmEntrada", teste::eFecha([](QWidget* w) {
+        teste::digita(w, "txtPesquisa", "arroz");
+        QTest::keyClick(teste::filho<QLineEdit>(w, "txtPesquisa"), Qt::Key_Return);
+        EXPECT_TRUE(teste::filho<QWidget>(w, "Frame2")->isVisible()) << "the picked product's entry panel";
+        w->close();
+    }));
+    modais.quando("frmCadProd", teste::eFecha([](QWidget* w) {
+        teste::clica(w, "Localizar");
+        teste::clica(w, "entradaemgrupo");
+        teste::clica(w, "sair");
+    }));
+    tecla(Qt::Key_F12);
+    EXPECT_EQ(modais.abertas(), (QStringList{"frmCadProd", "frmConsultaDescr", "frmEntrada", "frmConsultaDescr"}));
+    EXPECT_EQ(pesquisa()->text(), QString("FEI"));
+    EXPECT_TRUE(linhasLista().isEmpty());
+    shell::registraAbridor("frmCadProd", nullptr);
+    shell::registraAbridor("frmEntrada", nullptr);
+    shell::registraAbridor("frmMovProd", nullptr);
+    shell::registraAbridor("frmCadClientes", nullptr);
+    shell::registraAbridor("frmCadFornecedor", nullptr);
 }
 
 } // namespace

@@ -4,7 +4,7 @@
 #include "support/Diario.h"
 #include "sales/FrmAdaPreco.h"
 #include "pickers/Pesquisa.h"
-#include "shell/FrmConfigura.h"
+#include "data/CursoresConfig.h"
 #include "shell/Janelas.h"
 
 #include <QMenu>

@@ -1,4 +1,6 @@
-// ZIP backups of the main database: names, contents, the daily run and reported failures.
+// The backup window: the folder and the name the user picks, the question before replacing,
+// the daily run at the login and the failures it tells (the engine: tests/data/test_backup.cpp).
+#include "support/Dados.h"
 #include "support/Harness.h"
 #include "apoio_config.h"
 #include "shell/FrmUsuario.h"
@@ -18,23 +20,16 @@
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
-#include <QSqlDatabase>
-#include <QSqlQuery>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
-#include <QDirIterator>
-#include <QElapsedTimer>
-#include <QThread>
-#include <csignal>
-#include <sys/resource.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
 
+using teste::conteudo;
 using teste::valor;
 
 const QDateTime Quando(QDate(2026, 12, 17), QTime(9, 45, 12));
@@ -62,16 +57,11 @@ struct Backup : ::testing::Test {
         QString erro;
         ASSERT_TRUE(zipar::verifica(arquivo, &nomes, &erro)) << erro.toStdString();
         ASSERT_EQ(nomes, QStringList{"Base de dados.mdb"});
-        bool ok = false;
-        const QByteArray bytes = zipar::extrai(arquivo, "Base de dados.mdb", &ok);
-        ASSERT_TRUE(ok);
         QTemporaryDir d;
-        QFile f(d.filePath("copia.mdb"));
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(bytes);
-        f.close();
-        EXPECT_EQ(valor(f.fileName(), "SELECT Produto FROM CadProdutos WHERE Codigo = '000777'").toString(), "FEIJAO 1KG");
-        EXPECT_EQ(valor(f.fileName(), "SELECT COUNT(*) FROM CadSenhas").toInt(),
+        const QString copia = teste::bancoDoZip(arquivo, "Base de dados.mdb", d.path());
+        ASSERT_FALSE(copia.isEmpty());
+        EXPECT_EQ(valor(copia, "SELECT Produto FROM CadProdutos WHERE Codigo = '000777'").toString(), "FEIJAO 1KG");
+        EXPECT_EQ(valor(copia, "SELECT COUNT(*) FROM CadSenhas").toInt(),
                   valor(inst.bancoPrincipal(), "SELECT COUNT(*) FROM CadSenhas").toInt());
         const QString unzip = QStandardPaths::findExecutable("unzip");
         if (!unzip.isEmpty()) {
@@ -92,36 +82,6 @@ QPushButton* gravar(QWidget* w) { return c<QPushButton>(w, "cmdCompactar"); }
 QPushButton* sair(QWidget* w) { return c<QPushButton>(w, "Sair"); }
 
 } // namespace
-
-TEST(BackupNomes, ManualEAutomatico)
-{
-    struct Caso { QDateTime t; const char* manual; const char* automatico; };
-    const Caso casos[] = {
-        {QDateTime(QDate(2026, 12, 17), QTime(9, 45, 59)), "BK171226-0945.zip", "C:\\TalvoBKP\\BK Dia 17-12-26 Hora 09-45.zip"},
-        {QDateTime(QDate(2027, 2, 1), QTime(0, 5)), "BK010227-0005.zip", "C:\\TalvoBKP\\BK Dia 01-02-27 Hora 00-05.zip"},
-        {QDateTime(QDate(2030, 10, 9), QTime(23, 59)), "BK091030-2359.zip", "C:\\TalvoBKP\\BK Dia 09-10-30 Hora 23-59.zip"},
-    };
-    for (const Caso& c : casos) {
-        EXPECT_EQ(backup::nomeManual(c.t), c.manual);
-        EXPECT_EQ(backup::caminhoAutomatico(c.t), c.automatico);
-    }
-}
-
-TEST(BackupStatus, LinhasDeProgresso)
-{
-    EXPECT_EQ(backup::CampoStatusZip("a|b|c", "|", 2), "b");
-    EXPECT_EQ(backup::CampoStatusZip("a|b|c", "|", 4), "");
-    const std::pair<const char*, const char*> casos[] = {
-        {"x|12|x|C:\\DADOS\\BASE.MDB|x|x|45", "Zipando C:\\DADOS\\BASE.MDB -> 45%"},
-        {"x|99|x|A.MDB|x|x|10", "-=Desconhecido=- A.MDB -> 10%"},
-        {"x|13|x|A.MDB", "Zipado A.MDB -> 0%"},
-        {"x|255|x|A.MDB|x|x|99.6", "Abortando A.MDB -> 100%"},
-        {"x|22xyz|x|A.MDB|x|x|abc", "Erro A.MDB -> 0%"},
-    };
-    for (const auto& [linha, texto] : casos) EXPECT_EQ(backup::textoProgresso(linha), QString::fromUtf8(texto)) << linha;
-    EXPECT_EQ(backup::NomeAcaoZip(11), "Comentário");
-    EXPECT_EQ(backup::NomeAcaoZip(0), "-=Desconhecido=-");
-}
 
 TEST_F(Backup, ManualNaPastaEscolhida)
 {
@@ -184,44 +144,6 @@ TEST_F(Backup, TrocarODriveAbreONaLista)
     });
     shell::abreCompactador();
     EXPECT_EQ(modais.abertas(), QStringList{"frmCompactador"});
-}
-
-TEST_F(Backup, CopiaLevaOQueOutraEstacaoGravouENaoOPendente)
-{
-    // Another workstation has a committed row still in its write-ahead log (not yet in the file
-    // itself) and is in the middle of another write when the backup runs.
-    const QString outra = "outra_estacao";
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", outra);
-        db.setDatabaseName(inst.bancoPrincipal());
-        ASSERT_TRUE(db.open());
-        QSqlQuery q(db);
-        ASSERT_TRUE(q.exec("PRAGMA journal_mode=WAL"));
-        ASSERT_TRUE(q.exec("PRAGMA wal_autocheckpoint=0"));
-        ASSERT_TRUE(q.exec("INSERT INTO CadProdutos (Codigo, Produto) VALUES ('000999', 'GRAVADO NO LOG')"));
-        ASSERT_TRUE(q.exec("BEGIN IMMEDIATE"));
-        ASSERT_TRUE(q.exec("INSERT INTO CadProdutos (Codigo, Produto) VALUES ('000888', 'NAO GRAVADO')"));
-
-        const QString arquivo = destino.filePath("meio.zip");
-        QString erro;
-        ASSERT_TRUE(backup::geraBackup(arquivo, g::CaminhoBanco, {}, &erro)) << erro.toStdString();
-        ASSERT_TRUE(q.exec("ROLLBACK"));
-        q.finish();
-        db.close();
-
-        bool ok = false;
-        const QByteArray bytes = zipar::extrai(arquivo, "Base de dados.mdb", &ok);
-        ASSERT_TRUE(ok);
-        QFile f(destino.filePath("meio.mdb"));
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(bytes);
-        f.close();
-        EXPECT_EQ(valor(f.fileName(), "SELECT COUNT(*) FROM CadProdutos WHERE Codigo = '000888'").toInt(), 0);
-        EXPECT_EQ(valor(f.fileName(), "SELECT Produto FROM CadProdutos WHERE Codigo = '000999'").toString(), "GRAVADO NO LOG");
-        EXPECT_EQ(valor(f.fileName(), "SELECT Produto FROM CadProdutos WHERE Codigo = '000777'").toString(), "FEIJAO 1KG");
-        EXPECT_EQ(valor(f.fileName(), "PRAGMA integrity_check").toString(), "ok");
-    }
-    QSqlDatabase::removeDatabase(outra);
 }
 
 TEST_F(Backup, FalhaAvisadaEJanelaContinuaAberta)
@@ -345,15 +267,10 @@ TEST_F(Backup, FalhaDoAutomaticoAvisadaComODiaJaMarcado)
 }
 
 // ---------------------------------------------------------------------------------------------
-// What a backup may replace, the folder it starts in, the modes it gives, a failed date write.
+// ---------------------------------------------------------------------------------------------
+// What the window refuses to replace, the question before replacing one of ours, a failed date write.
 
 namespace {
-
-QByteArray conteudo(const QString& arquivo)
-{
-    QFile f(arquivo);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 // Types 'nome' into the window's name box and presses "Gravar"; the window is left open or closed
 // as the backup leaves it, and closed here when it stays open.
@@ -427,17 +344,6 @@ TEST_F(Backup, NuncaSubstituiArquivoQueNaoEBackup)
     EXPECT_EQ(conteudo(caminhos::local("C:\\Talvo-Plus\\ConfBase.ini")), conf);
     EXPECT_EQ(conteudo(inst.raiz() + "/talvo.ini"), ajustes);
     EXPECT_TRUE(QFileInfo(p + "/banco.zip").isSymLink());
-
-    // Called directly, on the files themselves.
-    for (const QString& alvo : {inst.bancoPrincipal(), inst.bancoLocal(), inst.raiz() + "/talvo.ini",
-                                caminhos::local("C:\\Talvo-Plus\\ConfBase.ini")}) {
-        QString erro;
-        EXPECT_FALSE(backup::geraBackup(alvo, g::CaminhoBanco, {}, &erro)) << alvo.toStdString();
-        EXPECT_FALSE(erro.isEmpty());
-    }
-    EXPECT_EQ(conteudo(inst.bancoPrincipal()), principal);
-    EXPECT_EQ(conteudo(inst.bancoLocal()), local);
-    EXPECT_EQ(conteudo(inst.raiz() + "/talvo.ini"), ajustes);
 }
 
 TEST_F(Backup, NomeDoBancoGanhaZipEOBancoFica)
@@ -491,23 +397,6 @@ TEST_F(Backup, SubstituirUmBackupPerguntaAntes)
     }
 }
 
-TEST_F(Backup, ArquivoTemOsModosDoBanco)
-{
-    for (const QFile::Permissions modos : {QFile::ReadOwner | QFile::WriteOwner,
-                                           QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup,
-                                           QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther}) {
-        ASSERT_TRUE(QFile::setPermissions(inst.bancoPrincipal(), modos));
-        const QString arquivo = destino.filePath(QString("modos%1.zip").arg(int(modos)));
-        QString erro;
-        ASSERT_TRUE(backup::geraBackup(arquivo, g::CaminhoBanco, {}, &erro)) << erro.toStdString();
-        // QFile's owner bits also carry the "user" ones on Unix: compare the stat modes.
-        struct stat a, b;
-        ASSERT_EQ(::stat(QFile::encodeName(arquivo).constData(), &a), 0);
-        ASSERT_EQ(::stat(QFile::encodeName(inst.bancoPrincipal()).constData(), &b), 0);
-        EXPECT_EQ(a.st_mode & 07777, b.st_mode & 07777) << int(modos);
-    }
-}
-
 TEST_F(Backup, DataNaoGravadaAvisadaEUmBackupSo)
 {
     inst.sql(inst.bancoPrincipal(), "UPDATE Usuario SET Data = NULL");
@@ -522,140 +411,3 @@ TEST_F(Backup, DataNaoGravadaAvisadaEUmBackupSo)
     confereConteudo(pastaAutomatica() + "/BK Dia 17-12-26 Hora 09-45.zip");
 }
 
-TEST(BackupCaminhos, NotacaoDoSistema)
-{
-    teste::Instalacao inst;
-    const QString c = caminhos::local("C:\\");
-    const std::pair<QString, QString> casos[] = {
-        {c, "C:\\"},
-        {caminhos::local("C:\\Talvo-Plus"), "C:\\Talvo-Plus"},
-        {caminhos::local("C:\\Talvo-Plus\\Base de dados.mdb"), "C:\\Talvo-Plus\\Base de dados.mdb"},
-        {c + "/Nova Pasta/sub", "C:\\Nova Pasta\\sub"},
-        {"/usr/share", "/usr/share"},
-    };
-    for (const auto& [lx, win] : casos) EXPECT_EQ(caminhos::windows(lx), win) << lx.toStdString();
-}
-
-// ---------------------------------------------------------------------------------------------
-// Backups cut short: a real process killed at many points, or stopped by a file-size limit.
-
-namespace {
-
-QString programaBackup() { return QStringLiteral(TALVO_BIN_DIR) + "/talvo-teste-backup"; }
-
-bool ehBancoSqlite(const QString& arquivo)
-{
-    QFile f(arquivo);
-    return f.open(QIODevice::ReadOnly) && f.read(16) == QByteArray("SQLite format 3", 16);
-}
-
-// Every file under 'pasta', recursively.
-QStringList arquivos(const QString& pasta)
-{
-    QStringList r;
-    QDirIterator it(pasta, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
-    while (it.hasNext()) r << it.next();
-    return r;
-}
-
-struct BackupInterrompido : ::testing::Test {
-    teste::Instalacao inst;
-    QTemporaryDir temp;   // the children's TMPDIR
-    QString pasta;        // where the archive goes
-    QString arquivo;
-    void SetUp() override
-    {
-        pasta = caminhos::local("C:\\Copias");
-        ASSERT_TRUE(QDir().mkpath(pasta));
-        arquivo = pasta + "/diario.zip";
-        // A database large enough to be caught mid-way, little of it compressible.
-        inst.sql(inst.bancoPrincipal(), "CREATE TABLE Lastro (x BLOB)");
-        for (int i = 0; i < 12; ++i) inst.sql(inst.bancoPrincipal(), "INSERT INTO Lastro VALUES (randomblob(1000000))");
-    }
-    void prepara(QProcess& p) const
-    {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("TMPDIR", temp.path());
-        env.insert("TALVO_ROOT", inst.raiz());
-        p.setProcessEnvironment(env);
-        p.setProgram(programaBackup());
-        p.setArguments({inst.raiz(), arquivo});
-    }
-    // The rules after any stop: no copy of the database but under the snapshot's own name, no
-    // archive under its final name unless whole.
-    void confereRestos(const QString& quando) const
-    {
-        SCOPED_TRACE(quando.toStdString());
-        EXPECT_EQ(arquivos(temp.path()), QStringList{}) << "nothing in the temporary folder";
-        for (const QString& f : arquivos(inst.raiz())) {
-            if (f == inst.bancoPrincipal() || f == inst.bancoLocal()) continue;
-            if (ehBancoSqlite(f)) {
-                EXPECT_EQ(QFileInfo(f).fileName(), backup::NomeInstantaneo) << f.toStdString();
-            }
-        }
-        if (QFile::exists(arquivo)) {
-            EXPECT_TRUE(zipar::verifica(arquivo)) << "only a whole archive under its name";
-        }
-    }
-};
-
-} // namespace
-
-TEST_F(BackupInterrompido, MortoEmQualquerPontoNaoDeixaCopias)
-{
-    QElapsedTimer relogio;
-    {
-        QProcess p;
-        prepara(p);
-        relogio.start();
-        p.start();
-        ASSERT_TRUE(p.waitForFinished(60000));
-        ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
-    }
-    const qint64 duracao = relogio.elapsed();
-    ASSERT_TRUE(QFile::remove(arquivo));
-    bool viuResto = false;
-    const int pontos = 16;
-    for (int i = 0; i < pontos; ++i) {
-        const int espera = int(duracao * i / pontos);
-        QProcess p;
-        prepara(p);
-        p.start();
-        ASSERT_TRUE(p.waitForStarted());
-        QThread::msleep(espera);
-        ::kill(pid_t(p.processId()), SIGKILL);
-        ASSERT_TRUE(p.waitForFinished(10000));
-        confereRestos(QString("morto após %1 ms").arg(espera));
-        const QStringList restos = QDir(pasta).entryList({"~Talvo-Backup*"}, QDir::Files | QDir::Hidden);
-        viuResto = viuResto || !restos.isEmpty();
-
-        // The next backup in that folder removes what was left.
-        QString erro;
-        ASSERT_TRUE(backup::geraBackup(arquivo, g::CaminhoBanco, {}, &erro)) << erro.toStdString();
-        EXPECT_EQ(QDir(pasta).entryList(QDir::Files | QDir::Hidden), QStringList{"diario.zip"});
-        ASSERT_TRUE(QFile::remove(arquivo));
-    }
-    EXPECT_TRUE(viuResto) << "no kill landed while the backup was working: the test proved nothing";
-}
-
-TEST_F(BackupInterrompido, LimiteDeTamanhoAvisadoSemMorrer)
-{
-    for (const rlim_t limite : {rlim_t(64 * 1024), rlim_t(4 * 1024 * 1024)}) {
-        SCOPED_TRACE(limite);
-        QProcess p;
-        prepara(p);
-        p.setChildProcessModifier([limite] {
-            const rlimit r{limite, limite};
-            ::setrlimit(RLIMIT_FSIZE, &r);
-        });
-        p.start();
-        ASSERT_TRUE(p.waitForFinished(60000));
-        EXPECT_EQ(p.exitStatus(), QProcess::NormalExit) << "the limit never kills the program";
-        EXPECT_EQ(p.exitCode(), 3);
-        const QString erro = QString::fromUtf8(p.readAllStandardError());
-        EXPECT_TRUE(erro.contains("Não foi possível")) << erro.toStdString();
-        EXPECT_FALSE(QFile::exists(arquivo));
-        EXPECT_EQ(QDir(pasta).entryList(QDir::Files | QDir::Hidden), QStringList{}) << "a failed backup leaves no work file";
-        confereRestos("limite");
-    }
-}

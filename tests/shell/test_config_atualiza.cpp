@@ -1,4 +1,5 @@
 // The in-place upgrade of an older local database and product table.
+#include "support/Dados.h"
 #include "support/Harness.h"
 #include "apoio_config.h"
 #include "data/Banco.h"
@@ -29,18 +30,7 @@ Retrato retrato(const QString& banco, const QString& tabela)
 void tabelasAntigas(teste::Instalacao& inst)
 {
     configura::descarrega();
-    // The tables as an older installation has them.
-    banco::fechaTodos();
-    inst.sql(inst.bancoLocal(), "DROP TABLE ParamLocal");
-    inst.sql(inst.bancoLocal(),
-             "CREATE TABLE ParamLocal (LOCALCUPOM TEXT, NomeFiscal TEXT, Fiscal TEXT, GavetaDin TEXT, LogoMarca TEXT)");
-    inst.sql(inst.bancoLocal(), "INSERT INTO ParamLocal VALUES ('LPT1', 'BEMATECH', 'SIM', 'SIM', '')");
-    inst.sql(inst.bancoPrincipal(), "DROP TABLE CadProdutos");
-    inst.sql(inst.bancoPrincipal(),
-             "CREATE TABLE CadProdutos (Codigo TEXT, Produto TEXT, CM CURRENCY, MARGEM REAL, PV CURRENCY, "
-             "ICMS TEXT, EM REAL, QE REAL, validade DATE, dtUltVenda DATE, dtAltPreco DATE)");
-    inst.sql(inst.bancoPrincipal(),
-             "INSERT INTO CadProdutos VALUES ('000123', 'ARROZ 5KG', 10.5, 30, 13.65, 'FF', 2, 40, NULL, NULL, NULL)");
+    teste::tabelasAntigas(inst);
 }
 
 struct Atualiza : ::testing::Test {

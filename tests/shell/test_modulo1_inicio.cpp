@@ -1,8 +1,11 @@
 #include "support/Harness.h"
+#include "support/Dados.h"
 #include "support/OutraEstacao.h"
+#include "shell/FrmConfigura.h"
 #include "shell/Module1.h"
 #include "data/Criptografia.h"
 #include "data/Cursor.h"
+#include "data/ErroTexto.h"
 #include "data/Globais.h"
 #include "data/Instalacao.h"
 #include "platform/Caminhos.h"
@@ -395,6 +398,56 @@ TEST(MainBancoInutilizavel, TransacaoDeixadaPelaMetadeNaoImpedeOInicio)
         if (w->objectName() == "frmLogin" && w->isVisible()) login = w;
     EXPECT_NE(login, nullptr);
     delete login;
+    soltaChaveCifra();
+}
+
+// Older files are brought up to date before the login, so its first read of the settings
+// finds them whole; nothing is said.
+TEST(MainBancoInutilizavel, ArquivosAntigosAtualizadosAntesDoLogin)
+{
+    teste::Instalacao inst;
+    configura::descarrega();
+    teste::tabelasAntigas(inst);
+    inst.sql(inst.bancoPrincipal(), "DROP INDEX IF EXISTS MovCaixa_CodCli");
+    inst.sql(inst.bancoPrincipal(), "ALTER TABLE MovCaixa DROP COLUMN CodCli");
+    g::ModeloFiscal.clear();
+    teste::Mensagens nenhuma;
+    EXPECT_EQ(modulo1::Main(), 0);
+    EXPECT_TRUE(configura::carregado()) << "the login's load met no older record";
+    EXPECT_EQ(g::ModeloFiscal, "BEMATECH");
+    EXPECT_TRUE(teste::colunas(inst.bancoLocal(), "ParamLocal").contains("TamanhoFonte"));
+    EXPECT_TRUE(teste::colunas(inst.bancoPrincipal(), "CadProdutos").contains("UnidMedida"));
+    EXPECT_TRUE(teste::colunas(inst.bancoPrincipal(), "MovCaixa").contains("CodCli"));
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == "frmLogin") delete w;
+    configura::descarrega();
+    soltaChaveCifra();
+}
+
+// What the start-up could not upgrade (a full disk) is logged there and told once, by the
+// settings' load.
+TEST(MainBancoInutilizavel, AtualizacaoImpossivelRegistradaEDitaUmaVez)
+{
+    teste::Instalacao inst;
+    configura::descarrega();
+    teste::tabelasAntigas(inst);
+    const QString falha = QString::fromUtf8("Não foi possível atualizar a estrutura da tabela ParamLocal (colunas "
+                                            "UtilizarBalanca, Porta, Velocidade, DataBits, StopBits, TamanhoFonte, "
+                                            "TotEspacoCupom, LocalGaveta).");
+    {
+        teste::DiscoCheio cheio;   // the local file's upgrade cannot be written
+        teste::Mensagens m;
+        m.espera(falha + QString::fromUtf8("\nNão foi possível atualizar a estrutura da tabela CadProdutos (colunas "
+                                            "UnidMedida, EMax, Balanca)."));
+        EXPECT_EQ(modulo1::Main(), 0);
+        EXPECT_EQ(m.mostradas().size(), 1u);
+    }
+    QFile log(erros::arquivoLog());
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(QString::fromUtf8(log.readAll()).contains(falha));
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == "frmLogin") delete w;
+    configura::descarrega();
     soltaChaveCifra();
 }
 

@@ -154,6 +154,39 @@ TEST_F(Relatorio, AcentosCamposVaziosETextoEmCamposDeNumeroSomamComoOBancoLe)
     EXPECT_EQ(br::formata00(r.totais.custoEntrada), "4,50");
 }
 
+TEST_F(Relatorio, DinheiroGuardadoComoTextoSomaComoOCursorLe)
+{
+    // Older imports left money as text: read as every other reader of money reads it; what is
+    // no number adds nothing, and a value at a decimal half goes away from zero.
+    inst.sql(inst.bancoPrincipal(), "INSERT INTO MovProd (NumVenda, DT_BASE, Produto, Codigo, Quantid, Valor, PC, Tipo, TP_VENDA)"
+                                    " VALUES (1, '2026-03-15', 'VIRGULA', '000070', 1, '12,50', '0,50', 'Saida', 'A Vista'),"
+                                    " (2, '2026-03-15', 'VIRGULA', '000070', 2, '1.234,56', '0,25', 'Saida', 'A Vista'),"
+                                    " (3, '2026-03-15', 'LETRAS', '000071', 1, 'abc', 'x', 'Saida', 'A Vista'),"
+                                    " (4, '2026-03-15', 'PONTO', '000072', 4, '2.50', 1.00495, 'Saida', 'A Vista')");
+    const periodo::Resultado r = periodo::monta(Marco);
+    ASSERT_TRUE(r.ok) << r.erro.descricao.toStdString();
+    EXPECT_EQ(relVendas(), (QStringList{"000070 | VIRGULA | 3.0000 | 1247.06 | Saida", "000071 | LETRAS | 1.0000 | 0.00 | Saida",
+                                        "000072 | PONTO | 4.0000 | 2.50 | Saida"}));
+    EXPECT_EQ(teste::linhasTexto(inst.bancoLocal(), "SELECT typeof(Valor) FROM RelVendas WHERE Codigo = '000071'"),
+              QStringList{"null"});
+    // Cost 1 x 0,50 + 2 x 0,25 + 4 x 1,0050 (1,00495 to four decimals, then to the cent).
+    EXPECT_EQ(br::formata00(r.totais.custo), "5,02");
+    EXPECT_EQ(br::formata00(r.totais.venda), "1249,56");
+}
+
+TEST_F(Relatorio, DinheiroForaDaFaixaNaoDeixaSomarORelatorio)
+{
+    mes();
+    ASSERT_TRUE(periodo::monta(Marco).ok);
+    const QStringList antes = relVendas();
+    inst.sql(inst.bancoPrincipal(), "INSERT INTO MovProd (NumVenda, DT_BASE, Produto, Codigo, Quantid, Valor, PC, Tipo, TP_VENDA)"
+                                    " VALUES (9, '2026-03-15', 'ENORME', '000080', 1, 1e300, 1, 'Saida', 'A Vista')");
+    const periodo::Resultado r = periodo::monta(Marco);
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.erro.numero, ErroConversao);
+    EXPECT_EQ(relVendas(), antes);
+}
+
 TEST_F(Relatorio, VendaDeNumeroFracionarioNaoSaiDoRelatorio)
 {
     // A sale number an older import left fractional still is a sale of the period.

@@ -4,7 +4,11 @@
 
 #include "data/Banco.h"
 #include "platform/Relogio.h"
+#include "platform/Zip.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -67,6 +71,24 @@ QStringList colunas(const QString& caminhoLinux, const QString& tabela)
     return linhasTexto(caminhoLinux, QStringLiteral("SELECT name FROM pragma_table_info(?) ORDER BY cid"), {tabela});
 }
 
+QByteArray conteudo(const QString& arquivo)
+{
+    QFile f(arquivo);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+QString bancoDoZip(const QString& arquivoZip, const QString& entrada, const QString& pasta)
+{
+    bool ok = false;
+    const QByteArray bytes = zipar::extrai(arquivoZip, entrada, &ok);
+    QFile f(QDir(pasta).filePath(QFileInfo(arquivoZip).completeBaseName() + QStringLiteral("-extraido.mdb")));
+    if (!ok || !f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(bytes) != bytes.size()) {
+        ADD_FAILURE() << "sem o banco " << entrada.toStdString() << " em " << arquivoZip.toStdString();
+        return {};
+    }
+    return f.fileName();
+}
+
 // ---- fixtures ----
 
 void insere(const Instalacao& inst, const Produto& p)
@@ -89,6 +111,21 @@ void vendaAberta(const Instalacao& inst, const std::vector<ItemVenda>& itens)
         inst.sql(inst.bancoLocal(), "INSERT INTO venda (Codigo, Produto, qde, pv, Valor, desconto, ICMS) VALUES (?, ?, ?, ?, ?, ?, ?)",
                  {i.codigo, i.produto, i.qde, i.pv, valor, i.desconto, i.icms});
     }
+}
+
+void tabelasAntigas(const Instalacao& inst)
+{
+    banco::fechaTodos();
+    inst.sql(inst.bancoLocal(), "DROP TABLE ParamLocal");
+    inst.sql(inst.bancoLocal(),
+             "CREATE TABLE ParamLocal (LOCALCUPOM TEXT, NomeFiscal TEXT, Fiscal TEXT, GavetaDin TEXT, LogoMarca TEXT)");
+    inst.sql(inst.bancoLocal(), "INSERT INTO ParamLocal VALUES ('LPT1', 'BEMATECH', 'SIM', 'SIM', '')");
+    inst.sql(inst.bancoPrincipal(), "DROP TABLE CadProdutos");
+    inst.sql(inst.bancoPrincipal(),
+             "CREATE TABLE CadProdutos (Codigo TEXT, Produto TEXT, CM CURRENCY, MARGEM REAL, PV CURRENCY, "
+             "ICMS TEXT, EM REAL, QE REAL, validade DATE, dtUltVenda DATE, dtAltPreco DATE)");
+    inst.sql(inst.bancoPrincipal(),
+             "INSERT INTO CadProdutos VALUES ('000123', 'ARROZ 5KG', 10.5, 30, 13.65, 'FF', 2, 40, NULL, NULL, NULL)");
 }
 
 // ---- the disk that fills up ----

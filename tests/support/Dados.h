@@ -1,6 +1,7 @@
 #pragma once
 // Database rows for tests: reading any query apart from the program's connections, the
 // usual records (products, clients, the open sale), and a disk that fills up on demand.
+#include <QByteArray>
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
@@ -20,6 +21,12 @@ QStringList linhasTexto(const QString& caminhoLinux, const QString& sql, const Q
 QVariant valor(const QString& caminhoLinux, const QString& sql, const QVariantList& valores = {});
 // The column names of a table, in order (empty when there is no such table).
 QStringList colunas(const QString& caminhoLinux, const QString& tabela);
+
+// The bytes of a file (empty when it cannot be read): a file left untouched reads the same.
+QByteArray conteudo(const QString& arquivo);
+// The database an archive holds under 'entrada', written out into 'pasta' to be queried; its
+// path, or "" (the test failed) when the entry cannot be read.
+QString bancoDoZip(const QString& arquivoZip, const QString& entrada, const QString& pasta);
 
 // A product of CadProdutos (main database); money as the caller wants it stored.
 struct Produto {
@@ -54,6 +61,10 @@ struct ItemVenda {
     QString icms = QStringLiteral("FF");
 };
 void vendaAberta(const Instalacao& inst, const std::vector<ItemVenda>& itens);
+
+// ParamLocal and CadProdutos as an older installation has them, one row each, without the
+// columns the upgrade adds (the program's connections are closed first).
+void tabelasAntigas(const Instalacao& inst);
 
 // From the Nth write on (1 = the next), every write to a database file fails as on a full
 // disk (SQLITE_FULL), until the object goes away. Works through the watching VFS of

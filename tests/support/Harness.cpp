@@ -31,7 +31,8 @@ void garanteAplicacao()
 {
     instalaVfsDeTeste();   // before any connection: the full-disk tests watch them all
     if (QCoreApplication::instance()) return;
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    // A test program may bring a screen of its own ("offscreen:configfile=..."): kept.
+    if (!qgetenv("QT_QPA_PLATFORM").startsWith("offscreen:")) qputenv("QT_QPA_PLATFORM", "offscreen");
     static int argc = 1;
     static char nome[] = "talvo-teste";
     static char* argv[] = {nome, nullptr};

@@ -29,6 +29,22 @@ void teclas(QWidget* w, const QString& texto)
     }
 }
 
+namespace {
+QWidget* foco()
+{
+    QWidget* w = QApplication::focusWidget();
+    if (!w) throw std::runtime_error("nenhum controle tem o foco");
+    return w;
+}
+} // namespace
+
+void tecla(int k, Qt::KeyboardModifiers m) { QTest::keyClick(foco(), Qt::Key(k), m); }
+
+void teclasNoFoco(const QString& texto)
+{
+    for (QChar ch : texto) teclas(foco(), QString(ch));
+}
+
 void digita(QWidget* janela, const QString& nome, const QString& texto)
 {
     auto* caixa = filho<QLineEdit>(janela, nome);

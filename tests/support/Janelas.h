@@ -2,6 +2,7 @@
 // What window tests do over and over, done as a user does it: typing into a box, clicking a
 // button, choosing a menu item, reading a grid, answering a modal window that must be closed.
 #include <QString>
+#include <Qt>
 #include <QStringList>
 #include <functional>
 
@@ -15,6 +16,11 @@ namespace teste {
 
 // Types 'texto' into 'w' as a keyboard does, accented letters included (QTest::keyClicks takes ASCII only).
 void teclas(QWidget* w, const QString& texto);
+// A key as the keyboard gives it: to whatever holds the focus (an editable combo box gets it
+// itself, not its line edit), so what the program sends on from there is what a user meets.
+void tecla(int k, Qt::KeyboardModifiers m = Qt::NoModifier);
+// 'texto' typed at the focus, key by key; the focus may move between the keys.
+void teclasNoFoco(const QString& texto);
 // Clears the box named 'nome' inside 'janela' and types 'texto' into it, key by key.
 void digita(QWidget* janela, const QString& nome, const QString& texto);
 // Replaces the text of an editable combo by typing.

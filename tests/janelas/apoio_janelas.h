@@ -1,0 +1,145 @@
+#pragma once
+// The program's windows as a user reaches them: an administrator in the maximised main window,
+// each window opened through its menu item (and, for the windows other windows open, through
+// those), answered modally where it shows. The program runs on a 1366x768 screen
+// (test_janelas_tela.cpp).
+#include "support/Dados.h"
+#include "support/Harness.h"
+#include "support/Janelas.h"
+#include "accounts/Contas.h"
+#include "cash/Caixa.h"
+#include "catalogue/Catalogo.h"
+#include "data/CursoresCompartilhados.h"
+#include "data/Globais.h"
+#include "reports/Relatorios.h"
+#include "sales/Vendas.h"
+#include "shell/Janelas.h"
+#include "shell/FrmLogin.h"
+#include "shell/MdiPrincipal.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QTest>
+#include <functional>
+#include <gtest/gtest.h>
+#include <vector>
+
+namespace apoio_janelas {
+
+// What a window on the way does to open the next one.
+struct Passo {
+    const char* janela;
+    std::function<void(QWidget*)> abreAProxima;
+};
+
+struct Janela {
+    const char* nome;                         // objectName of the window looked at
+    const char* menu;                         // the main window's item where the way starts
+    std::vector<Passo> caminho;               // the windows on the way, in order
+    std::function<void(QWidget*)> maior = {}; // into its largest mode (none: as it opens)
+    const char* tipoUsuario = "ADMINISTRADOR";
+};
+
+inline void clica(QWidget* w, const char* nome) { teste::clica(w, nome); }
+// Types into a box of the window and presses Enter there, as the cashier does.
+inline void digitaEEnter(QWidget* w, const char* caixa, const char* texto)
+{
+    auto* c = teste::filho<QLineEdit>(w, caixa);
+    c->setFocus();
+    QTest::keyClicks(c, texto);
+    QTest::keyClick(c, Qt::Key_Return);
+}
+
+// Every window the program opens, with the way to it.
+inline std::vector<Janela> todas()
+{
+    auto incluir = [](QWidget* w) { clica(w, "Incluir"); };
+    return {
+        {"frmCadProd", "mnuCadProd", {}, incluir},
+        {"frmSenhaTemp", "mnuCadProd", {}, {}, "OPERADOR"},
+        {"frmConsultaDescr", "mnuCadProd", {{"frmCadProd", [](QWidget* w) { clica(w, "Localizar"); }}}},
+        {"frmOpCaixa", "mnuOpCaixa", {}, incluir},
+        {"frmCadSenhas", "mnuCadSenha", {}, incluir},
+        {"frmCadClientes", "mnuCadCli", {}, incluir},
+        {"frmConsultaCli", "mnuCadCli", {{"frmCadClientes", [](QWidget* w) { clica(w, "Localizar"); }}}},
+        {"frmCadFornecedor", "mnuCadFor", {}, incluir},
+        {"frmUsuario", "mnuCadLoja", {}, [](QWidget* w) { clica(w, "editar"); }},
+        {"frmConfigura", "mnuConfig"},
+        {"frmTemas", "mnuTemas"},
+        {"frmMovCaixa", "mnuMovCaixa", {}, [](QWidget* w) { clica(w, "Fechar"); }},
+        {"frmTotCaixa", "mnuMovCaixa", {{"frmMovCaixa", [](QWidget* w) {
+                                             clica(w, "Fechar");
+                                             clica(w, "TotOk");
+                                         }}}},
+        {"frmMovProd", "mnuMovProd", {}, [](QWidget* w) { clica(w, "Relatorio"); }},
+        {"frmRelatVendas", "mnuMovProd", {{"frmMovProd", [](QWidget* w) {
+                                               clica(w, "Relatorio");
+                                               clica(w, "RelOk");
+                                           }}}},
+        {"frmEntrada", "mnuLancEstoque", {}, [](QWidget* w) { digitaEEnter(w, "txtPesquisa", "1"); }},
+        {"frmImpFiscal", "mnuFiscal"},
+        {"frmCompactador", "mnuBackup"},
+        {"frmLimpeza", "mnuLimpeza"},
+        {"frmVendas", "mnuvendas"},
+        {"frmAdaPreco", "mnuvendas", {{"frmVendas", [](QWidget* w) { digitaEEnter(w, "txtPesquisa", "2"); }}}},
+        {"frmSobre", "mnuSobre"},
+    };
+}
+
+struct Janelas : ::testing::Test {
+    teste::Instalacao inst;
+    teste::SemEncerrar semEncerrar;
+    shell::MdiPrincipal* principal = nullptr;
+
+    void SetUp() override
+    {
+        g::UsuarioLogado = "CHEFE";
+        g::OperadorCaixa = "01 OPERADOR.: CAIXA UM";
+        teste::insere(inst, teste::Produto{"1", "ARROZ", 5.0});
+        teste::insere(inst, teste::Produto{"2", "PAO FRANCES", 0.0});   // its price is asked at the sale
+        catalogo::registra();
+        caixa::registra();
+        vendas::registra();
+        contas::registra();
+        relatorios::registra();
+        principal = shell::MdiPrincipal::carrega();
+        principal->showMaximized();
+        principal->atualizaDisponiveis();
+        QApplication::setActiveWindow(principal);
+    }
+    void TearDown() override
+    {
+        shell::MdiPrincipal::descarrega();
+        for (const char* j : {"frmCadProd", "frmCadClientes", "frmCadFornecedor", "frmEntrada", "frmMovProd",
+                              "frmMovCaixa", "frmLimpeza"})
+            shell::registraAbridor(j, nullptr);
+        shell::abreVendas = nullptr;
+        compartilhados::liberaTodos();
+    }
+
+    // Opens the window by its way, runs olha on it and closes everything again. The windows
+    // may speak on their way (a printer missing, say): their boxes are answered by default.
+    void abre(const Janela& j, const std::function<void(QWidget*)>& olha)
+    {
+        g::TipoUsuario = j.tipoUsuario;
+        teste::Mensagens msgs;
+        msgs.tolerarInesperadas();
+        teste::Modais modais;
+        for (const Passo& p : j.caminho)
+            modais.quando(p.janela, [p](QWidget* w) {
+                p.abreAProxima(w);
+                w->hide();
+            });
+        modais.quando(j.nome, [&](QWidget* w) {
+            if (j.maior) j.maior(w);
+            QApplication::processEvents();
+            olha(w);
+            w->hide();
+        });
+        ASSERT_TRUE(teste::escolheMenu(principal, j.menu)) << j.nome;
+        EXPECT_TRUE(modais.abertas().contains(j.nome)) << j.nome << " não abriu: "
+                                                       << modais.abertas().join(", ").toStdString();
+    }
+};
+
+} // namespace apoio_janelas
