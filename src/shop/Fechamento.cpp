@@ -36,22 +36,14 @@ QString novaIdentidade()
     return QString::fromLatin1(QByteArray(reinterpret_cast<const char*>(b), sizeof b).toHex());
 }
 
-// Older files lack the identity's tables: created where missing, with their indexes (inside
-// the caller's transaction, so a failure leaves nothing).
-bool criaTabela(const QString& banco, const QString& nome, Erro* erro)
-{
-    const esquema::Tabela* t = esquema::tabela(nome);
-    if (!banco::executa(banco, esquema::sqlCria(*t), {}, erro)) return false;
-    for (const esquema::Indice& i : esquema::indices())
-        if (i.tabela == nome && !banco::executa(banco, esquema::sqlIndice(i), {}, erro)) return false;
-    return true;
-}
-
-// A write on one of the identity's tables (and no other), creating it first when it is missing.
+// A write on one of the identity's tables (and no other), which an older file lacks until then:
+// created where missing, inside the caller's transaction (a failure leaves nothing).
 bool gravaNa(const QString& banco, const QString& tabela, const QString& sql, const QVariantList& valores, Erro* erro)
 {
     if (banco::executa(banco, sql, valores, erro)) return true;
-    return erro->numero == ErroTabelaInexistente && criaTabela(banco, tabela, erro) && banco::executa(banco, sql, valores, erro);
+    if (erro->numero != ErroTabelaInexistente) return false;
+    esquema::criaTabela(tabela, banco);   // when it could not, the statement says why
+    return banco::executa(banco, sql, valores, erro);
 }
 
 // The rows of a query; a missing table reads as no rows (nothing was ever stored there).
