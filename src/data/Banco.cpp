@@ -15,6 +15,7 @@
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QTime>
 #include <QUrl>
 
@@ -551,6 +552,35 @@ bool executa(const QString& caminho, const QString& sql, const QVariantList& val
     if (!interno::conecta(caminho, &c, erro)) return false;
     QSqlDatabase db = QSqlDatabase::database(c.nome, false);
     return executa(db, c.esquema == QLatin1String("local") ? paraEsquemaLocal(sql) : sql, valores, erro);
+}
+
+bool linhas(const QString& caminho, const QString& sql, const QVariantList& valores, std::vector<QVariantList>* linhas, Erro* erro)
+{
+    interno::Conexao c;
+    if (!interno::conecta(caminho, &c, erro)) return false;
+    QSqlQuery q(QSqlDatabase::database(c.nome, false));
+    q.setForwardOnly(true);
+    bool ok = q.prepare(sql);
+    if (ok) {
+        for (const QVariant& v : valores) q.addBindValue(paraBanco(v));
+        ok = q.exec();
+    }
+    if (!ok) {
+        if (erro) *erro = traduz(q.lastError());
+        return false;
+    }
+    const int n = q.record().count();
+    while (q.next()) {
+        QVariantList l;
+        for (int i = 0; i < n; ++i) l << q.value(i);
+        linhas->push_back(l);
+    }
+    // A read that fails half-way (a lock past the wait, a damaged page) is no short result.
+    if (q.lastError().isValid()) {
+        if (erro) *erro = traduz(q.lastError());
+        return false;
+    }
+    return true;
 }
 
 QVariant valor(const QString& caminho, const QString& sql, const QVariantList& valores, Erro* erro)

@@ -4,6 +4,7 @@
 #include <QStringList>
 #include <QVariant>
 #include <QVariantList>
+#include <vector>
 
 // Error numbers the windows act on, as the old engine numbered them.
 class QSqlDatabase;
@@ -53,6 +54,9 @@ bool abre(const QString& caminho, QSqlDatabase* db, Erro* erro = nullptr);
 // On the attached local file a CREATE names schema "local" by itself; other names resolve there.
 bool executa(const QString& caminho, const QString& sql, const QVariantList& valores = {}, Erro* erro = nullptr);
 bool executa(QSqlDatabase& db, const QString& sql, const QVariantList& valores = {}, Erro* erro = nullptr);
+// Every row of a query with bound values, appended to 'linhas'; false with the error mapped.
+bool linhas(const QString& caminho, const QString& sql, const QVariantList& valores, std::vector<QVariantList>* linhas,
+            Erro* erro = nullptr);
 // The first column of the first row (a null QVariant when there is none or it failed).
 QVariant valor(const QString& caminho, const QString& sql, const QVariantList& valores = {}, Erro* erro = nullptr);
 // The column names of a table of that file, in order (empty when it or the file is missing);

@@ -10,7 +10,6 @@
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QSqlRecord>
 
 namespace vendas {
 
@@ -46,31 +45,18 @@ bool gravaNa(const QString& banco, const QString& tabela, const QString& sql, co
     return banco::executa(banco, sql, valores, erro);
 }
 
-// The rows of a query; a missing table reads as no rows (nothing was ever stored there).
+// The first row of a query; a missing table reads as no row (nothing was ever stored there).
 bool le(const QString& banco, const QString& sql, const QVariantList& valores, QVariantList* linha, Erro* erro)
 {
     linha->clear();
-    QSqlDatabase db;
-    if (!banco::abre(banco, &db, erro)) return false;
-    QSqlQuery q(db);
-    q.setForwardOnly(true);
-    bool ok = q.prepare(sql);
-    if (ok) {
-        for (const QVariant& v : valores) q.addBindValue(banco::paraBanco(v));
-        ok = q.exec();
-    }
-    if (!ok) {
-        const Erro e = banco::traduz(q.lastError());
+    std::vector<QVariantList> l;
+    Erro e;
+    if (!banco::linhas(banco, sql, valores, &l, &e)) {
         if (e.numero == ErroTabelaInexistente) return true;
         *erro = e;
         return false;
     }
-    if (q.next())
-        for (int i = 0; i < q.record().count(); ++i) *linha << q.value(i);
-    if (q.lastError().isValid()) {
-        *erro = banco::traduz(q.lastError());
-        return false;
-    }
+    if (!l.empty()) *linha = l.front();
     return true;
 }
 
