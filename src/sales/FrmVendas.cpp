@@ -15,7 +15,6 @@
 #include "data/CursoresConfig.h"
 #include "data/ErroTexto.h"
 #include "data/Globais.h"
-#include "data/Transacao.h"
 #include "platform/Balanca.h"
 #include "platform/Encerrar.h"
 #include "platform/Mensagens.h"
@@ -35,11 +34,10 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenuBar>
+#include <QPainter>
 #include <QPushButton>
 #include <QScreen>
-#include <QSqlDatabase>
-#include <QSqlError>
-#include <QSqlQuery>
+#include <QStyle>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -59,15 +57,19 @@ const char* const Ajuda = "F2-Altera a Quantididade | F7-Concluir Vendas  | F3 o
 
 QString u8(const char* s) { return QString::fromUtf8(s); }
 
-QLabel* rotulo(QWidget* pai, const char* nome, const QString& texto, int pontos, bool negrito = true)
+QLabel* estiliza(QLabel* l, const char* nome, int pontos, bool negrito)
 {
-    auto* l = new QLabel(texto, pai);
     l->setObjectName(QString::fromLatin1(nome));
     QFont f(QStringLiteral("Lucida Console"));
     f.setPointSizeF(pontos);
     f.setBold(negrito);
     l->setFont(f);
     return l;
+}
+
+QLabel* rotulo(QWidget* pai, const char* nome, const QString& texto, int pontos, bool negrito = true)
+{
+    return estiliza(new QLabel(texto, pai), nome, pontos, negrito);
 }
 
 // The screen's own colours, as it was drawn; palettes, not a style sheet, so the receipt list
@@ -110,6 +112,39 @@ private:
 
 void alturaFixa(QLabel* l, int linhas = 1, bool fixa = false) { new AlturaPelaFonte(l, linhas, fixa); }
 
+// A value box (price, quantity, line value, total): whatever it shows, it never widens the column
+// beside the receipt, and a value wider than the box is drawn in a smaller letter so that it
+// shows whole, cents included.
+class CaixaDeValor : public QLabel {
+public:
+    CaixaDeValor(const QString& texto, QWidget* pai) : QLabel(texto, pai)
+    {
+        setSizePolicy(QSizePolicy::Ignored, sizePolicy().verticalPolicy());
+    }
+
+protected:
+    void paintEvent(QPaintEvent* e) override
+    {
+        const QRect r = contentsRect().adjusted(margin(), margin(), -margin(), -margin());
+        if (text().isEmpty() || fontMetrics().horizontalAdvance(text()) <= r.width()) return QLabel::paintEvent(e);
+        QFont f = font();
+        const double pontos = f.pointSizeF() > 0 ? f.pointSizeF() : QFontInfo(f).pointSizeF();
+        for (double escala = double(r.width()) / fontMetrics().horizontalAdvance(text()); escala > 0.05; escala *= 0.95) {
+            f.setPointSizeF(pontos * escala);
+            if (QFontMetrics(f).horizontalAdvance(text()) <= r.width()) break;
+        }
+        QPainter p(this);
+        p.setFont(f);
+        style()->drawItemText(&p, r, QStyle::visualAlignment(layoutDirection(), alignment()), palette(), isEnabled(), text(),
+                              foregroundRole());
+    }
+};
+
+QLabel* caixaDeValor(QWidget* pai, const char* nome, const QString& texto = QString())
+{
+    return estiliza(new CaixaDeValor(texto, pai), nome, 24, true);
+}
+
 // Keys and clicks that arrive while the scale is read are dropped, not kept for later.
 class SemEntrada : public QObject {
 public:
@@ -130,34 +165,7 @@ public:
     }
 };
 
-QString aspas(const QString& nome) { return u'"' + QString(nome).replace(u'"', QLatin1String("\"\"")) + u'"'; }
-QString tabelaDe(const VendaAberta& v) { return aspas(banco::esquema(v.banco)) + u'.' + aspas(v.tabela); }
-
 QString textoErro(const Erro& e) { return e.descricao.isEmpty() ? QString::number(e.numero) : e.descricao; }
-
-// Appends an item to the open sale, committed on its own, and gives its row back from the same
-// statement.
-bool insereLinha(const VendaAberta& v, const cupom::Item& i, qint64* id, Erro* erro)
-{
-    QSqlDatabase db;
-    const QString tabela = tabelaDe(v);
-    if (!banco::abre(v.banco, &db, erro)) return false;
-    QSqlQuery q(db);
-    if (!q.prepare(QStringLiteral("INSERT INTO %1 (Codigo, Produto, qde, pv, pc, Valor, desconto, ICMS) VALUES (?, ?, ?, ?, ?, ?, 0, ?)")
-                       .arg(tabela))) {
-        *erro = banco::traduz(q.lastError());
-        return false;
-    }
-    for (const QVariant& x : {QVariant(i.codigo), QVariant(i.produto), QVariant(i.qde), QVariant::fromValue(i.pv),
-                              QVariant::fromValue(i.pc), QVariant::fromValue(i.valor), QVariant(i.icms)})
-        q.addBindValue(banco::paraBanco(x));
-    if (!q.exec()) {
-        *erro = banco::traduz(q.lastError());
-        return false;
-    }
-    *id = q.lastInsertId().toLongLong();
-    return true;
-}
 
 // The product cursor, when some window holds it, read again so its readers (the product
 // register, the stock entries) see the stock a sale lowered; the windows over it are told.
@@ -231,16 +239,16 @@ FrmVendas::FrmVendas(QWidget* pai) : QMainWindow(pai)
     alturaFixa(produto_, 2, true);
     coluna->addWidget(produto_);
     coluna->addWidget(rotulo(frame2, "Label3", u8("Preço Unitário"), 10));
-    preco_ = rotulo(frame2, "Preco", QString(), 24);
+    preco_ = caixaDeValor(frame2, "Preco");
     coluna->addWidget(preco_);
     coluna->addWidget(rotulo(frame2, "Label4", QStringLiteral("Quantidade"), 10));
-    lblQDE_ = rotulo(frame2, "lblQDE", QString(), 24);
+    lblQDE_ = caixaDeValor(frame2, "lblQDE");
     coluna->addWidget(lblQDE_);
     coluna->addWidget(rotulo(frame2, "Label5", QStringLiteral("Valor"), 10));
-    valor_ = rotulo(frame2, "Valor", QString(), 24);
+    valor_ = caixaDeValor(frame2, "Valor");
     coluna->addWidget(valor_);
     coluna->addWidget(rotulo(frame2, "Label6", QStringLiteral("Total das Compras"), 10));
-    total_ = rotulo(frame2, "Total", QStringLiteral("0"), 24);
+    total_ = caixaDeValor(frame2, "Total", QStringLiteral("0"));
     coluna->addWidget(total_);
     nomeVendedor_ = rotulo(frame2, "nomeVendedor", QString(), 12);
     coluna->addWidget(nomeVendedor_);
@@ -695,18 +703,26 @@ void FrmVendas::incluiItem(const ProdutoAchado& p, std::optional<double> qdeEtiq
         }
         qde = *peso;
     }
-    Currency pv = br::moedaDe(p.pv);
+    Currency preco = br::moedaDe(p.pv);
     if (semPreco) {
         qde = digitado.qde;
-        if (!digitado.cancelado) pv = digitado.preco;
+        if (!digitado.cancelado) preco = digitado.preco;
     }
-    qde = tresCasas(qde);
-    const Currency valor = valorDaLinha(pv, qde);
-
+    // A quantity the receipt cannot show (a bar code scanned into the quantity prompt) or a
+    // total money cannot hold is refused, and the next item takes its own quantity again.
+    const std::optional<Currency> total = totalDe(itensDe(linhas_));
+    const std::optional<cupom::Item> item = total ? itemDaVenda(p.codigo, p.produto, preco, p.cm, qde, p.icms, *total) : std::nullopt;
+    if (!item) {
+        qdeItem_ = QStringLiteral("1");
+        msgQde_->hide();
+        msg::MsgBox(u8("Quantidade muito grande para o cupom, Verifique!!!"), msg::Exclamation);
+        return;
+    }
     LinhaAberta nova;
-    nova.item = {p.codigo, p.produto, qde, pv, p.cm, valor, 0, p.icms};
+    nova.item = *item;
     Erro e;
-    if (!insereLinha(aberta(), nova.item, &nova.id, &e)) {
+    nova.id = incluiNaVenda(aberta(), nova.item, &e);
+    if (nova.id == 0) {
         msg::MsgBox(QStringLiteral("Não foi possível incluir o item, Verifique!!!\n") + textoErro(e), msg::Critical);
         return;
     }
@@ -717,7 +733,8 @@ void FrmVendas::incluiItem(const ProdutoAchado& p, std::optional<double> qdeEtiq
         for (const QString& l : cab) acrescentaLinha(l, 0);
     }
     // The line shows the stored row; a prompted quantity is written with two decimals.
-    acrescentaLinha(cupom::linhaItem(p.codigo, p.produto, pv, semPreco ? br::formata00(qde) : br::formata000(qde), valor), nova.id);
+    const cupom::Item& i = nova.item;
+    acrescentaLinha(cupom::linhaItem(i.codigo, i.produto, i.pv, semPreco ? br::formata00(i.qde) : br::formata000(i.qde), i.valor), nova.id);
     vaiAoFim();
     recalculaTotal(linhas_);
     qdeItem_ = QStringLiteral("1");
@@ -734,9 +751,8 @@ void FrmVendas::deletaItem()
     if (linha < 0 || linha >= idsLinhas_.size() || idsLinhas_[linha] == 0) return;
     const QList<QListWidgetItem*> marcadas = listagem_->selectedItems();
     if (marcadas.size() != 1 || listagem_->row(marcadas.first()) != linha) return;
-    const VendaAberta v = aberta();
     Erro e;
-    if (!banco::executa(v.banco, QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(tabelaDe(v)), {idsLinhas_[linha]}, &e)) {
+    if (!excluiDaVenda(aberta(), idsLinhas_[linha], &e)) {
         msg::MsgBox(QStringLiteral("Não foi possível excluir o item, Verifique!!!\n") + textoErro(e), msg::Critical);
         return;
     }
@@ -752,9 +768,8 @@ void FrmVendas::deletaItem()
 
 void FrmVendas::apagaVenda()
 {
-    const VendaAberta v = aberta();
     Erro e;
-    if (!banco::executa(v.banco, QStringLiteral("DELETE FROM %1").arg(tabelaDe(v)), {}, &e)) {
+    if (!esvaziaVenda(aberta(), &e)) {
         msg::MsgBox(QStringLiteral("Não foi possível abandonar a venda, Verifique!!!\n") + textoErro(e), msg::Critical);
         return;
     }
@@ -796,26 +811,8 @@ void FrmVendas::aplicaDesconto(bool emDinheiro)
         msg::MsgBox(u8("O Desconto deve ficar entre 0 e 100% do valor dos itens, Verifique!!!"), msg::Exclamation);
         return;
     }
-    const VendaAberta v = aberta();
     Erro e;
-    bool ok = false;
-    {
-        // Every row changes, or none does; a transaction of the open sale's own file.
-        banco::Transacao t(v.banco);
-        e = t.erro();
-        ok = t.ativa();
-        for (const LinhaAberta& l : linhas_) {
-            if (!ok) break;
-            if (!(l.item.pv > Currency())) continue;
-            ok = banco::executa(v.banco, QStringLiteral("UPDATE %1 SET desconto = ?, Valor = ? WHERE rowid = ?").arg(tabelaDe(v)),
-                                {*pct, QVariant::fromValue(valorComDesconto(l.item.pv, l.item.qde, *pct)), l.id}, &e);
-        }
-        if (ok && !t.confirma()) {
-            ok = false;
-            e = t.erro();
-        }
-    }
-    if (!ok) {
+    if (!descontaVenda(aberta(), *pct, &e)) {
         msg::MsgBox(QStringLiteral("Não foi possível aplicar o desconto, Verifique!!!\n") + textoErro(e), msg::Critical);
         return;
     }
@@ -945,6 +942,8 @@ bool FrmVendas::imprimeTexto(const cupom::Dados& d, QString* erro)
     if (p->usaGaveta()) (void)abreGaveta();
     const saida::Destino destino = saida::destinoDe(p->localCupom);
     if (destino == saida::Destino::Nenhum) return true;
+    // The receipt keeps its discount total for whoever reads it afterwards, as the plain sum.
+    g::TotalDesconto = br::numeroSimples(cupom::descontoTotal(d.itens));
     saida::ParametrosSaida ps;
     ps.localCupom = p->localCupom;
     ps.tamanhoFonte = p->tamanhoFonte;
@@ -1048,7 +1047,6 @@ void FrmVendas::encerraVenda()
         msg::MsgBox(QStringLiteral("Não foi possível imprimir o cupom da venda %1: %2\n"
                                    "A venda foi registrada; o cupom pode ser reimpresso.").arg(r.numero).arg(erro),
                     msg::Exclamation);
-    g::TotalDesconto = br::formata00(cupom::descontoTotal(r.itens));
 
     for (const QString& l : cupom::fechamentoTela(d)) acrescentaLinha(l, 0);
     listagem_->setCurrentRow(listagem_->count() - 1);
@@ -1073,20 +1071,10 @@ bool FrmVendas::buscaCliente()
     if (listagem_->count() == 0) return false;
     g::ClienteVenda = 0;
     const QString r = msg::InputBox(QStringLiteral("Digite o Telefone ou Nome Cliente.:"), QStringLiteral("Localizar Cliente"));
-    QString comeco = r;
-    if (br::ehNumero(r)) {
-        // A telephone: the name of the client it belongs to opens the picker on that client.
-        const QString telefone = br::zeros(r.trimmed(), 8);
-        const QVariant nome = banco::valor(g::CaminhoBanco, QStringLiteral("SELECT Nome FROM CadClientes WHERE Telefone = ? ORDER BY rowid"),
-                                           {telefone});
-        if (nome.isValid() && !nome.isNull()) {
-            comeco = nome.toString();
-        } else {
-            msg::MsgBox(u8("Cliente não Localizado"));
-            comeco.clear();
-        }
-    }
-    (void)consulta::cliente(comeco);   // sets g::ClienteVenda only for a client it found
+    // A telephone opens the picker on every client, standing on the one it belongs to; anything
+    // else on the clients whose name begins with it. Both set g::ClienteVenda only for a client found.
+    if (br::ehNumero(r)) (void)consulta::clienteDoTelefone(br::paraNumero(r));
+    else (void)consulta::cliente(r);
     if (g::ClienteVenda != 0) return true;
     if (msg::MsgBox(QStringLiteral("Deseja Acessar Cadastro de Clientes Para Realizar um Novo Cadastro "),
                     msg::YesNo | msg::Question | msg::DefaultButton2, u8("Cliente não Localizado")) == msg::Yes) {
@@ -1160,15 +1148,16 @@ void FrmVendas::mnuOrcamento()
     finalPagando_->setText(QStringLiteral("0"));
     finalTroco_->setText(QStringLiteral("0"));
     finalTipVenda_->setText(QStringLiteral("Cupom Orcamento"));
-    QVector<cupom::Item> itens;
-    for (const LinhaAberta& l : linhas_) itens.push_back(l.item);
-    cupom::Dados d = dadosCupom(itens);
+    cupom::Dados d = dadosCupom(itensDe(linhas_));
     // On the printer a quote is number 0; a port receipt carries the next number, as the
     // receipt of a sale would.
     const std::optional<configura::ParamLocal> p = configura::leParamLocal();
     d.numero = QStringLiteral("0");
-    if (p && saida::destinoDe(p->localCupom) == saida::Destino::Porta)
-        d.numero = banco::valor(g::CaminhoBanco, QStringLiteral("SELECT coalesce(max(NumVenda), 0) + 1 FROM MovCaixa")).toString();
+    if (p && saida::destinoDe(p->localCupom) == saida::Destino::Porta) {
+        Erro e;
+        const qint64 proximo = caixa::proximoNumero(&e);
+        d.numero = e ? QString() : QString::number(proximo);   // an unreadable journal leaves the number out
+    }
     QString erro;
     if (!imprimeTexto(d, &erro))
         msg::MsgBox(QStringLiteral("Não foi possível imprimir o orçamento: ") + erro, msg::Exclamation);

@@ -1,6 +1,7 @@
 #include "Vendas.h"
 #include "FrmVendas.h"
 #include "pickers/Pesquisa.h"
+#include "shop/Mesas.h"
 #include "data/Globais.h"
 #include "platform/Modal.h"
 #include "shell/Janelas.h"
@@ -42,7 +43,7 @@ void abreVendaAvulsa()
 void abreMesa(int numero)
 {
     Cursor& c = frmVendas::dtaCaixa().cursor();
-    const QString mesa = QStringLiteral("%1").arg(numero, 3, 10, QLatin1Char('0'));
+    const QString mesa = mesas::tabela(numero);
     c.DatabaseName = g::CaminhoBanco;
     c.RecordSource = mesa;
     c.Caption = QStringLiteral("Comanda da Mesa ") + mesa;

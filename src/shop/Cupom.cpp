@@ -23,22 +23,33 @@ QString tituloColunas(bool deDesconto)
                       : QStringLiteral("Codigo Descricao do Produto  Unit  Qtde    Valor");
 }
 
+// The item line's fields.
+constexpr int LarguraCodigo = 6, LarguraProduto = 19, LarguraPreco = 6, LarguraQde = 6, LarguraValor = 7;
+
 QString linhaItem(const QString& codigo, const QString& produto, Currency pv, const QString& qde, Currency valor)
 {
     const QString um = QStringLiteral(" ");
     return relatorios::Linha()
-        .fixo(br::padDireita(codigoDaLinha(codigo), 6))
+        .fixo(br::padDireita(codigoDaLinha(codigo), LarguraCodigo))
         .fixo(um)
-        .texto(produto, 19)
+        .texto(produto, LarguraProduto)
         .fixo(um)
-        .numero(br::formata00(pv), 6)
+        .numero(br::formata00(pv), LarguraPreco)
         .fixo(um)
-        .numero(qde, 6)
+        .numero(qde, LarguraQde)
         .fixo(um)
-        .numero(br::formata00(valor), 7);
+        .numero(br::formata00(valor), LarguraValor);
 }
 
 QString linhaItem(const Item& i) { return linhaItem(i.codigo, i.produto, i.pv, br::formata000(i.qde), i.valor); }
+
+bool linhaCabe(const Item& i)
+{
+    auto alem = [](const QString& numero, int largura) { return qMax(0, int(numero.size()) - largura); };
+    const int falta = alem(br::formata00(i.pv), LarguraPreco) + alem(br::formata000(i.qde), LarguraQde)
+                      + alem(br::formata00(i.valor), LarguraValor);
+    return falta < LarguraProduto;
+}
 
 QStringList cabecalhoTela(const relatorios::Loja& loja, const QDateTime& quando, bool deDesconto)
 {

@@ -60,6 +60,10 @@ QString tituloColunas(bool deDesconto);
 // (already formatted) and value.
 QString linhaItem(const QString& codigo, const QString& produto, Currency pv, const QString& qde, Currency valor);
 QString linhaItem(const Item& i);   // the quantity with three decimals
+// Whether the item's line keeps its 48 columns with at least the first letter of its description:
+// its price, quantity (three decimals) and value need less room beyond their fields than the
+// description's 19 columns.
+bool linhaCabe(const Item& i);
 
 // The ten header lines of the screen (store header, date and time, "Cupom de Vendas", heading).
 QStringList cabecalhoTela(const relatorios::Loja& loja, const QDateTime& quando, bool deDesconto);

@@ -18,14 +18,8 @@ namespace {
 const QString Registradas = QStringLiteral("VendasRegistradas");   // main database
 const QString Identidades = QStringLiteral("IdentidadeVenda");     // the walk-in sale's file
 
-QString aspas(const QString& nome) { return u'"' + QString(nome).replace(u'"', QLatin1String("\"\"")) + u'"'; }
-
-QString tabelaQualificada(const QString& banco, const QString& tabela)
-{
-    return aspas(banco::esquema(banco)) + u'.' + aspas(tabela);
-}
-
-QString tabelaQualificada(const VendaAberta& v) { return tabelaQualificada(v.banco, v.tabela); }
+// A table of that file as a statement names it, quoted as the open sale's own.
+QString tabelaQualificada(const QString& banco, const QString& tabela) { return tabelaDe({banco, tabela}); }
 
 // 128 random bits: no two open sales of any workstation share one.
 QString novaIdentidade()
@@ -130,7 +124,7 @@ bool esvazia(const VendaAberta& v, const QString& identidade, qint64 ultimaLinha
     QSqlDatabase db;
     if (!banco::abre(v.banco, &db, erro)) return false;
     QSqlQuery q(db);
-    q.prepare(QStringLiteral("DELETE FROM %1 WHERE rowid <= ?").arg(tabelaQualificada(v)));
+    q.prepare(QStringLiteral("DELETE FROM %1 WHERE rowid <= ?").arg(tabelaDe(v)));
     q.addBindValue(ultimaLinha);
     if (!q.exec()) {
         *erro = banco::traduz(q.lastError());
@@ -228,9 +222,7 @@ bool grava(const Venda& v, const QString& identidade, bool mesmoArquivo, QVector
     // A table's bill is in this same file: emptied by the same commit.
     if (mesmoArquivo)
         for (const LinhaAberta& l : *linhas)
-            if (!banco::executa(v.aberta.banco, QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(tabelaQualificada(v.aberta)),
-                                {l.id}, erro))
-                return false;
+            if (!excluiDaVenda(v.aberta, l.id, erro)) return false;
     *noCommit = true;
     if (!t.confirma()) {
         *erro = t.erro();
@@ -240,42 +232,6 @@ bool grava(const Venda& v, const QString& identidade, bool mesmoArquivo, QVector
 }
 
 } // namespace
-
-bool leVendaAberta(const VendaAberta& v, QVector<LinhaAberta>* linhas, Erro* erro)
-{
-    linhas->clear();
-    QSqlDatabase db;
-    Erro e;
-    if (!banco::abre(v.banco, &db, &e)) {
-        if (erro) *erro = e;
-        return false;
-    }
-    QSqlQuery q(db);
-    q.setForwardOnly(true);
-    if (!q.exec(QStringLiteral("SELECT rowid, Codigo, Produto, qde, pv, pc, Valor, desconto, ICMS FROM %1 ORDER BY rowid")
-                    .arg(tabelaQualificada(v)))) {
-        if (erro) *erro = banco::traduz(q.lastError());
-        return false;
-    }
-    while (q.next()) {
-        LinhaAberta l;
-        l.id = q.value(0).toLongLong();
-        l.item.codigo = q.value(1).toString();
-        l.item.produto = q.value(2).toString();
-        l.item.qde = br::numeroDe(q.value(3));
-        l.item.pv = br::moedaDe(q.value(4));
-        l.item.pc = br::moedaDe(q.value(5));
-        l.item.valor = br::moedaDe(q.value(6));
-        l.item.desconto = br::numeroDe(q.value(7));
-        l.item.icms = q.value(8).toString();
-        linhas->push_back(l);
-    }
-    if (q.lastError().isValid()) {
-        if (erro) *erro = banco::traduz(q.lastError());
-        return false;
-    }
-    return true;
-}
 
 Registro registraVenda(const Venda& v)
 {
@@ -311,7 +267,7 @@ Registro registraVenda(const Venda& v)
         r.numero = a.numero;
         r.erro = {};
     }
-    for (const LinhaAberta& l : linhas) r.itens.push_back(l.item);
+    r.itens = itensDe(linhas);
     r.ok = true;
     if (!mesmoArquivo) {
         int removidas = 0;

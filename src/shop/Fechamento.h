@@ -7,27 +7,13 @@
 // whether the open sale was recorded; one that was is emptied, never recorded again. The receipts
 // receive the number recorded here and never work it out again.
 #include "Cupom.h"
+#include "VendaAberta.h"
 #include "data/Banco.h"
 #include <QDateTime>
 #include <QString>
 #include <QVector>
 
 namespace vendas {
-
-// Where the open sale's rows are: the local "venda" or a table's item table ("007") of the
-// main database; given as the cursor's DatabaseName and table.
-struct VendaAberta {
-    QString banco;
-    QString tabela;
-};
-
-// The rows of the open sale in table order, with their row identities.
-struct LinhaAberta {
-    qint64 id = 0;
-    cupom::Item item;
-};
-// Reads them with bound statements; false with the error when they cannot be read.
-bool leVendaAberta(const VendaAberta& v, QVector<LinhaAberta>* linhas, Erro* erro = nullptr);
 
 // What the cashier decided, gathered before the transaction.
 struct Venda {

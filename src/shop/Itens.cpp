@@ -30,7 +30,37 @@ std::optional<double> quantidadeDaEtiqueta(const QString& etiqueta, int tipoBala
     return etiqueta.mid(7, 2).toInt() + etiqueta.mid(9, 3).toInt() / 1000.0;
 }
 
-Currency valorDaLinha(Currency pv, double qde) { return pv.vezes(tresCasas(qde)).arredondado(2); }
+Currency valorDaLinha(Currency pv, double qde, bool* ok)
+{
+    bool cabe = true;
+    const Currency v = pv.vezes(tresCasas(qde), &cabe);
+    if (ok) *ok = cabe;
+    return cabe ? v.arredondado(2) : v;
+}
+
+std::optional<cupom::Item> itemDaVenda(const QString& codigo, const QString& produto, Currency preco, Currency custo, double qde,
+                                       const QString& icms, Currency total)
+{
+    bool cabe = true;
+    cupom::Item i;
+    i.codigo = codigo;
+    i.produto = produto;
+    i.qde = tresCasas(qde);
+    i.pv = preco.arredondado(2);
+    i.pc = custo.arredondado(2);
+    i.valor = valorDaLinha(preco, i.qde, &cabe);
+    i.icms = icms;
+    if (!cabe || !std::isfinite(i.qde) || !total.mais(i.valor) || !cupom::linhaCabe(i)) return std::nullopt;
+    return i;
+}
+
+std::optional<Currency> totalDe(const QVector<cupom::Item>& itens)
+{
+    std::optional<Currency> t = Currency();
+    for (const cupom::Item& i : itens)
+        if (!(t = t->mais(i.valor))) break;
+    return t;
+}
 
 std::optional<double> percentualDesconto(bool emDinheiro, Currency digitado, Currency base)
 {

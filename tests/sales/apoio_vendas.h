@@ -117,6 +117,19 @@ struct Vendas : ::testing::Test {
         QWidget* f = QApplication::focusWidget();
         QTest::keyClick(f ? f : tela.get(), Qt::Key(k), m);
     }
+    // A function key whose input box is answered, as the cashier answers it.
+    void responde(int k, const QString& pergunta, const QString& resposta)
+    {
+        teste::Mensagens m;
+        m.esperaEntrada(pergunta, resposta);
+        tecla(k);
+    }
+    // Where the receipt list lies on the screen, once the screen has laid itself out.
+    QRect lugarDaLista()
+    {
+        QApplication::processEvents();
+        return QRect(lista()->mapTo(tela.get(), QPoint(0, 0)), lista()->size());
+    }
     QStringList venda(const QString& tabela = "venda")
     {
         const QString banco = tabela == "venda" ? inst.bancoLocal() : inst.bancoPrincipal();

@@ -77,17 +77,22 @@ TEST_F(Vendas, EntregaPeloTelefoneEClienteNaoEscolhido)
     entra("000042");
     teste::Modais modais;
     QStringList vistos;
-    modais.quando("frmConsultaCli", [&vistos](QWidget* w) {
-        vistos = teste::linhasDaGrade(teste::filho<QTableView>(w, "GridClientes"));
-        QTest::keyClick(teste::filho<QTableView>(w, "GridClientes"), Qt::Key_Return);
+    int atual = -1;
+    modais.quando("frmConsultaCli", [&vistos, &atual](QWidget* w) {
+        auto* grade = teste::filho<QTableView>(w, "GridClientes");
+        vistos = teste::linhasDaGrade(grade);
+        atual = grade->currentIndex().row();
+        QTest::keyClick(grade, Qt::Key_Return);
     });
     {
-        // Seven digits find the telephone stored with a zero in front.
+        // Seven digits find the telephone stored with a zero in front; the picker shows every
+        // client, standing on that one.
         teste::Mensagens m;
         m.esperaEntrada("Digite o Telefone ou Nome Cliente.:", "2345678");
         tecla(Qt::Key_F8);
     }
-    EXPECT_EQ(vistos, (QStringList{"00042 | MARIA DO CARMO | 02345678"}));
+    EXPECT_EQ(vistos, (QStringList{"00042 | MARIA DO CARMO | 02345678", "00043 | MARCOS | 9999-1111"}));
+    EXPECT_EQ(atual, 0);
     EXPECT_EQ(g::ClienteVenda, 42);
     EXPECT_TRUE(c<QGroupBox>("frameTipPag")->isVisible());
     tecla(Qt::Key_Escape);
@@ -105,6 +110,38 @@ TEST_F(Vendas, EntregaPeloTelefoneEClienteNaoEscolhido)
     EXPECT_EQ(vistos.size(), 2);
     EXPECT_EQ(g::ClienteVenda, 0);
     EXPECT_FALSE(c<QGroupBox>("frameTipPag")->isVisible());
+}
+
+// Two clients of one name: the telephone attaches the one it belongs to, never the other. The
+// answer is read as a number first ("2345678,0" is the telephone 02345678).
+TEST_F(Vendas, EntregaPeloTelefoneComDoisClientesDoMesmoNomeLevaODoTelefone)
+{
+    teste::insere(inst, teste::Cliente{"00041", "MARIA", "", "", "11111111"});
+    teste::insere(inst, teste::Cliente{"00007", "ANA", "", "", "33333333"});
+    teste::insere(inst, teste::Cliente{"00042", "MARIA", "", "", "02345678"});
+    abre();
+    entra("000042");
+    teste::Modais modais;
+    QStringList vistos;
+    QString naLinha;
+    modais.quando("frmConsultaCli", [&](QWidget* w) {
+        auto* grade = teste::filho<QTableView>(w, "GridClientes");
+        vistos = teste::linhasDaGrade(grade);
+        naLinha = vistos.value(grade->currentIndex().row());
+        QTest::keyClick(grade, Qt::Key_Return);
+    });
+    for (const char* resposta : {"2345678", "02345678", "2345678,0", " 2345678 "}) {
+        SCOPED_TRACE(resposta);
+        responde(Qt::Key_F8, "Digite o Telefone ou Nome Cliente.:", resposta);
+        EXPECT_EQ(vistos.size(), 3);
+        EXPECT_EQ(naLinha, "00042 | MARIA | 02345678");
+        EXPECT_EQ(g::ClienteVenda, 42);
+        ASSERT_TRUE(c<QGroupBox>("frameTipPag")->isVisible());
+        tecla(Qt::Key_Escape);
+    }
+    // By name, both of them.
+    responde(Qt::Key_F8, "Digite o Telefone ou Nome Cliente.:", "MARIA");
+    EXPECT_EQ(vistos.size(), 2);
 }
 
 TEST_F(Vendas, ComentarioSaiNoCupomEDepoisSome)

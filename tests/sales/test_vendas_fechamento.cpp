@@ -131,25 +131,21 @@ TEST_F(Fechamento, TelaNaoPulaEOsQuadrosDePagamentoCobremOCupom)
     abre();
     tela->resize(1024, 768);
     QApplication::processEvents();
-    auto lugar = [&] {
-        QApplication::processEvents();
-        return QRect(lista()->mapTo(tela.get(), QPoint(0, 0)), lista()->size());
-    };
-    const QRect inicio = lugar();
+    const QRect inicio = lugarDaLista();
     entra("000900");
-    EXPECT_EQ(lugar(), inicio) << "a long description moved the receipt";
+    EXPECT_EQ(lugarDaLista(), inicio) << "a long description moved the receipt";
     entra("000042");
     {
         teste::Mensagens m;
         m.esperaEntrada("Digite a quantidade total para o item seguinte", "2");
         tecla(Qt::Key_F2);   // "Quantidade.: 2" shows under the box
     }
-    EXPECT_EQ(lugar(), inicio);
+    EXPECT_EQ(lugarDaLista(), inicio);
     entra("000042");
     tecla(Qt::Key_F7);
     auto* tipo = c<QGroupBox>("frameTipPag");
     ASSERT_TRUE(tipo->isVisible());
-    EXPECT_EQ(lugar(), inicio);
+    EXPECT_EQ(lugarDaLista(), inicio);
     const QRect sobre(tipo->mapTo(tela.get(), QPoint(0, 0)), tipo->size());
     EXPECT_TRUE(inicio.contains(sobre)) << "the frame lies over the receipt";
     // Opaque: its own ground, not the receipt's lines through it.
@@ -161,12 +157,12 @@ TEST_F(Fechamento, TelaNaoPulaEOsQuadrosDePagamentoCobremOCupom)
     QTest::keyClick(c<QListWidget>("List1"), Qt::Key_Return);
     auto* final_ = c<QGroupBox>("frameFinalVende");
     ASSERT_TRUE(final_->isVisible());
-    EXPECT_EQ(lugar(), inicio);
+    EXPECT_EQ(lugarDaLista(), inicio);
     teste::digita(tela.get(), "finalPagando", "3000");
     QTest::keyClick(c<QLineEdit>("finalPagando"), Qt::Key_Return);
     QTest::keyClick(c<QLineEdit>("FinalTroco"), Qt::Key_Return);
     ASSERT_TRUE(c<QPushButton>("Novavenda")->isVisible());
-    EXPECT_EQ(lugar(), inicio) << "the new-sale button moved the receipt";
+    EXPECT_EQ(lugarDaLista(), inicio) << "the new-sale button moved the receipt";
 }
 
 TEST_F(Fechamento, CartaoEChequeGravamSeusTextos)
@@ -351,6 +347,37 @@ TEST_F(Fechamento, OrcamentoNaoGravaNada)
     EXPECT_EQ(p[7], QString(16, ' ') + "Cupom Orcamento");
     EXPECT_TRUE(caixa().isEmpty());
     EXPECT_EQ(venda().size(), 1);
+}
+
+// A text receipt, of a sale or of a quote, keeps the sale's discount total as the plain sum of
+// pv x qde - valor ("0", "10", "0,599"); a receipt that goes nowhere ("SEM") builds no lines and
+// leaves it as it was.
+TEST_F(Fechamento, TotalDescontoDoReciboEhASomaSimples)
+{
+    produto("000050", "CAFE", 50, 20, 5);
+    produto("000010", "DEZ", 10, 5, 5);
+    const struct { const char* local; const char* codigo; int tecla; const char* resposta; bool orcamento; const char* esperado; } casos[] = {
+        {"LPT1", "000042", 0, "", false, "0"},
+        {"LPT1", "000042", Qt::Key_F4, "10", false, "0,599"},
+        {"Padrao", "000050", Qt::Key_F3, "10", false, "10"},
+        {"Padrao", "000010", Qt::Key_F4, "7,235", true, "0,7235"},
+        {"LPT1", "000050", Qt::Key_F3, "10", true, "10"},
+        {"SEM", "000042", Qt::Key_F4, "10", false, "99"},
+        {"SEM", "000042", Qt::Key_F4, "10", true, "99"},
+    };
+    for (const auto& k : casos) {
+        SCOPED_TRACE(std::string(k.local) + " " + k.codigo + " " + k.resposta + (k.orcamento ? " orçamento" : ""));
+        parametro("LOCALCUPOM", k.local);
+        inst.sql(inst.bancoLocal(), "DELETE FROM venda");
+        abre();
+        entra(k.codigo);
+        if (k.tecla) responde(k.tecla, k.tecla == Qt::Key_F3 ? "Digite o Desconto em R$...:" : "Digite o Desconto em %...:", k.resposta);
+        g::TotalDesconto = "99";
+        if (k.orcamento) tecla(Qt::Key_F11);
+        else pagaDinheiro();
+        EXPECT_EQ(g::TotalDesconto, k.esperado);
+        tela.reset();
+    }
 }
 
 TEST_F(Fechamento, ReciboQueFalhaAvisaEAVendaFicaGravada)

@@ -82,6 +82,19 @@ TEST_F(VendasComDispositivos, EstacaoFiscalGravaEDepoisImprimeOCupomComONumeroGr
     EXPECT_EQ(g::ClienteVenda, 0);
 }
 
+// The fiscal coupon's discount total is what the driver added up for it (the line discount
+// passed as 0,60): the screen does not write it over.
+TEST_F(VendasComDispositivos, TotalDescontoDoCupomFiscalFicaComoODriverSomou)
+{
+    estacao("SIM", "BEMATECH");
+    abre();
+    entra("000042");
+    responde(Qt::Key_F4, "Digite o Desconto em %...:", "10");
+    pagaDinheiro();
+    EXPECT_EQ(caixa(), (QStringList{"1 | Venda A Vista Dinheiro | Dinheiro | 5.39"}));
+    EXPECT_EQ(g::TotalDesconto, "0,6");
+}
+
 // A printer that fails the coupon: the cashier reads the printer's answer, the sale stays recorded
 // and the screen goes on to the next sale.
 TEST_F(VendasComDispositivos, CupomQueFalhaAvisaEAVendaFicaGravada)

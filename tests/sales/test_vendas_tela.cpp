@@ -81,6 +81,71 @@ TEST_F(Vendas, F2DaAQuantidadeDoProximoItemSo)
     EXPECT_EQ(venda().last(), "000487 | FEIJAO | 1.000 | 9.9900 | 9.9900 | 0 | T18");
 }
 
+// The catalogue keeps four decimals; the open sale takes price and cost in the currency format,
+// the value from the catalogue price; the closing records them so.
+TEST_F(Vendas, PrecoECustoDoCatalogoEntramNaVendaEmDuasCasas)
+{
+    produto("000055", "QUEIJO PRATO", 5.995, 3.1234, 10);
+    parametro("LOCALCUPOM", "SEM");
+    abre();
+    entra("000055");
+    responde(Qt::Key_F2, "Digite a quantidade total para o item seguinte", "3");
+    entra("000055");
+    const QString pvPc = "SELECT printf('%.4f', pv), printf('%.4f', pc), printf('%.4f', Valor) FROM venda ORDER BY rowid";
+    EXPECT_EQ(teste::linhasTexto(inst.bancoLocal(), pvPc), (QStringList{"6.0000 | 3.1200 | 6.0000", "6.0000 | 3.1200 | 17.9900"}));
+    EXPECT_EQ(linhasLista().last(), "000055 QUEIJO PRATO          6,00  3,000   17,99");
+    EXPECT_EQ(total(), "R$ 23,99");
+    pagaDinheiro();
+    EXPECT_EQ(teste::linhasTexto(inst.bancoPrincipal(), "SELECT printf('%.4f', PV), printf('%.4f', PC) FROM MovProd ORDER BY rowid"),
+              (QStringList{"6.0000 | 3.1200", "6.0000 | 3.1200"}));
+}
+
+// A quantity the receipt cannot show (a bar code scanned into F2's prompt) is refused with a
+// message, nothing enters and the screen stays as it was; the next item takes quantity 1. A
+// large quantity the receipt can show enters without moving the screen.
+TEST_F(Vendas, QuantidadeQueOCupomNaoMostraERecusadaEATelaNaoSeMexe)
+{
+    abre();
+    tela->resize(1024, 768);
+    QApplication::processEvents();
+    entra("000042");
+    const QRect inicio = lugarDaLista();
+    auto f2 = [&](const char* qde) { responde(Qt::Key_F2, "Digite a quantidade total para o item seguinte", qde); };
+    f2("999999999999");
+    {
+        teste::Mensagens m;
+        m.espera(QString::fromUtf8("Quantidade muito grande para o cupom, Verifique!!!"));
+        entra("000487");
+        ASSERT_EQ(m.mostradas().size(), 1u);
+        EXPECT_EQ(m.mostradas()[0].icone(), int(msg::Exclamation));
+    }
+    EXPECT_EQ(venda(), (QStringList{"000042 | ARROZ TIPO 1 | 1.000 | 5.9900 | 5.9900 | 0 | T18"}));
+    EXPECT_EQ(linhasLista().size(), 11);
+    EXPECT_EQ(total(), "R$ 5,99");
+    EXPECT_FALSE(c<QPushButton>("msgQde")->isVisible());
+    EXPECT_EQ(lugarDaLista(), inicio);
+    entra("000487");
+    EXPECT_EQ(venda().last(), "000487 | FEIJAO | 1.000 | 9.9900 | 9.9900 | 0 | T18");
+
+    f2("99999");
+    entra("000487");
+    EXPECT_EQ(venda().last(), "000487 | FEIJAO | 99999.000 | 9.9900 | 998990.0100 | 0 | T18");
+    EXPECT_EQ(c<QLabel>("Valor")->text(), "998990,01");
+    EXPECT_EQ(total(), "R$ 999.005,99");
+    for (const QString& l : linhasLista().mid(10)) EXPECT_EQ(l.size(), 48) << l.toStdString();
+    EXPECT_EQ(lugarDaLista(), inicio) << "a wide value moved the receipt";
+    // And each value shows whole, to its last digit, in a smaller letter when it must: the
+    // picture changes with the last digit.
+    for (const char* nome : {"Preco", "lblQDE", "Valor", "Total"}) {
+        auto* l = c<QLabel>(nome);
+        const QString texto = l->text();
+        const QImage antes = l->grab().toImage();
+        l->setText(texto.left(texto.size() - 1) + (texto.endsWith('8') ? '9' : '8'));
+        EXPECT_NE(l->grab().toImage(), antes) << nome << " " << texto.toStdString() << " cut at " << l->width();
+        l->setText(texto);
+    }
+}
+
 TEST_F(Vendas, EtiquetaDaBalancaPorPrecoEPorPeso)
 {
     abre();

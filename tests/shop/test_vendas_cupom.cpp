@@ -4,6 +4,7 @@
 #include "platform/TextoBR.h"
 
 #include <gtest/gtest.h>
+#include <limits>
 
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
@@ -136,6 +137,68 @@ TEST(ItensVenda, DescontoContraOsPrecosDosItensEntreZeroECem)
     EXPECT_EQ(vendas::valorComDesconto(m(5.99), 2, 10), m(10.782));
     EXPECT_EQ(vendas::valorDaLinha(m(9.99), 0.456), m(4.56));
     EXPECT_EQ(vendas::valorDaLinha(m(5.99), 3), m(17.97));
+}
+
+// The row an item becomes: price and cost in the currency format (two decimals, half away from
+// zero), the value from the price as given, to the cent; refused when the receipt line could not
+// keep its 48 columns (its description squeezed out) or money cannot hold the value or the total.
+TEST(ItensVenda, ItemDaVendaEmDuasCasasERecusadoQuandoOCupomNaoOMostra)
+{
+    const Currency limite = Currency::fromRaw(std::numeric_limits<int64_t>::max());
+    const struct {
+        const char* preco; const char* custo; double qde; Currency total;
+        bool aceito; const char* pv; const char* pc; double qdeGuardada; const char* valor;
+    } casos[] = {
+        {"5,99", "3,10", 1, {}, true, "5,99", "3,10", 1, "5,99"},
+        {"5,995", "3,1234", 1, {}, true, "6,00", "3,12", 1, "6,00"},
+        {"5,995", "3,125", 3, {}, true, "6,00", "3,13", 3, "17,99"},          // 17,985 from the price as given
+        {"-5,995", "0", 1, {}, true, "-6,00", "0,00", 1, "-6,00"},
+        {"2,4949", "1,0049", 0.3334, {}, true, "2,49", "1,00", 0.333, "0,83"},
+        {"3,555", "0", 2, {}, true, "3,56", "0,00", 2, "7,11"},               // a price typed in the prompt
+        {"5,99", "3,10", -2, {}, true, "5,99", "3,10", -2, "-11,98"},
+        {"5,99", "3,10", 1000, {}, true, "5,99", "3,10", 1000, "5990,00"},
+        // The widest that keeps a letter of the description: 6 + 5 columns beyond the fields.
+        {"5,99", "3,10", 99999999, {}, true, "5,99", "3,10", 99999999, "598999994,01"},
+        // A bar code scanned into the quantity prompt: the description would be gone.
+        {"5,99", "3,10", 999999999999, {}, false},
+        {"2149,90", "0", 99999999999, {}, false},                               // wider than 48 columns
+        {"5,99", "3,10", 1e20, {}, false},                                      // beyond what money holds
+        {"5,99", "3,10", 1, limite - Currency::fromInt(5), false},              // the total beyond it
+        {"5,99", "3,10", 1, limite - Currency::fromInt(6), true, "5,99", "3,10", 1, "5,99"},
+    };
+    for (const auto& k : casos) {
+        SCOPED_TRACE(std::to_string(k.qde) + " x " + k.preco);
+        const std::optional<cupom::Item> i = vendas::itemDaVenda("000042", "ARROZ TIPO 1", Currency::fromText(k.preco),
+                                                                 Currency::fromText(k.custo), k.qde, "T18", k.total);
+        ASSERT_EQ(bool(i), k.aceito);
+        if (!i) continue;
+        EXPECT_EQ(br::formata00(i->pv), k.pv);
+        EXPECT_EQ(i->pv.raw() % 100, 0) << "two decimals";
+        EXPECT_EQ(br::formata00(i->pc), k.pc);
+        EXPECT_EQ(i->pc.raw() % 100, 0) << "two decimals";
+        EXPECT_DOUBLE_EQ(i->qde, k.qdeGuardada);
+        EXPECT_EQ(br::formata00(i->valor), k.valor);
+        EXPECT_EQ(i->valor.raw() % 100, 0) << "to the cent";
+        EXPECT_EQ(i->desconto, 0);
+        EXPECT_EQ(i->icms, "T18");
+        const QString linha = cupom::linhaItem(*i);
+        EXPECT_EQ(linha.size(), 48) << linha.toStdString();
+        EXPECT_TRUE(linha.mid(7, 1) == "A") << linha.toStdString();
+    }
+}
+
+TEST(ItensVenda, TotalDasLinhasSemEstourar)
+{
+    cupom::Item a, b;
+    a.valor = m(5.99);
+    b.valor = m(-1.5);
+    EXPECT_EQ(vendas::totalDe({}), Currency());
+    EXPECT_EQ(vendas::totalDe({a, b, a}), m(10.48));
+    b.valor = Currency::fromRaw(std::numeric_limits<int64_t>::max());
+    EXPECT_FALSE(vendas::totalDe({a, b}));
+    bool ok = true;
+    (void)vendas::valorDaLinha(m(5.99), 1e20, &ok);
+    EXPECT_FALSE(ok);
 }
 
 } // namespace
