@@ -12,7 +12,6 @@
 #include "shell/FrmLogin.h"
 #include "shell/FrmOpCaixa.h"
 #include "shell/Module1.h"
-#include "ui/Dados.h"
 #include "ui/TeclaEnter.h"
 
 #include <QGridLayout>
@@ -209,13 +208,6 @@ std::optional<Selecao> FrameTot::periodo()
     return s;
 }
 
-void FrameTot::anunciaLivroCaixa()
-{
-    Cursor* livro = &frmMovCaixa::dtaMovCaixa().semPreparo();
-    for (ui::Dados* d : window()->findChildren<ui::Dados*>())
-        if (&d->cursor() == livro) d->mudouConjunto();
-}
-
 void FrameTot::TotOk_Click()
 {
     // The operator is the one of the code in the box now, whatever an earlier Enter found.
@@ -239,8 +231,7 @@ void FrameTot::TotOk_Click()
     mc.DatabaseName = g::CaminhoBanco;
     mc.RecordSource = movimento.sql;
     mc.Parametros = movimento.valores;
-    const bool leuCaixa = mc.Refresh();
-    anunciaLivroCaixa();
+    const bool leuCaixa = mc.Refresh();   // the book's list shows the period's rows
     if (!leuProdutos || !leuCaixa) {
         const Erro e = leuCaixa ? mp.erro() : mc.erro();
         msg::MsgBox(QString::fromUtf8("Não foi possível selecionar o movimento do caixa, Verifique!!!\n") + e.descricao,

@@ -15,8 +15,8 @@ class FrameTot : public QFrame {
     Q_OBJECT
 public:
     // Hidden until abre(); the cash book window is its parent. A run re-points
-    // frmMovCaixa.dtaMovCaixa at the period and announces it through the ui::Dados of that
-    // window over the cursor, so its list shows the period's rows.
+    // frmMovCaixa.dtaMovCaixa at the period, so the views over it (the book's list) show the
+    // period's rows.
     explicit FrameTot(QWidget* livroCaixa);
 
     // fechar_Click: shows the panel with today's date in both boxes.
@@ -32,7 +32,6 @@ private:
     // The operator of the code in the box, found now: false (and told) when there is none.
     bool resolveOperador(QString* codigo, QString* nome);
     std::optional<Selecao> periodo();            // the dates checked, or none (told)
-    void anunciaLivroCaixa();
 
     QLineEdit* codCaixa_ = nullptr;
     QLineEdit* NomeCaixa_ = nullptr;

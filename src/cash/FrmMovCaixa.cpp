@@ -60,6 +60,7 @@ public:
         if (k.editando()) (void)k.CancelUpdate();
         k.RecordSource = fonte_;
         k.Parametros = valores_;
+        const Cursor::AvisoAdiado naLinhaDeAntes(k);
         if (k.Refresh() && posicao_ >= 0) (void)k.irPara(posicao_);   // a shorter set: its first row
     }
     Reaponta(const Reaponta&) = delete;

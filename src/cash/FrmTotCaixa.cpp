@@ -6,11 +6,9 @@
 #include "platform/TextoBR.h"
 #include "reports/ImprimirTexto.h"
 #include "shell/Aparencia.h"
-#include "ui/TeclaEnter.h"
+#include "ui/Controle.h"
 
 #include <QFrame>
-#include <QGroupBox>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -44,17 +42,7 @@ FrmTotCaixa::FrmTotCaixa(QWidget* pai) : QDialog(pai)
     List1_->setFont(f);
     List1_->setMinimumSize(6255 / Twips, 6495 / Twips);
 
-    auto* controle = new QGroupBox(QStringLiteral("Controle"), this);
-    controle->setObjectName("Controle");
-    auto* imprimir = new QPushButton(QStringLiteral("Imprimir"), controle);
-    imprimir->setObjectName("Imprimir");
-    auto* sair = new QPushButton(QStringLiteral("Sair"), controle);
-    sair->setObjectName("Sair");
-    for (QPushButton* b : {imprimir, sair}) ui::enterPressiona(b);
-    auto* lc = new QHBoxLayout(controle);
-    lc->addWidget(imprimir);
-    lc->addStretch(1);
-    lc->addWidget(sair);
+    auto* controle = new ui::Controle(this);
 
     // The labels the figures live in; the panel is never shown.
     auto* oculto = new QFrame(this);
@@ -69,8 +57,8 @@ FrmTotCaixa::FrmTotCaixa(QWidget* pai) : QDialog(pai)
     raiz->addWidget(List1_, 1);
     raiz->addWidget(controle);
 
-    connect(imprimir, &QPushButton::clicked, this, &FrmTotCaixa::Imprimir_Click);
-    connect(sair, &QPushButton::clicked, this, &FrmTotCaixa::Sair_Click);
+    connect(controle->imprimir(), &QPushButton::clicked, this, &FrmTotCaixa::Imprimir_Click);
+    connect(controle->sair(), &QPushButton::clicked, this, &FrmTotCaixa::Sair_Click);
     shell::aplicaSkin(this);
 }
 

@@ -40,8 +40,8 @@ CadastroPessoas::CadastroPessoas(compartilhados::Compartilhado& dono, FichaPesso
 {
 }
 
-CadastroPessoas::CadastroPessoas(Cursor& proprio, FichaPessoas ficha, QWidget* pai)
-    : ui::JanelaCadastro(proprio, pai), ficha_(std::move(ficha))
+CadastroPessoas::CadastroPessoas(FichaPessoas ficha, QWidget* pai)
+    : ui::JanelaCadastro(pai), ficha_(std::move(ficha))
 {
 }
 

@@ -38,7 +38,7 @@ class CadastroPessoas : public ui::JanelaCadastro {
     Q_OBJECT
 protected:
     CadastroPessoas(compartilhados::Compartilhado& dono, FichaPessoas ficha, QWidget* pai);
-    CadastroPessoas(Cursor& proprio, FichaPessoas ficha, QWidget* pai);
+    CadastroPessoas(FichaPessoas ficha, QWidget* pai);   // over a cursor of its own
 
     // Builds the list, the frame and the buttons: the subclass calls it first in its body, once
     // its own members (a cursor of its own) exist.

@@ -4,7 +4,6 @@
 #include "FrmCadProd.h"
 #include "FrmEntrada.h"
 #include "FrmMovProd.h"
-#include "platform/Modal.h"
 #include "shell/Janelas.h"
 
 namespace catalogo {
@@ -12,27 +11,12 @@ namespace catalogo {
 void registra()
 {
     // The main window runs its access check (ExigeAdministrador) before the opener.
-    shell::registraAbridor(QStringLiteral("frmCadFornecedor"), [] {
-        FrmCadFornecedor janela;
-        modal::mostra(&janela);
-    });
-    shell::registraAbridor(QStringLiteral("frmCadProd"), [] {
-        FrmCadProd janela;
-        modal::mostra(&janela);
-    });
-    shell::registraAbridor(QStringLiteral("frmEntrada"), [] {
-        FrmEntrada janela;
-        modal::mostra(&janela);
-    });
-    shell::registraAbridor(QStringLiteral("frmMovProd"), [] {
-        FrmMovProd janela;
-        modal::mostra(&janela);
-    });
+    shell::registraModal<FrmCadFornecedor>(QStringLiteral("frmCadFornecedor"));
+    shell::registraModal<FrmCadProd>(QStringLiteral("frmCadProd"));
+    shell::registraModal<FrmEntrada>(QStringLiteral("frmEntrada"));
+    shell::registraModal<FrmMovProd>(QStringLiteral("frmMovProd"));
     // Open to every user.
-    shell::registraAbridor(QStringLiteral("frmCadClientes"), [] {
-        FrmCadClientes janela;
-        modal::mostra(&janela);
-    });
+    shell::registraModal<FrmCadClientes>(QStringLiteral("frmCadClientes"));
 }
 
 } // namespace catalogo

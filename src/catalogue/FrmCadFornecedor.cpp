@@ -28,7 +28,7 @@ FichaPessoas fichaFornecedor()
 }
 } // namespace
 
-FrmCadFornecedor::FrmCadFornecedor(QWidget* parent) : CadastroPessoas(dtaCadCli_, fichaFornecedor(), parent)
+FrmCadFornecedor::FrmCadFornecedor(QWidget* parent) : CadastroPessoas(fichaFornecedor(), parent)
 {
     monta();
     setObjectName("frmCadFornecedor");

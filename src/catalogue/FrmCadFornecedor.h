@@ -12,8 +12,6 @@ public:
 private:
     void criaTabela() override;
     bool vaiParaEscolhido(const QString& comeco) override;
-
-    Cursor dtaCadCli_;
 };
 
 } // namespace catalogo

@@ -190,7 +190,9 @@ bool FrmEntrada::procuraCodigo(const QString& codigo)
     Cursor& p = frmCadProd::dtaCadProdutos().cursor();
     if (p.FindFirst(QStringLiteral("Codigo = ?"), {codigo}) && !p.NoMatch()) return true;
     // A product another workstation registered after the set was read.
-    if (p.editando() || !p.Refresh()) return false;
+    if (p.editando()) return false;
+    const Cursor::AvisoAdiado noAchado(p);   // the views meet the set read again on the product
+    if (!p.Refresh()) return false;
     return p.FindFirst(QStringLiteral("Codigo = ?"), {codigo}) && !p.NoMatch();
 }
 
@@ -358,6 +360,7 @@ void FrmEntrada::LancaEntradas()
         }
         // The windows over the catalogue see the new values, on the last product posted.
         compartilhados::Compartilhado& produtos = frmCadProd::dtaCadProdutos();
+        const Cursor::AvisoAdiado noUltimo(produtos.semPreparo());
         if (produtos.emUso() && !produtos.cursor().editando() && produtos.cursor().Refresh() && !r.ultimoCodigo.isEmpty())
             (void)produtos.cursor().FindFirst(QStringLiteral("Codigo = ?"), {r.ultimoCodigo});
     }

@@ -653,7 +653,7 @@ void fecha(const QString& caminho)
     fechaConexao(interno::nomeConexao(arquivo));
 }
 
-int interno::esperaBloqueio() { return EsperaBloqueio; }
+int esperaBloqueio() { return EsperaBloqueio; }
 
 void defineEsperaBloqueio(int ms)
 {

@@ -74,6 +74,7 @@ void fecha(const QString& caminho);
 void fechaTodos();
 // The wait for another workstation's lock, in ms (5000); open connections take it at once.
 void defineEsperaBloqueio(int ms);
+int esperaBloqueio();
 // Maps a QSqlError/SQLite message to our numbers.
 Erro traduz(const QSqlError& e);
 // A value in the form the files keep: QDate "YYYY-MM-DD", QTime "HH:MM:SS",

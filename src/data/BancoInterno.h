@@ -31,8 +31,6 @@ int registraAoFechar(AoFechar f);
 void removeAoFechar(int id);
 // The text rules every connection of ours is given (a connection opened by hand needs them too).
 void regrasDeTexto(sqlite3* h);
-// The lock wait in force, in ms.
-int esperaBloqueio();
 // Begins a transaction holding the write lock of that schema's file only (waiting for another
 // workstation's lock as every write does); on failure nothing is left open.
 Erro comecaEscrita(sqlite3* h, const QString& esquema);

@@ -18,6 +18,7 @@
 #include <mutex>
 #include <sqlite3.h>
 #include <thread>
+#include <utility>
 #include <vector>
 
 // A table cursor keeps only the rowids of its set, in set order, and reads the current
@@ -310,7 +311,7 @@ struct Busca {
 constexpr size_t BuscasGuardadas = 8;
 
 // From this many rows on, a table cursor's keys are read in the background.
-int limiarCarga = 50000;
+int limiarAtual = 50000;
 
 // The keys still being read: the thread writes the slots below the count and publishes how
 // many are ready; nothing else touches the vector until it has finished.
@@ -374,7 +375,39 @@ struct Carga {
 
 } // namespace
 
+// Who is told when the set changes. Shared with the subscriptions, which may outlive the cursor.
+struct Cursor::Avisos {
+    std::vector<std::pair<int, std::function<void()>>> lista;
+    int proximo = 0;
+    int adiados = 0;        // AvisoAdiado scopes alive
+    bool pendente = false;  // a notice held by one of them
+    bool vivo = true;       // the cursor still exists
+
+    void avisa()
+    {
+        if (!vivo) return;
+        if (adiados > 0) {
+            pendente = true;
+            return;
+        }
+        // A listener may subscribe or unsubscribe others (a window closing): each is looked up
+        // again before it is called.
+        std::vector<int> ids;
+        ids.reserve(lista.size());
+        for (const auto& [id, f] : lista) ids.push_back(id);
+        for (int id : ids) {
+            if (!vivo) return;
+            const auto it = std::find_if(lista.begin(), lista.end(), [id](const auto& x) { return x.first == id; });
+            if (it == lista.end()) continue;
+            const std::function<void()> f = it->second;
+            f();
+        }
+    }
+};
+
 struct Cursor::Impl {
+    std::shared_ptr<Avisos> avisos = std::make_shared<Avisos>();
+
     // The set of the last refresh.
     QString banco;                  // DatabaseName as of the refresh
     QString conexao;
@@ -490,7 +523,7 @@ struct Cursor::Impl {
         if (sqlite3_open_v2(arquivo, &nova->h, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK)
             return false;
         banco::interno::regrasDeTexto(nova->h);
-        sqlite3_busy_timeout(nova->h, banco::interno::esperaBloqueio());
+        sqlite3_busy_timeout(nova->h, banco::esperaBloqueio());
         auto executa = [&](const QString& sql, sqlite3_stmt** saida) {
             const QByteArray u = sql.toUtf8();
             return sqlite3_prepare_v2(nova->h, u.constData(), int(u.size()), saida, nullptr) == SQLITE_OK;
@@ -992,12 +1025,20 @@ Cursor::Cursor() : d(std::make_unique<Impl>())
 
 Cursor::~Cursor()
 {
+    d->avisos->vivo = false;
     banco::interno::removeAoFechar(d->ouvinte);
     d->terminaCarga(true);
     d->soltaComandos();
 }
 
 bool Cursor::Refresh()
+{
+    const bool ok = le();
+    d->avisos->avisa();   // the set as this call leaves it, refused or failed included
+    return ok;
+}
+
+bool Cursor::le()
 {
     d->erro = {};
     if (d->pendente != Impl::Pendente::Nada) return d->falha(ErroEdicaoPendente, QStringLiteral("Edição pendente"));
@@ -1051,7 +1092,7 @@ bool Cursor::Refresh()
         if (!d->prepara(QStringLiteral("SELECT rowid FROM ") + d->nomeTabela() + cauda, c)) return false;
         if (!d->liga(c, Parametros)) return false;
         // A set that turns out large goes on in the background; a small one costs no second look.
-        const size_t limiar = d->podeEmSegundoPlano(cauda) ? size_t(limiarCarga) : std::numeric_limits<size_t>::max();
+        const size_t limiar = d->podeEmSegundoPlano(cauda) ? size_t(limiarAtual) : std::numeric_limits<size_t>::max();
         int rc;
         while ((rc = sqlite3_step(c.st)) == SQLITE_ROW) {
             d->chaves.push_back(sqlite3_column_int64(c.st, 0));
@@ -1412,7 +1453,8 @@ QVariant Cursor::valorEm(int posicao, const QString& nome) const
     return l.isEmpty() ? QVariant() : l.first().value(*it);
 }
 
-void Cursor::defineLimiarCarga(int linhas) { limiarCarga = std::max(1, linhas); }
+void Cursor::defineLimiarCarga(int linhas) { limiarAtual = std::max(1, linhas); }
+int Cursor::limiarCarga() { return limiarAtual; }
 
 void Cursor::reinicia()
 {
@@ -1438,4 +1480,43 @@ void Cursor::reinicia()
     RecordSource.clear();
     Parametros.clear();
     Caption.clear();
+    d->avisos->avisa();
+}
+
+Cursor::Inscricao Cursor::aoMudarConjunto(std::function<void()> aviso)
+{
+    Inscricao i;
+    i.avisos_ = d->avisos;
+    i.id_ = ++d->avisos->proximo;
+    d->avisos->lista.emplace_back(i.id_, std::move(aviso));
+    return i;
+}
+
+Cursor::Inscricao::Inscricao(Inscricao&& o) noexcept : avisos_(std::move(o.avisos_)), id_(std::exchange(o.id_, 0)) {}
+
+Cursor::Inscricao& Cursor::Inscricao::operator=(Inscricao&& o) noexcept
+{
+    if (this != &o) {
+        Inscricao velha(std::move(*this));
+        avisos_ = std::move(o.avisos_);
+        id_ = std::exchange(o.id_, 0);
+    }
+    return *this;
+}
+
+Cursor::Inscricao::~Inscricao()
+{
+    const std::shared_ptr<Avisos> a = avisos_.lock();
+    if (!a || id_ == 0) return;
+    auto& l = a->lista;
+    l.erase(std::remove_if(l.begin(), l.end(), [this](const auto& x) { return x.first == id_; }), l.end());
+}
+
+Cursor::AvisoAdiado::AvisoAdiado(Cursor& c) : avisos_(c.d->avisos) { ++avisos_->adiados; }
+
+Cursor::AvisoAdiado::~AvisoAdiado()
+{
+    if (--avisos_->adiados > 0 || !avisos_->pendente) return;
+    avisos_->pendente = false;
+    avisos_->avisa();
 }

@@ -9,6 +9,7 @@
 #include <QStringList>
 #include <QVariant>
 #include <QVector>
+#include <functional>
 #include <memory>
 
 class Cursor {
@@ -87,8 +88,42 @@ public:
     void reinicia();
     // From how many rows a table cursor's keys are read in the background (50000); tests lower it.
     static void defineLimiarCarga(int linhas);
+    static int limiarCarga();
+
+    // The views over the cursor (grids, bound boxes, data bars) are told after every Refresh
+    // (which is also where a new DatabaseName/RecordSource takes effect) and every reinicia (a
+    // shared cursor released), whoever called it. Told until the Inscricao goes; the cursor
+    // and the Inscricao may go in either order. Moves are not told: the view that moves the
+    // cursor says so itself.
+private:
+    struct Avisos;
+public:
+    class Inscricao {
+    public:
+        Inscricao() = default;
+        Inscricao(Inscricao&& o) noexcept;
+        Inscricao& operator=(Inscricao&& o) noexcept;
+        ~Inscricao();
+    private:
+        friend class Cursor;
+        std::weak_ptr<Avisos> avisos_;
+        int id_ = 0;
+    };
+    [[nodiscard]] Inscricao aoMudarConjunto(std::function<void()> aviso);
+    // Holds the notices while it lives and gives one at its end when any was held, so the views
+    // meet the set already positioned (a Refresh, then a find of the row to stand on).
+    class AvisoAdiado {
+    public:
+        explicit AvisoAdiado(Cursor& c);
+        ~AvisoAdiado();
+        AvisoAdiado(const AvisoAdiado&) = delete;
+        AvisoAdiado& operator=(const AvisoAdiado&) = delete;
+    private:
+        std::shared_ptr<Avisos> avisos_;
+    };
 
 private:
+    bool le();   // Refresh's reading of the set
     struct Impl;
     std::unique_ptr<Impl> d;
 };

@@ -27,6 +27,8 @@ Cursor& Compartilhado::cursor()
 {
     if (emUso_) return cursor_;
     emUso_ = true;
+    // The views hear of the set once, as the set-up leaves it (read, then positioned).
+    const Cursor::AvisoAdiado umAviso(cursor_);
     if (preparo_) preparo_(cursor_);
     else qWarning("cursor compartilhado sem preparo: %s", qPrintable(nome_));
     return cursor_;

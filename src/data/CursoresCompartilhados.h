@@ -5,7 +5,8 @@
 // accessor in its header, e.g.
 //     namespace frmOpCaixa { compartilhados::Compartilhado& dtaOpCaixa(); }
 // A released cursor is the same object reset in place: a reference held across a release stays
-// valid and reads the fresh set once the next use sets it up again.
+// valid and reads the fresh set once the next use sets it up again. Its views follow it through
+// the cursor's own notices (Cursor::aoMudarConjunto): a Refresh anywhere, a release, a set-up.
 #include "Cursor.h"
 #include <QString>
 #include <functional>

@@ -3,14 +3,13 @@
 #include "data/Globais.h"
 #include "platform/Mensagens.h"
 #include "platform/TextoBR.h"
+#include "ui/Controle.h"
 #include "ui/Dados.h"
 #include "ui/ModeloCursor.h"
-#include "ui/TeclaEnter.h"
 
 #include <QAction>
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenuBar>
@@ -126,17 +125,7 @@ FrmRelatVendas::FrmRelatVendas(QWidget* pai) : QDialog(pai)
     gt->setRowMinimumHeight(3, 12);   // the wider gap before the entries
     CustoEntrada_ = total("CustoEntrada", "Total de Entradas Em Pç Custo.....:", 4);
 
-    auto* controle = new QGroupBox(QStringLiteral("Controle"), this);
-    controle->setObjectName("Controle");
-    auto* imprimir = new QPushButton(QStringLiteral("Imprimir"), controle);
-    imprimir->setObjectName("Imprimir");
-    auto* sair = new QPushButton(QStringLiteral("Sair"), controle);
-    sair->setObjectName("Sair");
-    for (QPushButton* b : {imprimir, sair}) ui::enterPressiona(b);
-    auto* lc = new QHBoxLayout(controle);
-    lc->addWidget(imprimir);
-    lc->addStretch(1);
-    lc->addWidget(sair);
+    auto* controle = new ui::Controle(this);
 
     auto* raiz = new QVBoxLayout(this);
     raiz->setMenuBar(barra);
@@ -147,8 +136,8 @@ FrmRelatVendas::FrmRelatVendas(QWidget* pai) : QDialog(pai)
     connect(saidas, &QAction::triggered, this, [this] { consulta(QStringLiteral("WHERE Tipo = ?"), {QStringLiteral("Saida")}, QStringLiteral("ORDER BY Produto,tipo")); });
     connect(entra, &QAction::triggered, this, [this] { consulta(QStringLiteral("WHERE Tipo = ?"), {QStringLiteral("Entrada")}, QStringLiteral("ORDER BY Produto,tipo")); });
     connect(todas, &QAction::triggered, this, &FrmRelatVendas::Todas);
-    connect(imprimir, &QPushButton::clicked, this, &FrmRelatVendas::Imprimir);
-    connect(sair, &QPushButton::clicked, this, &QDialog::close);
+    connect(controle->imprimir(), &QPushButton::clicked, this, &FrmRelatVendas::Imprimir);
+    connect(controle->sair(), &QPushButton::clicked, this, &QDialog::close);
 
     // The load: no skin on this window.
     Todas();

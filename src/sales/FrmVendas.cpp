@@ -22,7 +22,6 @@
 #include "platform/TextoBR.h"
 #include "shell/Acesso.h"
 #include "shell/Janelas.h"
-#include "ui/Dados.h"
 #include <QAction>
 #include <algorithm>
 #include <QApplication>
@@ -168,7 +167,7 @@ public:
 QString textoErro(const Erro& e) { return e.descricao.isEmpty() ? QString::number(e.numero) : e.descricao; }
 
 // The product cursor, when some window holds it, read again so its readers (the product
-// register, the stock entries) see the stock a sale lowered; the windows over it are told.
+// register, the stock entries) see the stock a sale lowered; the views over it hear of it.
 void releProdutos()
 {
     compartilhados::Compartilhado& produtos = frmCadProd::dtaCadProdutos();
@@ -177,11 +176,9 @@ void releProdutos()
     // A reader standing on a product stays on it.
     const bool naLinha = !c.EOF_() && !c.BOF() && c.posicao() >= 0;
     const QVariant codigo = naLinha ? c.campo(QStringLiteral("Codigo")) : QVariant();
+    const Cursor::AvisoAdiado naLinhaAchada(c);   // the views meet the set on the product
     // An unreadable catalogue shows as empty, or the product gone as the first one; its windows say why.
     if (c.Refresh() && naLinha) (void)c.FindFirst(QStringLiteral("Codigo = ?"), {codigo});
-    for (QWidget* janela : QApplication::topLevelWidgets())
-        for (ui::Dados* d : janela->findChildren<ui::Dados*>())
-            if (&d->cursor() == &c) d->mudouConjunto();
 }
 
 } // namespace

@@ -22,7 +22,7 @@ const QString kSenhaOculta = QStringLiteral("********");
 const QString kLegenda = QStringLiteral("              << Movimentar-se Entre Registros >>");
 } // namespace
 
-FrmCadSenhas::FrmCadSenhas(QWidget* parent) : ui::JanelaCadastro(dtaSenhas_, parent)
+FrmCadSenhas::FrmCadSenhas(QWidget* parent) : ui::JanelaCadastro(parent)
 {
     setObjectName("frmCadSenhas");
     setWindowTitle("...::Cadastro de Operadores::...");

@@ -20,7 +20,6 @@ private:
     void Gravar();
     void Excluir();
 
-    Cursor dtaSenhas_;
     QLineEdit* Usuario_ = nullptr;
     QLineEdit* Senha_ = nullptr;
     QComboBox* Tipo_ = nullptr;

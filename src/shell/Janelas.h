@@ -1,5 +1,6 @@
 #pragma once
 // The windows the main window opens, its own and those of the later subsystems.
+#include "platform/Modal.h"
 #include <QString>
 
 namespace shell {
@@ -32,9 +33,23 @@ extern void (*abreVendas)();
 extern void (*abreMesas)();
 // Openers of the windows of later subsystems that the main window reaches ("frmCadProd",
 // "frmCadClientes", "frmCadFornecedor", "frmEntrada", "frmMovProd", "frmMovCaixa", "frmLimpeza",
-// "frmDuplicatas", "frmCenterRel"). Each subsystem registers its own from one function that
-// src/app calls at start-up, before the main window is built. Items without an opener stay disabled.
+// "frmDuplicatas", "frmCenterRel"), and of those other windows open by name
+// ("frmMovCaixa.fechar": the cash book with its totals panel shown). Each subsystem registers
+// its own from one function that src/app calls at start-up, before the main window is built.
+// Items without an opener stay disabled.
 using Abridor = void (*)();
 void registraAbridor(const QString& janela, Abridor abre);
 Abridor abridor(const QString& janela); // nullptr when none
+
+// The opener of most windows: T built on the stack, 'antes' run on it (a button the opener
+// presses first, e.g. &FrmMovCaixa::fechar_Click), then shown with modal::mostra.
+template <class T, auto antes = nullptr>
+void registraModal(const QString& janela)
+{
+    registraAbridor(janela, [] {
+        T w;
+        if constexpr (antes != nullptr) (w.*antes)();
+        modal::mostra(&w);
+    });
+}
 }

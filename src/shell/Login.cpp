@@ -27,6 +27,8 @@ QString painelStatus(int n)
     return m ? m->painel(n) : QString();
 }
 
+QString operadorDoPainel() { return painelStatus(7); }
+
 void atualizaBarraStatus()
 {
     auto* m = MdiPrincipal::atual();

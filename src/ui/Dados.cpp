@@ -2,14 +2,12 @@
 
 namespace ui {
 
-Dados::Dados(Cursor& cursor, QObject* pai) : QObject(pai), cursor_(cursor) {}
-
-bool Dados::refresh()
+Dados::Dados(Cursor& cursor, QObject* pai)
+    : QObject(pai), cursor_(cursor), inscricao_(cursor.aoMudarConjunto([this] { mudouConjunto(); }))
 {
-    const bool ok = cursor_.Refresh();
-    mudouConjunto();
-    return ok;
 }
+
+bool Dados::refresh() { return cursor_.Refresh(); }   // the cursor tells its views, these among them
 
 bool Dados::irPara(int posicao)
 {

@@ -1,7 +1,8 @@
 #pragma once
-// The window's data control: the cursor its grid, bound boxes and data bar follow. Moves and
-// refreshes made through it are announced to them; a move made on the cursor elsewhere is
-// announced with mudouRegistro()/mudouConjunto().
+// The window's data control: the cursor its grid, bound boxes and data bar follow. Moves made
+// through it are announced to them, and so is every Refresh or release of the cursor, wherever
+// it is made (the cursor tells). A move made on the cursor elsewhere, or a row stored through it,
+// is announced with mudouRegistro()/mudouConjunto().
 #include "data/Cursor.h"
 #include <QObject>
 
@@ -23,7 +24,7 @@ public:
     // FindFirst: a match becomes current (and is announced); false with NoMatch or an error.
     [[nodiscard]] bool procura(const QString& criterio, const QVariantList& valores = {});
 
-    void mudouConjunto();   // the cursor was refreshed elsewhere
+    void mudouConjunto();   // the set changed under the views (a row stored through the cursor)
     void mudouRegistro();   // the cursor was moved elsewhere
 
 signals:
@@ -34,6 +35,7 @@ private:
     // One record back or on; past either end, back to it.
     bool passo(bool (Cursor::*move)(), bool (Cursor::*passou)() const, bool (Cursor::*volta)());
     Cursor& cursor_;
+    Cursor::Inscricao inscricao_;
 };
 
 }

@@ -16,7 +16,8 @@ JanelaCadastro::JanelaCadastro(compartilhados::Compartilhado& dono, QWidget* pai
     iniciaComum();
 }
 
-JanelaCadastro::JanelaCadastro(Cursor& proprio, QWidget* pai) : QDialog(pai), dados_(new Dados(proprio, this))
+JanelaCadastro::JanelaCadastro(QWidget* pai)
+    : QDialog(pai), proprio_(std::make_unique<Cursor>()), dados_(new Dados(*proprio_, this))
 {
     iniciaComum();
 }
@@ -69,14 +70,13 @@ void JanelaCadastro::carrega(const QString& banco, const QString& fonte, bool co
     const bool preparadoAgora = dono_ && !dono_->emUso();
     if (dono_) (void)dono_->cursor();   // in use from now on; set afresh just below
     Cursor& c = cursor();
-    // Just set up with this very set: a large table is not read twice.
+    // Just set up with this very set (its views told by the set-up): a large table is not read twice.
     const bool mesmoConjunto = preparadoAgora && !c.erro() && c.DatabaseName == banco && c.RecordSource == fonte
                                && c.Parametros.isEmpty();
     c.DatabaseName = banco;
     c.RecordSource = fonte;
     // A set that cannot be read leaves the window empty, as the data control does.
-    if (mesmoConjunto) dados_->mudouConjunto();
-    else (void)dados_->refresh();
+    if (!mesmoConjunto) (void)dados_->refresh();
     mostraRegistro();
     defineModo(Modo::Navegar);
 }

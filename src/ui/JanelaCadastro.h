@@ -9,6 +9,7 @@
 #include "data/CursoresCompartilhados.h"
 #include <QDialog>
 #include <functional>
+#include <memory>
 
 class QHBoxLayout;
 class QLineEdit;
@@ -27,9 +28,10 @@ public:
     Modo modo() const { return modo_; }
 
 protected:
-    // Over a shared cursor, released when the window unloads; or over one the window owns.
+    // Over a shared cursor, released when the window unloads; or over one of the window's own
+    // (made here, before the views that subscribe to it).
     JanelaCadastro(compartilhados::Compartilhado& dono, QWidget* pai);
-    JanelaCadastro(Cursor& proprio, QWidget* pai);
+    explicit JanelaCadastro(QWidget* pai);
 
     Cursor& cursor() const { return dados_->cursor(); }
     Dados& dados() const { return *dados_; }
@@ -85,6 +87,7 @@ private:
 
     QList<QWidget*> soNavegando_, soEditando_, visivelEditando_, visivelNavegando_;   // children of the window
     compartilhados::Compartilhado* dono_ = nullptr;
+    std::unique_ptr<Cursor> proprio_;   // before dados_: its view subscribes at once
     Dados* dados_ = nullptr;
     Ligacoes ligacoes_;
     TeclaEnter* enter_ = nullptr;

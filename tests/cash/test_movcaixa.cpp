@@ -137,6 +137,46 @@ TEST_F(MovCaixa, FecharAbreOPainelDeTotaisComAsDatasDeHoje)
     EXPECT_EQ(w.findChildren<QFrame*>("FrameTot").size(), 1);
 }
 
+// The two ways in by name: the cash book alone, and the cash book with its totals panel shown
+// over the list with today's dates (the report centre's), each leaving the cursor released.
+TEST_F(MovCaixa, AbridoresPorNomeComESemOPainelDeTotais)
+{
+    teste::Relogio relogio(QDateTime(QDate(2026, 3, 10), QTime(9, 0)));
+    caixa::registra();
+    movCaixa({.numVenda = 1});
+    const struct { const char* abridor; bool comPainel; } casos[] = {{"frmMovCaixa", false}, {"frmMovCaixa.fechar", true}};
+    for (const auto& caso : casos) {
+        bool painelVisto = false, sobreALista = false;
+        QString inicial, final_;
+        {
+            teste::Modais modais;
+            modais.quando("frmMovCaixa", teste::eFecha([&](QWidget* w) {
+                auto* painel = w->findChild<QFrame*>("FrameTot");
+                painelVisto = painel && painel->isVisible();
+                if (painelVisto) {
+                    auto* grade = teste::filho<QTableView>(w, "gridMovCaixa");
+                    sobreALista = QRect(QPoint(0, 0), w->size()).contains(painel->geometry())
+                                  && painel->geometry().intersects(grade->geometry());
+                    inicial = teste::filho<QLineEdit>(painel, "dtInicial")->text();
+                    final_ = teste::filho<QLineEdit>(painel, "dtFinal")->text();
+                }
+                clica(w, "sair");
+            }));
+            const shell::Abridor abre = shell::abridor(caso.abridor);
+            ASSERT_NE(abre, nullptr) << caso.abridor;
+            abre();
+            EXPECT_EQ(modais.abertas(), QStringList{"frmMovCaixa"}) << caso.abridor;
+        }
+        EXPECT_EQ(painelVisto, caso.comPainel) << caso.abridor;
+        if (caso.comPainel) {
+            EXPECT_TRUE(sobreALista);
+            EXPECT_EQ(inicial, "10/03/2026");
+            EXPECT_EQ(final_, "10/03/2026");
+        }
+        EXPECT_FALSE(frmMovCaixa::dtaMovCaixa().emUso()) << caso.abridor;
+    }
+}
+
 TEST_F(MovCaixa, SairEACaixaDeFecharLiberamOCursor)
 {
     caixa::registra();

@@ -4,6 +4,7 @@
 #include "support/Dados.h"
 #include "support/Harness.h"
 #include "support/Janelas.h"
+#include "support/RestauraLoja.h"
 #include "support/SaidaGravada.h"
 #include "shop/CursorCaixa.h"
 #include "cash/FrameTot.h"
@@ -67,7 +68,6 @@ struct PainelTotais : ::testing::Test {
         QApplication::setActiveWindow(&livro);
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&livro));
     }
-    void TearDown() override { caixa::FrmTotCaixa::defineDestino(nullptr); }
 
     void periodo(const QString& inicio, const QString& fim)
     {
@@ -101,6 +101,7 @@ struct PainelTotais : ::testing::Test {
         teste::insere(inst, Item{"Entrada", "0", 9.0, 1.0, 9.0, QDate(2026, 12, 10)}); // a stock entry
         teste::insere(inst, Item{"Saida", "A vista", 2.0, 1.0, 7.0, QDate(2026, 12, 11), "02", 2});
     }
+    teste::RestauraLoja restaura;   // last: put back first, as a TearDown
 };
 
 TEST_F(PainelTotais, AbreComHojeNasDuasDatasEOFocoNoCodigo)

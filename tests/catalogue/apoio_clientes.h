@@ -2,6 +2,7 @@
 // The client register's tests: an installation, an administrator logged in, clients by SQL.
 #include "apoio_cadastros.h"
 #include "support/Dados.h"
+#include "support/Restaura.h"
 #include "shop/CursorClientes.h"
 #include "catalogue/FrmCadClientes.h"
 #include "data/Globais.h"
@@ -36,7 +37,6 @@ struct Clientes : ::testing::Test {
         g::TipoUsuario = "ADMINISTRADOR";
         g::ClienteVenda = 0;
     }
-    void TearDown() override { frmCadClientes::dtaCadCli().libera(); }
     void insere(const QString& cod, const QString& nome, const QString& tel = QString(), const QVariant& foto = {})
     {
         inst.sql(inst.bancoPrincipal(), "INSERT INTO CadClientes (Codigo, Nome, Telefone, Foto) VALUES (?, ?, ?, ?)",
@@ -53,6 +53,7 @@ struct Clientes : ::testing::Test {
         for (QString& x : c) x = "IFNULL(" + x + ", '')";
         return teste::linhasTexto(inst.bancoPrincipal(), "SELECT " + c.join(", ") + " FROM CadClientes ORDER BY Codigo");
     }
+    teste::Restaura restaura;   // last: put back first, as a TearDown
 };
 
 } // namespace apoio

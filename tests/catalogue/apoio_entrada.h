@@ -4,6 +4,7 @@
 #include "support/Dados.h"
 #include "support/Harness.h"
 #include "support/Janelas.h"
+#include "support/RestauraLoja.h"
 #include "catalogue/FrmEntrada.h"
 #include "data/Globais.h"
 #include "platform/Relogio.h"
@@ -56,11 +57,6 @@ struct Entrada : ::testing::Test {
         frmVendas::defineTxtPesquisa(QString());
         relogio::fixa(agora);
     }
-    void TearDown() override
-    {
-        relogio::real();
-        frmVendas::defineTxtPesquisa(QString());
-    }
     void produto(const QString& codigo, const QString& nome, double cm, double margem, double pv, double qe,
                  const QVariant& validade = QDate(2027, 1, 31))
     {
@@ -100,6 +96,7 @@ struct Entrada : ::testing::Test {
                                                              + ", " + f("Margem", 2) + ", " + f("Qde", 3)
                                                              + ", IFNULL(validade, '') FROM EntraProd ORDER BY rowid");
     }
+    teste::RestauraLoja restaura;   // last: put back first, as a TearDown
 };
 
 } // namespace apoio_entrada

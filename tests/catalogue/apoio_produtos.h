@@ -4,6 +4,7 @@
 #include "support/Dados.h"
 #include "support/Harness.h"
 #include "support/Janelas.h"
+#include "support/Restaura.h"
 #include "shop/CursorProdutos.h"
 #include "data/CursoresCompartilhados.h"
 #include "data/Globais.h"
@@ -44,11 +45,6 @@ struct Produtos : ::testing::Test {
         g::TipoUsuario = "ADMINISTRADOR";
         relogio::fixa(QDateTime(hoje, QTime(9, 30, 0)));
     }
-    void TearDown() override
-    {
-        relogio::real();
-        compartilhados::liberaTodos();
-    }
     void produto(const QString& cod, const QString& nome, QVariant pv = 1.0, QVariant qe = 10, QVariant cm = 0.5)
     {
         teste::insere(inst, teste::Produto{cod, nome, pv, cm, qe});
@@ -64,6 +60,7 @@ struct Produtos : ::testing::Test {
         return teste::linhasTexto(inst.bancoPrincipal(), "SELECT " + colunas + " FROM MovProd ORDER BY rowid");
     }
     QVariant sql1(const QString& s, const QVariantList& v = {}) { return teste::valor(inst.bancoPrincipal(), s, v); }
+    teste::Restaura restaura;   // last: put back first, as a TearDown
 };
 
 // The product on the grid's highlighted row (its description).

@@ -2,6 +2,7 @@
 // access check, the find by code, the Enter keys and a store that fails.
 #include "apoio_cadastros.h"
 #include "support/Dados.h"
+#include "support/Restaura.h"
 #include "shop/CursorClientes.h"
 #include "catalogue/FrmCadClientes.h"
 #include "catalogue/FrmCadFornecedor.h"
@@ -45,11 +46,7 @@ struct Cadastros : ::testing::TestWithParam<apoio::Cadastro> {
         g::TipoUsuario = "ADMINISTRADOR";
         g::ClienteVenda = 0;
     }
-    void TearDown() override
-    {
-        janela.reset();
-        frmCadClientes::dtaCadCli().libera();
-    }
+    void TearDown() override { janela.reset(); }
     QDialog* abre()
     {
         janela = GetParam().abre();
@@ -67,6 +64,7 @@ struct Cadastros : ::testing::TestWithParam<apoio::Cadastro> {
         return teste::linhasTexto(inst.bancoPrincipal(),
                                   QStringLiteral("SELECT Codigo, IFNULL(Nome, '') FROM %1 ORDER BY Codigo").arg(GetParam().tabela));
     }
+    teste::Restaura restaura;   // last: put back first, as a TearDown
 };
 
 TEST_P(Cadastros, ExcluirPerguntaComOPadraoDoCadastro)

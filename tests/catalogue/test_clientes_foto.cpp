@@ -238,12 +238,7 @@ struct Compras : Clientes {
         vistosNoCaixa.clear();
         shell::registraAbridor("frmMovCaixa", caixaDeTeste);
     }
-    void TearDown() override
-    {
-        shell::registraAbridor("frmMovCaixa", nullptr);
-        frmMovCaixa::dtaMovCaixa().libera();
-        Clientes::TearDown();
-    }
+    void TearDown() override { shell::registraAbridor("frmMovCaixa", nullptr); }
 };
 
 TEST_F(Compras, ListaSoAsLinhasDoClienteNoCaixaESoltaOCursor)

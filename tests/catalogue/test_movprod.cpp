@@ -4,6 +4,7 @@
 #include "support/Dados.h"
 #include "support/Harness.h"
 #include "support/Janelas.h"
+#include "support/Restaura.h"
 #include "catalogue/Catalogo.h"
 #include "shop/CursorMovProd.h"
 #include "catalogue/FrmMovProd.h"
@@ -57,11 +58,11 @@ struct MovProd : ::testing::Test {
             estoque(QDate(2026, 3, 2), "20", "CAFE", -1, "8,00", "6,00"),
         });
     }
-    void TearDown() override { frmMovProd::dtaMovProd().libera(); }
     QStringList relVendas()
     {
         return teste::linhasTexto(inst.bancoLocal(), "SELECT Codigo, printf('%g', Qde), Tipo FROM RelVendas ORDER BY Tipo DESC, Codigo");
     }
+    teste::Restaura restaura;   // last: put back first, as a TearDown
 };
 
 const QStringList kDiario = {

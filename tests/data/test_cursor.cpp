@@ -1,5 +1,6 @@
 #include "support/Dados.h"
 #include "support/Harness.h"
+#include "support/Restaura.h"
 #include "data/Banco.h"
 #include "data/Cursor.h"
 #include "platform/Caminhos.h"
@@ -22,7 +23,6 @@ const QString Principal = QStringLiteral("C:\\Talvo-Plus\\Base de dados.mdb");
 class CursorTeste : public ::testing::TestWithParam<bool> {
 protected:
     teste::Instalacao inst;
-    ~CursorTeste() override { Cursor::defineLimiarCarga(50000); }
 
     void SetUp() override
     {
@@ -62,6 +62,7 @@ protected:
         const QVariant n = teste::valor(inst.bancoPrincipal(), sql, v);
         return n.isValid() ? n.toInt() : -1;
     }
+    teste::Restaura restaura;   // last: put back first, as a TearDown
 };
 
 TEST_P(CursorTeste, TabelaVemNaOrdemDasLinhasEConsultaNaOrdemPedida)

@@ -3,6 +3,7 @@
 #include "support/Dados.h"
 #include "support/Harness.h"
 #include "support/OutraEstacao.h"
+#include "support/Restaura.h"
 #include "data/Banco.h"
 #include "data/Cursor.h"
 #include "data/Transacao.h"
@@ -27,11 +28,6 @@ protected:
                  " INSERT INTO CadProdutos (Codigo, Produto, PV) SELECT printf('%06d', i), 'P' || (? - i), i FROM n",
                  {ProdutosCarga, ProdutosCarga});
         Cursor::defineLimiarCarga(1000);
-    }
-    void TearDown() override
-    {
-        Cursor::defineLimiarCarga(50000);
-        banco::defineEsperaBloqueio(5000);
     }
 
     void abre(Cursor& c, const QString& fonte = QStringLiteral("SELECT * FROM CadProdutos ORDER BY Produto"),
@@ -60,6 +56,7 @@ protected:
         for (const QVariantList& l : ultimas) EXPECT_FALSE(l.value(0).isNull());
         EXPECT_EQ(c.erro().numero, SemErro) << c.erro().descricao.toStdString();
     }
+    teste::Restaura restaura;   // last: put back first, as a TearDown
 };
 
 TEST_F(CargaEmSegundoPlano, MesmoConjuntoEMesmaOrdemQueALeituraNoLugar)

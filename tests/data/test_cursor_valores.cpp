@@ -1,6 +1,7 @@
 // Money and numbers out of the cursor, edits that refuse what does not fit, and finds kept per criterion.
 #include "support/Dados.h"
 #include "support/Harness.h"
+#include "support/Restaura.h"
 #include "data/Banco.h"
 #include "data/Criterios.h"
 #include "data/Cursor.h"
@@ -26,7 +27,6 @@ constexpr int64_t Min = std::numeric_limits<int64_t>::min();
 class ValoresTeste : public ::testing::TestWithParam<bool> {
 protected:
     teste::Instalacao inst;
-    ~ValoresTeste() override { Cursor::defineLimiarCarga(50000); }
 
     void produtos(const QList<QVariantList>& linhas)
     {
@@ -67,6 +67,7 @@ protected:
         const QVariant n = teste::valor(inst.bancoPrincipal(), sql, v);
         return n.isValid() ? n.toInt() : -1;
     }
+    teste::Restaura restaura;   // last: put back first, as a TearDown
 };
 
 // ---- Currency ----

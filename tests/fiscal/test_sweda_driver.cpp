@@ -1,6 +1,7 @@
 // The two Sweda drivers through the emulated SWECF.DLL: the calls, their arguments and the
 // command bytes in the journal, the waits and the boxes shown.
 #include "support/Diario.h"
+#include "support/Restaura.h"
 
 #include "data/Globais.h"
 #include "fiscal/ClsSweda.h"
@@ -40,7 +41,6 @@ protected:
         imp = criaImpressoraFiscal(GetParam().chave);
         ASSERT_TRUE(imp);
     }
-    void TearDown() override { relogio::real(); }
 
     // The command strings written, in order.
     QStringList comandos() const
@@ -57,6 +57,7 @@ protected:
     QDateTime instante{QDate(2024, 3, 1), QTime(10, 0, 0)};
     int leituras = 0;
     bool ocupadaNaEspera = true;
+    teste::Restaura restaura;   // last: put back first, as a TearDown
 };
 
 TEST_P(DriverSweda, ClasseDaChave) { EXPECT_EQ(imp->classe(), GetParam().classe); }

@@ -6,6 +6,7 @@
 #include "support/Dados.h"
 #include "support/Harness.h"
 #include "support/Janelas.h"
+#include "support/Restaura.h"
 #include "accounts/Contas.h"
 #include "cash/Caixa.h"
 #include "catalogue/Catalogo.h"
@@ -111,10 +112,9 @@ struct Janelas : ::testing::Test {
     {
         shell::MdiPrincipal::descarrega();
         for (const char* j : {"frmCadProd", "frmCadClientes", "frmCadFornecedor", "frmEntrada", "frmMovProd",
-                              "frmMovCaixa", "frmLimpeza"})
+                              "frmMovCaixa", "frmMovCaixa.fechar", "frmLimpeza"})
             shell::registraAbridor(j, nullptr);
         shell::abreVendas = nullptr;
-        compartilhados::liberaTodos();
     }
 
     // Opens the window by its way, runs olha on it and closes everything again. The windows
@@ -140,6 +140,7 @@ struct Janelas : ::testing::Test {
         EXPECT_TRUE(modais.abertas().contains(j.nome)) << j.nome << " não abriu: "
                                                        << modais.abertas().join(", ").toStdString();
     }
+    teste::Restaura restaura;   // last: put back first, as a TearDown
 };
 
 } // namespace apoio_janelas

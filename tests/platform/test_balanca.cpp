@@ -2,6 +2,7 @@
 #include "platform/Balanca.h"
 #include "platform/Caminhos.h"
 #include "support/BalancaPty.h"
+#include "support/Restaura.h"
 
 #include <QDir>
 #include <QKeyEvent>
@@ -31,12 +32,12 @@ protected:
         caminhos::defineRaiz(dir_.path());
         QDir().mkpath(dir_.path() + "/dosdevices");
     }
-    void TearDown() override { caminhos::defineRaiz(QString()); }
     static balanca::Configuracao config(const QString& porta, int esperaMs = 300)
     {
         return {porta, "9600", "8", "1", esperaMs};
     }
     QTemporaryDir dir_;
+    teste::Restaura restaura;   // last: put back first, as a TearDown
 };
 
 TEST_F(BalancaTest, PedeComEnqELeAResposta)

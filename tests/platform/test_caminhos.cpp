@@ -1,4 +1,5 @@
 #include "platform/Caminhos.h"
+#include "support/Restaura.h"
 
 #include <QDir>
 #include <QFile>
@@ -17,9 +18,9 @@ protected:
         QFile f(dir.path() + "/dosdevices/c:/Talvo-Plus/ConfBase.ini");
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     }
-    void TearDown() override { caminhos::defineRaiz(QString()); }
     QString base() const { return dir.path() + "/dosdevices"; }
     QTemporaryDir dir;
+    teste::Restaura restaura;   // last: put back first, as a TearDown
 };
 
 TEST_F(Caminhos, GrafiasDiferentesChegamAoMesmoArquivo)

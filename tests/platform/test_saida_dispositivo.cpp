@@ -1,6 +1,7 @@
 #include "platform/Caminhos.h"
 #include "platform/SaidaDispositivo.h"
 #include "support/BalancaPty.h"
+#include "support/Restaura.h"
 
 #include <QDir>
 #include <QFile>
@@ -22,9 +23,9 @@ protected:
         caminhos::defineRaiz(dir_.path());
         QDir().mkpath(dir_.path() + "/dosdevices");
     }
-    void TearDown() override { caminhos::defineRaiz(QString()); }
     QString dispositivo(const QString& nome) const { return caminhos::dispositivo(nome); }
     QTemporaryDir dir_;
+    teste::Restaura restaura;   // last: put back first, as a TearDown
 };
 
 QByteArray arquivo(const QString& caminho)

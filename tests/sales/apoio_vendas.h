@@ -5,6 +5,7 @@
 #include "support/Dados.h"
 #include "support/Harness.h"
 #include "support/Janelas.h"
+#include "support/RestauraLoja.h"
 #include "support/SaidaGravada.h"
 #include "data/CursoresCompartilhados.h"
 #include "data/Globais.h"
@@ -52,12 +53,7 @@ struct Vendas : ::testing::Test {
         produto("000100", "PRATO DO DIA", 0, 0, 0);
         vendas::defineFabricaSaida([this](const saida::ParametrosSaida&) { return std::make_unique<teste::RepasseGravada>(impressa); });
     }
-    void TearDown() override
-    {
-        tela.reset();
-        vendas::defineFabricaSaida({});
-        relogio::real();
-    }
+    void TearDown() override { tela.reset(); }
     void produto(const QString& codigo, const QString& nome, double pv, double cm, double qe, bool balanca = false)
     {
         inst.sql(inst.bancoPrincipal(),
@@ -147,6 +143,7 @@ struct Vendas : ::testing::Test {
         QTest::keyClick(c<QLineEdit>("finalPagando"), Qt::Key_Return);
         QTest::keyClick(c<QLineEdit>("FinalTroco"), Qt::Key_Return);
     }
+    teste::RestauraLoja restaura;   // last: put back first, as a TearDown
 };
 
 } // namespace apoio

@@ -3,6 +3,7 @@
 #include "support/Dados.h"
 #include "support/Harness.h"
 #include "support/Janelas.h"
+#include "support/Restaura.h"
 #include "shop/CursorClientes.h"
 #include "data/CursoresCompartilhados.h"
 #include "data/Globais.h"
@@ -24,11 +25,11 @@ struct Seletores : ::testing::Test {
         g::ClienteVenda = 0;
         frmVendas::defineTxtPesquisa(QString());
     }
-    void TearDown() override { compartilhados::liberaTodos(); }
     void cliente(const QString& cod, const QString& nome, const QString& tel = QString())
     {
         teste::insere(inst, teste::Cliente{cod, nome, QString(), QString(), tel});
     }
+    teste::Restaura restaura;   // last: put back first, as a TearDown
 };
 
 // What the user does in the picker once it shows: keys sent to whatever has the focus (the

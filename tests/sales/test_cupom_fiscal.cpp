@@ -3,6 +3,7 @@
 // vendor libraries; the store and the drawer setting read from the installation.
 #include "support/Dados.h"
 #include "support/Diario.h"
+#include "support/Restaura.h"
 
 #include "shop/CursorClientes.h"
 #include "data/CursoresCompartilhados.h"
@@ -217,11 +218,6 @@ protected:
                    {loja.razsocial, loja.tel, loja.endereco, loja.bairro, loja.estado, loja.cnpj, loja.mens1,
                     loja.mens2, loja.mens3});
     }
-    void TearDown() override
-    {
-        relogio::real();
-        compartilhados::liberaTodos();
-    }
     teste::Instalacao& inst() { return instalacao; }
     void gaveta(const char* gavetaDin)
     {
@@ -230,6 +226,7 @@ protected:
     }
     teste::Instalacao instalacao;   // journals in its root, apart per test
     teste::Mensagens caixas;        // an unexpected box fails
+    teste::Restaura restaura;   // last: put back first, as a TearDown
 };
 
 // Bematech: the drawer when GavetaDin says so, the line, and the closing with the seven-line

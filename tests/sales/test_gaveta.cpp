@@ -2,6 +2,7 @@
 // workstation, through the emulated mp2032.dll on the drawer's port otherwise.
 #include "shell/apoio_config.h"
 #include "support/Diario.h"
+#include "support/Restaura.h"
 
 #include "data/CursoresCompartilhados.h"
 #include "data/Globais.h"
@@ -25,11 +26,6 @@ protected:
         diario::usaEmuladores();
         diario::limpaTudo();
     }
-    void TearDown() override
-    {
-        g::ModeloFiscal.clear();
-        compartilhados::liberaTodos();
-    }
     void estacao(const char* fiscal, const char* nomeFiscal, const char* gavetaDin, const char* localGaveta)
     {
         inst.sql(inst.bancoLocal(), "UPDATE ParamLocal SET Fiscal = ?, NomeFiscal = ?, GavetaDin = ?, LocalGaveta = ?",
@@ -39,6 +35,7 @@ protected:
     }
     teste::Instalacao inst;
     teste::Mensagens caixas;
+    teste::Restaura restaura;   // last: put back first, as a TearDown
 };
 
 // Where each setting sends the pulse.

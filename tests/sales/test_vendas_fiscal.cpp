@@ -7,6 +7,10 @@
 
 #include "shop/CursorProdutos.h"
 #include "sales/AutoResize.h"
+#include "ui/Dados.h"
+#include "ui/ModeloCursor.h"
+
+#include <QTableView>
 
 
 namespace {
@@ -20,12 +24,6 @@ struct VendasComDispositivos : Vendas {
         for (const char* e : {"BemaFi32", "DarumaFramework", "mp2032"}) ASSERT_TRUE(diario::emuladorExiste(e)) << e;
         diario::usaEmuladores();
         diario::limpaTudo();
-    }
-    void TearDown() override
-    {
-        Vendas::TearDown();
-        g::ModeloFiscal.clear();
-        compartilhados::liberaTodos();
     }
     void estacao(const char* fiscal, const char* modelo, const char* gavetaDin = "NÃO", const char* localGaveta = "LPT1")
     {
@@ -221,6 +219,32 @@ TEST_F(VendasComDispositivos, CursorDeProdutosRelidoDepoisDaVenda)
     ASSERT_TRUE(produtos.FindFirst("Codigo = ?", {QStringLiteral("000042")}));
     ASSERT_FALSE(produtos.NoMatch());
     EXPECT_DOUBLE_EQ(produtos.numero("QE"), 19);
+}
+
+// A window listing the catalogue while the sale goes on (the product register, loaded hidden)
+// shows the lowered stock after it, on the product it stood on, with nobody telling it.
+TEST_F(VendasComDispositivos, ListaDeProdutosAbertaSegueAReleituraDaVenda)
+{
+    Cursor& produtos = frmCadProd::dtaCadProdutos().cursor();
+    QWidget cadastro;
+    ui::Dados dados(produtos, &cadastro);
+    ui::ModeloCursor modelo(dados, {{"Codigo", "Codigo"}, {"QE", "QE", ui::Formato::Numero}});
+    QTableView grade(&cadastro);
+    modelo.acompanha(&grade);
+    ASSERT_TRUE(produtos.FindFirst("Codigo = ?", {QStringLiteral("000487")}));
+    dados.mudouRegistro();
+    const int linha = grade.currentIndex().row();
+    ASSERT_GE(linha, 0);
+    ASSERT_TRUE(teste::linhasDaGrade(&grade).value(linha).startsWith("000487 | 10"));
+    ASSERT_TRUE(produtos.MoveFirst());
+    dados.mudouRegistro();
+    abre();
+    entra("000487");
+    ASSERT_EQ(produtos.campo("Codigo").toString(), "000487");
+    pagaDinheiro("20");
+    ASSERT_EQ(caixa().size(), 1);
+    EXPECT_EQ(teste::linhasDaGrade(&grade).value(linha), "000487 | 9");
+    EXPECT_EQ(grade.currentIndex().row(), linha) << "the list stands on the product the sale read again";
 }
 
 // The screen's layout follows its size from the design one; the frame shows and the search box

@@ -220,6 +220,23 @@ TEST_F(Principal, BarraDeStatusComOitoPaineis)
     EXPECT_EQ(m->painel(7), "01 OPERADOR.: ZE");
 }
 
+// The reports' operator is what panel 7 shows, not the variable behind it; none without the
+// main window.
+TEST_F(Principal, OperadorDoPainelSeteParaOsRelatorios)
+{
+    g::OperadorCaixa = "07 OPERADOR.: BELTRANO";
+    ASSERT_EQ(shell::MdiPrincipal::atual(), nullptr);
+    EXPECT_EQ(shell::operadorDoPainel(), "");
+    principal();
+    EXPECT_EQ(shell::operadorDoPainel(), "07 OPERADOR.: BELTRANO");
+    g::OperadorCaixa = "01 OPERADOR.: ZE";
+    EXPECT_EQ(shell::operadorDoPainel(), "07 OPERADOR.: BELTRANO") << "the panel not told yet";
+    shell::atualizaBarraStatus();
+    EXPECT_EQ(shell::operadorDoPainel(), "01 OPERADOR.: ZE");
+    shell::MdiPrincipal::descarrega();
+    EXPECT_EQ(shell::operadorDoPainel(), "");
+}
+
 TEST_F(Principal, CapsENumSeguemOEstadoDasTeclas)
 {
     auto* m = principal();

@@ -17,6 +17,7 @@
 #include "shell/FrmUsuario.h"
 #include "shell/Janelas.h"
 #include "shell/MdiPrincipal.h"
+#include "support/Restaura.h"
 
 #include <QAction>
 #include <QApplication>
@@ -132,10 +133,10 @@ struct TecladoSkins : ::testing::Test {
     }
     void TearDown() override
     {
-        travas::defineFonte({});
         shell::MdiPrincipal::descarrega();
         skin::descarrega();
     }
+    teste::Restaura restaura;   // last: put back first, as a TearDown
 };
 
 // ---- focus and disabled controls under every skin ----
