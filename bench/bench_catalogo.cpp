@@ -157,7 +157,8 @@ void lancamentoEntrada(Cru& cru)
         // stock update returning the product, the journal row, the line deleted).
         poeLinhasPendentes(2 * r + 1);
         const auto c0 = relogio_t::now();
-        cru.executa("BEGIN IMMEDIATE");
+        // BEGIN IMMEDIATE would lock the attached local file too and commit through a super-journal.
+        cru.executa("BEGIN");
         sqlite3_stmt* le = cru.prepara("SELECT _Id, codigo, descricao, custo, Venda, Margem, Qde, validade FROM EntraProd ORDER BY _Id");
         sqlite3_stmt* up = cru.prepara(
             "UPDATE CadProdutos SET QE = round(coalesce(QE, 0) + ?, 3), CM = coalesce(?, CM), PV = coalesce(?, PV), "
@@ -226,7 +227,7 @@ void relatorioPeriodo(Cru& cru)
         double soma = 0;
         while (sqlite3_step(tot) == SQLITE_ROW) soma += sqlite3_column_double(tot, 2);
         sqlite3_finalize(tot);
-        cru.executa("BEGIN IMMEDIATE");
+        cru.executa("BEGIN");   // the local file's lock only, as the program takes it
         cru.executa("DELETE FROM local.RelVendas");
         sqlite3_stmt* st = cru.prepara(
             "INSERT INTO local.RelVendas (Codigo, Produto, Qde, Valor, Tipo) SELECT Codigo, Produto, q, v, Tipo FROM "

@@ -187,7 +187,7 @@ void gravacoes(Cru& cru, Figuras* f)
 void poeVendaAberta(int s)
 {
     const QString local = QString::fromLatin1(banco::CaminhoLocal);
-    banco::Transacao t(g::CaminhoBanco);
+    banco::Transacao t(local);
     for (int j = 0; j < Itens; ++j) {
         const int p = produtoDe(s, j);
         const double pv = 2.0 + p % 100;
@@ -223,7 +223,9 @@ void fechamentos(Cru& cru, int s, Figuras* f)
 
     poeVendaAberta(s + 1);
     const auto c0 = relogio_t::now();
-    cru.executa("BEGIN IMMEDIATE");
+    // As the program records it: the sale and its identity in the main file, then the open sale
+    // emptied and given a new identity in the local file.
+    cru.executa("BEGIN");
     sqlite3_stmt* le = cru.prepara("SELECT rowid, Codigo, Produto, qde, pv, pc, Valor, desconto, ICMS FROM local.venda ORDER BY rowid");
     sqlite3_stmt* num = cru.prepara("SELECT coalesce(max(NumVenda), 0) + 1 FROM MovCaixa");
     sqlite3_stmt* cx = cru.prepara("INSERT INTO MovCaixa (NumVenda, Data, hora, tipo, tipVenda, tipPagam, Valor, CD_OPER, CodCli, "
@@ -233,7 +235,7 @@ void fechamentos(Cru& cru, int s, Figuras* f)
                                    "desconto, TP_VENDA, TP_PAGAM, CD_OPER, CodCli) VALUES (?, '18:00:00', '2026-11-30', ?, ?, ?, ?, "
                                    "?, ?, 'Saida', ?, 'A vista', 'Dinheiro', '01', '00000')");
     sqlite3_stmt* qe = cru.prepara("UPDATE CadProdutos SET QE = coalesce(QE, 0) - ?, dtUltVenda = '2026-11-30' WHERE Codigo = ?");
-    sqlite3_stmt* del = cru.prepara("DELETE FROM local.venda WHERE rowid = ?");
+    sqlite3_stmt* id = cru.prepara("INSERT INTO main.VendasRegistradas (Identidade, NumVenda, UltimaLinha) VALUES (hex(randomblob(16)), ?, ?)");
     std::vector<sqlite3_int64> ids;
     if (sqlite3_step(num) != SQLITE_ROW) cru.morre("numero");
     const sqlite3_int64 numero = sqlite3_column_int64(num, 0);
@@ -256,12 +258,17 @@ void fechamentos(Cru& cru, int s, Figuras* f)
         if (sqlite3_step(qe) != SQLITE_DONE) cru.morre("QE");
         sqlite3_reset(qe);
     }
-    for (sqlite3_int64 id : ids) {
-        sqlite3_bind_int64(del, 1, id);
-        if (sqlite3_step(del) != SQLITE_DONE) cru.morre("venda");
-        sqlite3_reset(del);
-    }
-    for (sqlite3_stmt* st : {le, num, cx, mp, qe, del}) sqlite3_finalize(st);
+    sqlite3_bind_int64(id, 1, numero);
+    sqlite3_bind_int64(id, 2, ids.empty() ? 0 : ids.back());
+    if (sqlite3_step(id) != SQLITE_DONE) cru.morre("VendasRegistradas");
+    for (sqlite3_stmt* st : {le, num, cx, mp, qe, id}) sqlite3_finalize(st);
+    cru.executa("COMMIT");
+    cru.executa("BEGIN");
+    sqlite3_stmt* del = cru.prepara("DELETE FROM local.venda WHERE rowid <= ?");
+    sqlite3_bind_int64(del, 1, ids.empty() ? 0 : ids.back());
+    if (sqlite3_step(del) != SQLITE_DONE) cru.morre("venda");
+    sqlite3_finalize(del);
+    cru.executa("UPDATE local.IdentidadeVenda SET Identidade = hex(randomblob(16))");
     cru.executa("COMMIT");
     const auto c1 = relogio_t::now();
     if (ids.size() != size_t(Itens)) std::abort();

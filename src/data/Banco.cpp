@@ -15,6 +15,7 @@
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QTime>
 #include <QUrl>
 
@@ -280,7 +281,7 @@ namespace {
 
 // The local file keeps its rollback journal between commits, its header zeroed: a commit
 // (each item typed at the counter is one) then neither creates nor deletes a file, and costs
-// about a third. Durability and the atomic commit across the two files are the same as DELETE.
+// about a third. Durability is the same as DELETE.
 constexpr const char* DiarioLocal = "PERSIST";
 
 // The main connection the local file is attached to (empty: none; the local file is then
@@ -293,14 +294,14 @@ QString& anexadoEm()
 
 QString arquivoLocal() { return caminhos::local(QString::fromLatin1(CaminhoLocal)); }
 
-bool mesmoArquivo(const QString& a, const QString& b) { return interno::nomeConexao(a) == interno::nomeConexao(b); }
+bool mesmoMapeado(const QString& a, const QString& b) { return interno::nomeConexao(a) == interno::nomeConexao(b); }
 
-bool ehLocal(const QString& caminhoLinux) { return mesmoArquivo(caminhoLinux, arquivoLocal()); }
+bool ehLocal(const QString& caminhoLinux) { return mesmoMapeado(caminhoLinux, arquivoLocal()); }
 
 bool ehPrincipal(const QString& caminhoLinux)
 {
     return !g::CaminhoBanco.trimmed().isEmpty() && !ehLocal(caminhoLinux)
-           && mesmoArquivo(caminhoLinux, caminhos::local(g::CaminhoBanco));
+           && mesmoMapeado(caminhoLinux, caminhos::local(g::CaminhoBanco));
 }
 
 // A path as conecta resolved it, while its connection stays as it was.
@@ -338,7 +339,7 @@ QString uriDe(const QString& caminhoLinux, const char* modo)
            + QStringLiteral("?mode=") + QLatin1String(modo);
 }
 
-// The local file joins the main connection: one transaction then covers both files.
+// The local file joins the main connection: a statement may read both (a transaction writes one).
 void anexaLocal(QSqlDatabase& principal)
 {
     if (aberta(anexadoEm())) return;
@@ -475,7 +476,8 @@ bool conecta(const QString& caminho, Conexao* c, Erro* erro)
         if (erro) *erro = e.numero ? e : erroDe(ErroGenerico, QStringLiteral("Arquivo inválido: ") + caminho);
         return false;
     }
-    // A rollback journal: SQLite commits across attached files atomically only in these modes.
+    // A rollback journal: a write-ahead log needs memory shared by the workstations, which a file
+    // shared over the network does not give.
     q.exec(QStringLiteral("PRAGMA journal_mode = ") + QLatin1String(doLocal ? DiarioLocal : "DELETE"));
     q = QSqlQuery();
     // An older file still opens when this fails (a lock): it is tried again at the next open.
@@ -519,6 +521,8 @@ QStringList colunas(const QString& caminho, const QString& tabela, Erro* erro)
     return r;
 }
 
+bool mesmoArquivo(const QString& a, const QString& b) { return mesmoMapeado(caminhos::local(a), caminhos::local(b)); }
+
 QString esquema(const QString& caminho)
 {
     interno::Conexao c;
@@ -548,6 +552,35 @@ bool executa(const QString& caminho, const QString& sql, const QVariantList& val
     if (!interno::conecta(caminho, &c, erro)) return false;
     QSqlDatabase db = QSqlDatabase::database(c.nome, false);
     return executa(db, c.esquema == QLatin1String("local") ? paraEsquemaLocal(sql) : sql, valores, erro);
+}
+
+bool linhas(const QString& caminho, const QString& sql, const QVariantList& valores, std::vector<QVariantList>* linhas, Erro* erro)
+{
+    interno::Conexao c;
+    if (!interno::conecta(caminho, &c, erro)) return false;
+    QSqlQuery q(QSqlDatabase::database(c.nome, false));
+    q.setForwardOnly(true);
+    bool ok = q.prepare(sql);
+    if (ok) {
+        for (const QVariant& v : valores) q.addBindValue(paraBanco(v));
+        ok = q.exec();
+    }
+    if (!ok) {
+        if (erro) *erro = traduz(q.lastError());
+        return false;
+    }
+    const int n = q.record().count();
+    while (q.next()) {
+        QVariantList l;
+        for (int i = 0; i < n; ++i) l << q.value(i);
+        linhas->push_back(l);
+    }
+    // A read that fails half-way (a lock past the wait, a damaged page) is no short result.
+    if (q.lastError().isValid()) {
+        if (erro) *erro = traduz(q.lastError());
+        return false;
+    }
+    return true;
 }
 
 QVariant valor(const QString& caminho, const QString& sql, const QVariantList& valores, Erro* erro)

@@ -4,6 +4,7 @@
 #include <QStringList>
 #include <QVariant>
 #include <QVariantList>
+#include <vector>
 
 // Error numbers the windows act on, as the old engine numbered them.
 class QSqlDatabase;
@@ -41,9 +42,9 @@ inline constexpr const char* CaminhoLocal = "C:\\Talvo-Plus\\BaseLocal.mdb";
 inline constexpr const char* CaminhoConfBase = "C:\\Talvo-Plus\\ConfBase.ini";
 
 // One connection per file. Once the main database (CaminhoBanco) opens, the local file is
-// attached to it as schema "local" and reached only through it, so one transaction covers both;
-// before that the local file may be opened alone. Both files keep a rollback journal, which
-// makes a commit across the two atomic. Writers wait for another workstation's lock (5 s).
+// attached to it as schema "local" and reached only through it (a statement may read both);
+// before that the local file may be opened alone. A transaction writes one of the two only
+// (banco::Transacao). Writers wait for another workstation's lock (5 s).
 //
 // Opens (or reuses) the connection to the file named by a Windows or Linux path.
 // Fails with ErroArquivoInexistente when the file does not exist: never creates it.
@@ -53,6 +54,9 @@ bool abre(const QString& caminho, QSqlDatabase* db, Erro* erro = nullptr);
 // On the attached local file a CREATE names schema "local" by itself; other names resolve there.
 bool executa(const QString& caminho, const QString& sql, const QVariantList& valores = {}, Erro* erro = nullptr);
 bool executa(QSqlDatabase& db, const QString& sql, const QVariantList& valores = {}, Erro* erro = nullptr);
+// Every row of a query with bound values, appended to 'linhas'; false with the error mapped.
+bool linhas(const QString& caminho, const QString& sql, const QVariantList& valores, std::vector<QVariantList>* linhas,
+            Erro* erro = nullptr);
 // The first column of the first row (a null QVariant when there is none or it failed).
 QVariant valor(const QString& caminho, const QString& sql, const QVariantList& valores = {}, Erro* erro = nullptr);
 // The column names of a table of that file, in order (empty when it or the file is missing);
@@ -60,6 +64,8 @@ QVariant valor(const QString& caminho, const QString& sql, const QVariantList& v
 QStringList colunas(const QString& caminho, const QString& tabela, Erro* erro = nullptr);
 // The schema a file's tables are in on its connection: "local" for the attached local file, else "main".
 QString esquema(const QString& caminho);
+// Whether two paths (Windows or Linux) name the same file.
+bool mesmoArquivo(const QString& a, const QString& b);
 // A consistent snapshot of a live database into a new file (VACUUM INTO), with its indexes
 // ordered by the same text rules as every connection of ours. The target must not exist.
 bool copiaConsistente(const QString& origem, const QString& destino, Erro* erro = nullptr);

@@ -31,6 +31,9 @@ int registraAoFechar(AoFechar f);
 void removeAoFechar(int id);
 // The text rules every connection of ours is given (a connection opened by hand needs them too).
 void regrasDeTexto(sqlite3* h);
+// Begins a transaction holding the write lock of that schema's file only (waiting for another
+// workstation's lock as every write does); on failure nothing is left open.
+Erro comecaEscrita(sqlite3* h, const QString& esquema);
 // A column of the row a statement stands on, read as money by the one reader of stored money
 // (whole units, a real, or text); Vazio for NULL, NaoNumero for a blob.
 dinheiro::Lido moedaDaColuna(sqlite3_stmt* st, int coluna);

@@ -59,6 +59,10 @@ std::vector<Tabela> monta()
                   de("Vencimento", "DATE"), de("Pagamento", "DATE"), de("Juros", "CURRENCY"), de("Desconto", "CURRENCY"),
                   de("Valor", "CURRENCY"), tx("Situacao")}, {}});
     t.push_back({P, QStringLiteral("Temas"), {tx("Arquivo", 50)}, {}});
+    // The identity of each open sale recorded, written with the sale's rows: a walk-in sale left
+    // in a workstation's local file is recorded once (UltimaLinha: its last row recorded).
+    t.push_back({P, QStringLiteral("VendasRegistradas"),
+                 {tx("Identidade", 32), de("NumVenda", "INTEGER"), de("UltimaLinha", "INTEGER")}, {}});
     auto mesa = colunasVenda();
     for (const char* c : {"grupo", "labor", "TP_PROD", "Situacao"}) mesa.push_back(tx(c));
     for (int i = 1; i <= 150; ++i) t.push_back({P, QStringLiteral("%1").arg(i, 3, 10, QLatin1Char('0')), mesa, {}});
@@ -71,6 +75,8 @@ std::vector<Tabela> monta()
                   QStringLiteral("DataBits"), QStringLiteral("StopBits"), QStringLiteral("TamanhoFonte"),
                   QStringLiteral("TotEspacoCupom"), QStringLiteral("LocalGaveta")}});
     t.push_back({L, QStringLiteral("venda"), colunasVenda(), {}});
+    // The identity of the walk-in sale in "venda" (one row), renewed when a closing empties it.
+    t.push_back({L, QStringLiteral("IdentidadeVenda"), {tx("Identidade", 32)}, {}});
     // The period report's scratch rows: each workstation builds its own, so two reports never mix.
     t.push_back({L, QStringLiteral("RelVendas"),
                  {de("NumVenda", "INTEGER"), tx("Codigo", 20), de("Qde", "REAL"), de("Valor", "CURRENCY"),
@@ -139,6 +145,7 @@ const std::vector<Indice>& indices()
         {QStringLiteral("CadClientes_Codigo"), QStringLiteral("CadClientes"), QStringLiteral("Codigo")},
         {QStringLiteral("CadClientes_Nome"), QStringLiteral("CadClientes"), QStringLiteral("Nome")},
         {QStringLiteral("Duplicatas_Vencimento"), QStringLiteral("Duplicatas"), QStringLiteral("Vencimento")},
+        {QStringLiteral("VendasRegistradas_Identidade"), QStringLiteral("VendasRegistradas"), QStringLiteral("Identidade"), true},
     };
     return i;
 }

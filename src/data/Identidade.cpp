@@ -95,7 +95,11 @@ bool garanteIdentidade(sqlite3* h, const QString& nomeEsquema, Erro* erro)
     if (!semIdentidade(s, &faltam)) return falha();
     if (faltam.empty()) return true;   // the usual case: one look at the schema
 
-    if (!s.executa(QStringLiteral("BEGIN IMMEDIATE"))) return falha();
+    // The lock of this schema's file only: the rebuild commits alone.
+    if (const Erro e = interno::comecaEscrita(h, nomeEsquema)) {
+        s.erro = e;
+        return falha();
+    }
     auto desfaz = [&] {
         const Erro e = s.erro;
         (void)s.executa(QStringLiteral("ROLLBACK"));

@@ -31,6 +31,17 @@ Erro executa(sqlite3* h, const char* sql)
 
 QByteArray ponto(int nivel) { return "talvo_" + QByteArray::number(nivel); }
 
+QByteArray aspas(const QString& nome) { return '"' + QString(nome).replace(u'"', QLatin1String("\"\"")).toUtf8() + '"'; }
+
+// The files of the connection that hold writes of the transaction (the temporary schema aside).
+int arquivosGravados(sqlite3* h)
+{
+    int n = 0;
+    for (int i = 0; const char* nome = sqlite3_db_name(h, i); ++i)
+        if (i != 1 && sqlite3_txn_state(h, nome) == SQLITE_TXN_WRITE) ++n;
+    return n;
+}
+
 void registraVerificacao()
 {
     static const bool feito = [] {
@@ -46,6 +57,32 @@ void registraVerificacao()
 
 } // namespace
 
+Erro interno::comecaEscrita(sqlite3* h, const QString& esquema)
+{
+    // BEGIN IMMEDIATE would take the write lock of every attached file, and the commit of a
+    // transaction holding two goes through a super-journal naming this workstation's local
+    // journal: another workstation recovering the shared file cannot reach it. Only this
+    // file's lock is taken, by a write that changes nothing.
+    if (Erro e = executa(h, "BEGIN")) return e;
+    const QByteArray s = aspas(esquema);
+    Erro e = executa(h, ("DELETE FROM " + s + ".sqlite_sequence WHERE 0").constData());
+    if (e.numero == ErroTabelaInexistente) {
+        // A file without AUTOINCREMENT (not rebuilt yet): any table of it does.
+        e = {};
+        sqlite3_stmt* st = nullptr;
+        QByteArray tabela;
+        if (sqlite3_prepare_v2(h, ("SELECT name FROM " + s + ".sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite%' "
+                                   "ORDER BY rowid LIMIT 1").constData(), -1, &st, nullptr) == SQLITE_OK
+            && sqlite3_step(st) == SQLITE_ROW)
+            tabela = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+        sqlite3_finalize(st);
+        // An empty file: its first write takes the lock.
+        if (!tabela.isEmpty()) e = executa(h, ("DELETE FROM " + s + '.' + aspas(QString::fromUtf8(tabela)) + " WHERE 0").constData());
+    }
+    if (e) executa(h, "ROLLBACK");
+    return e;
+}
+
 Transacao::Transacao(const QString& caminho)
 {
     registraVerificacao();
@@ -54,7 +91,7 @@ Transacao::Transacao(const QString& caminho)
     sqlite3* h = interno::handle(c.nome);
     Pilha& p = pilhas()[c.nome];
     if (p.nivel == 0) {
-        erro_ = executa(h, "BEGIN IMMEDIATE");
+        erro_ = interno::comecaEscrita(h, c.esquema);
         if (erro_) {
             pilhas().erase(c.nome);
             return;
@@ -124,6 +161,9 @@ void Transacao::termina(bool confirmar)
     if (nivel_ > 1) return;  // ended out of order; the outermost scope undoes everything
     if (confirmar && p.abandonada)
         erro_ = Erro{ErroGenerico, QStringLiteral("Parte da transação foi desfeita: nada foi gravado")};
+    else if (confirmar && h && arquivosGravados(h) > 1)
+        // No commit spans the shared file and this workstation's own (see comecaEscrita).
+        erro_ = Erro{ErroGenerico, QStringLiteral("Uma transação não pode gravar no banco de dados principal e no local: nada foi gravado")};
     else if (confirmar)
         erro_ = executa(h, "COMMIT");
     // A commit that failed (another workstation held the file past the wait) leaves it open: undo.

@@ -5,11 +5,13 @@
 //     … writes through cursors or banco::executa on the same file …
 //     if (!t.confirma()) … nothing of it was stored …
 //
-// The first scope on a connection takes the write lock at once (BEGIN IMMEDIATE, waiting for
+// The first scope on a connection takes the write lock of its own file at once (waiting for
 // another workstation's lock as every write does); a scope inside it is a savepoint. A scope that
 // ends without confirming undoes its writes, and then the outer scope cannot confirm either: it is
-// all or nothing. The local file attached to the main connection is covered by the same
-// transaction. Never held across a message box, a modal window or a wait (checked).
+// all or nothing. A transaction writes one file: one that wrote both the main file and the local
+// file attached to it is refused at the commit and undone, since the two-file commit is not atomic
+// for a workstation that recovers the shared file without reaching this one's local journal.
+// Never held across a message box, a modal window or a wait (checked).
 #include "Banco.h"
 #include <QString>
 

@@ -433,6 +433,9 @@ void FrmVendas::recalculaTotal(const QVector<LinhaAberta>& linhas)
 
 void FrmVendas::TotalCompra_click()
 {
+    // A sale recorded before the workstation stopped is never shown, nor recorded, again.
+    if (const Retirada r = retiraVendaRegistrada(aberta()); r.numero > 0)
+        msg::MsgBox(QStringLiteral("A venda %1 já estava registrada; o cupom pode ser reimpresso.").arg(r.numero), msg::Information);
     if (!leLinhas(&linhas_) || linhas_.isEmpty()) return;
     recalculaTotal(linhas_);
     // Rows already there (a walk-in sale left by a crash, a table's kept bill) are listed, so
@@ -962,7 +965,9 @@ void FrmVendas::voltaVenda()
 
 void FrmVendas::encerraVenda()
 {
-    // Everything is checked and gathered before the record; nothing is asked inside it.
+    // Everything is checked and gathered before the record; nothing is asked inside it. Rows of
+    // a sale recorded earlier and left behind go first (an error here changed nothing).
+    (void)retiraVendaRegistrada(aberta());
     if (!leLinhas(&linhas_)) return voltaVenda();
     if (linhas_.isEmpty()) {
         msg::MsgBox(QStringLiteral("Não há itens nesta venda, Verifique!!!"), msg::Exclamation);
@@ -1017,7 +1022,11 @@ void FrmVendas::encerraVenda()
     v.quando = relogio::agora();
     const Registro r = registraVenda(v);
     if (!r) {
-        msg::MsgBox(QStringLiteral("Não foi possível registrar a venda, Verifique!!!\n") + textoErro(r.erro), msg::Critical);
+        msg::MsgBox((r.incerto ? QStringLiteral("Não foi possível confirmar o registro da venda, Verifique!!!\n"
+                                                "Ela não será registrada duas vezes.\n")
+                               : QStringLiteral("Não foi possível registrar a venda, Verifique!!!\n"))
+                        + textoErro(r.erro),
+                    msg::Critical);
         return voltaVenda();
     }
     // Recorded: the receipt carries the number just committed.

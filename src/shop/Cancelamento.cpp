@@ -6,10 +6,6 @@
 #include "data/Transacao.h"
 #include "platform/TextoBR.h"
 
-#include <QSqlDatabase>
-#include <QSqlQuery>
-#include <QSqlError>
-#include <QSqlRecord>
 #include <vector>
 
 namespace cancelamento {
@@ -21,26 +17,7 @@ using Linhas = std::vector<QVariantList>;
 // Every row of a bound query on the main database.
 bool consulta(const QString& sql, const QVariantList& valores, Linhas* linhas, Erro* erro)
 {
-    QSqlDatabase db;
-    if (!banco::abre(g::CaminhoBanco, &db, erro)) return false;
-    QSqlQuery q(db);
-    q.setForwardOnly(true);
-    bool ok = q.prepare(sql);
-    if (ok) {
-        for (const QVariant& v : valores) q.addBindValue(banco::paraBanco(v));
-        ok = q.exec();
-    }
-    if (!ok) {
-        if (erro) *erro = banco::traduz(q.lastError());
-        return false;
-    }
-    const int n = q.record().count();
-    while (q.next()) {
-        QVariantList l;
-        for (int i = 0; i < n; ++i) l << q.value(i);
-        linhas->push_back(l);
-    }
-    return true;
+    return banco::linhas(g::CaminhoBanco, sql, valores, linhas, erro);
 }
 
 const QString Prefixo = QStringLiteral("Não foi possível cancelar o movimento");

@@ -444,8 +444,8 @@ Resultado monta(const Periodo& p, const Progresso& progresso)
     tot.lucro = tot.venda - tot.custo;
     avisa(linhas, linhas);
 
-    // The table replaced in one transaction: a failure leaves the previous report.
-    banco::Transacao t(g::CaminhoBanco);
+    // The table replaced in one transaction of the local file: a failure leaves the previous report.
+    banco::Transacao t(QString::fromLatin1(banco::CaminhoLocal));
     if (!t.ativa()) {
         r.erro = t.erro();
         return r;

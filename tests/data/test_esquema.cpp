@@ -45,7 +45,7 @@ TEST(Esquema, AInstalacaoCriaExatamenteALista)
             EXPECT_EQ(banco::colunas(caminho, t.nome), esperadas) << t.nome.toStdString();
         }
     }
-    EXPECT_EQ(esquema::tabelas().size(), size_t(13 + 150 + 2));
+    EXPECT_EQ(esquema::tabelas().size(), size_t(14 + 150 + 3));
 }
 
 TEST(Esquema, AtualizacaoEFormasComLarguras)

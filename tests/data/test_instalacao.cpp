@@ -82,10 +82,12 @@ std::vector<TabelaEsperada> esperadas()
                               "Vencimento:DATE", "Pagamento:DATE", "Juros:CURRENCY", "Desconto:CURRENCY",
                               "Valor:CURRENCY", "Situacao:TEXT"}},
         {"Temas", true, {"Arquivo:TEXT"}},
+        {"VendasRegistradas", true, {"Identidade:TEXT", "NumVenda:INTEGER", "UltimaLinha:INTEGER"}},
         {"ParamLocal", false, {"LOCALCUPOM:TEXT", "TamanhoFonte:TEXT", "TotEspacoCupom:TEXT", "NomeFiscal:TEXT",
                                "Fiscal:TEXT", "GavetaDin:TEXT", "LocalGaveta:TEXT", "UtilizarBalanca:BIT",
                                "Porta:TEXT", "Velocidade:TEXT", "DataBits:TEXT", "StopBits:TEXT", "LogoMarca:TEXT"}},
         {"venda", false, Venda},
+        {"IdentidadeVenda", false, {"Identidade:TEXT"}},
         {"RelVendas", false, {"NumVenda:INTEGER", "Codigo:TEXT", "Qde:REAL", "Valor:CURRENCY", "Produto:TEXT",
                               "Tipo:TEXT"}},
     };

@@ -1,8 +1,10 @@
-// Transactions over the two databases: all or nothing, one connection per file, the local file
-// inside the main one's transaction, and the promises about another workstation and a kill.
+// Transactions over the two databases: all or nothing, one connection per file with the local
+// file attached to the main one, never a transaction writing both, and the promises about
+// another workstation and a kill.
 #include "support/Dados.h"
 #include "support/Harness.h"
 #include "support/OutraEstacao.h"
+#include "support/disco/Disco.h"
 #include "data/Banco.h"
 #include "data/Cursor.h"
 #include "data/Globais.h"
@@ -85,8 +87,11 @@ TEST_F(Transacoes, ConfirmaGuardaEFimDoEscopoDesfaz)
         banco::Transacao t(Principal);
         ASSERT_TRUE(t.ativa()) << t.erro().descricao.toStdString();
         vende(1);
-        item("1");
         EXPECT_TRUE(banco::emTransacao());
+    }
+    {
+        banco::Transacao t(Local);
+        item("1");
     }
     EXPECT_FALSE(banco::emTransacao());
     EXPECT_EQ(vendas(), 0);
@@ -94,25 +99,78 @@ TEST_F(Transacoes, ConfirmaGuardaEFimDoEscopoDesfaz)
     {
         banco::Transacao t(Principal);
         vende(2);
-        item("2");
         EXPECT_TRUE(t.confirma());
         EXPECT_FALSE(t.ativa());
         EXPECT_FALSE(t.confirma()) << "confirmed once only";
     }
+    {
+        banco::Transacao t(Local);   // the local file's transaction, on the main connection
+        item("2");
+        EXPECT_TRUE(t.confirma()) << t.erro().descricao.toStdString();
+    }
     EXPECT_EQ(vendas(), 1);
     EXPECT_EQ(itens(), 1);
     {
-        banco::Transacao t(Local);  // the local file's transaction is the main connection's
-        vende(3);
+        banco::Transacao t(Local);
         item("3");
         t.desfaz();
         EXPECT_FALSE(banco::emTransacao());
     }
-    EXPECT_EQ(vendas(), 1);
     EXPECT_EQ(itens(), 1);
     // The other files of the process saw it too: straight from both files.
     EXPECT_EQ(direto(inst.bancoPrincipal(), "SELECT count(*) FROM MovCaixa"), "1");
     EXPECT_EQ(direto(inst.bancoLocal(), "SELECT count(*) FROM venda"), "1");
+}
+
+// A commit over both files would go through SQLite's super-journal, which names this
+// workstation's local journal by its own path: another workstation recovering the shared file
+// cannot reach it, rolls the shared file back and deletes the super-journal, and the local half
+// then counts as committed. So no transaction writes both: it is refused whole.
+TEST_F(Transacoes, NenhumaTransacaoGravaOsDoisArquivos)
+{
+    teste::instalaVfsDeTeste();
+    banco::fechaTodos();   // connections the watching VFS sees
+    QStringList removidos;
+    teste::disco::responde([&](int, teste::disco::Operacao op, const char* arquivo) {
+        if (op == teste::disco::Operacao::Remocao) removidos << QFileInfo(QString::fromUtf8(arquivo)).fileName();
+        return teste::disco::Efeito::Segue;
+    });
+    struct Caso {
+        const char* nome;
+        QString escopo;
+        bool venda, item;
+        bool confirma;
+    };
+    const Caso casos[] = {
+        {"a principal", Principal, true, false, true},
+        {"a local", Local, false, true, true},
+        {"a principal sem gravar", Principal, false, false, true},
+        {"a principal gravando as duas", Principal, true, true, false},
+        {"a local gravando as duas", Local, true, true, false},
+    };
+    int n = 0;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        const int antes = vendas(), itensAntes = itens();
+        {
+            banco::Transacao t(c.escopo);
+            ASSERT_TRUE(t.ativa()) << t.erro().descricao.toStdString();
+            if (c.venda) vende(++n);
+            if (c.item) item(QString::number(n));
+            EXPECT_EQ(t.confirma(), c.confirma);
+            if (!c.confirma) {
+                EXPECT_EQ(t.erro().descricao,
+                          QString::fromUtf8("Uma transação não pode gravar no banco de dados principal e no local: nada foi gravado"));
+            }
+        }
+        EXPECT_FALSE(banco::emTransacao());
+        EXPECT_EQ(vendas(), antes + (c.confirma && c.venda ? 1 : 0));
+        EXPECT_EQ(itens(), itensAntes + (c.confirma && c.item ? 1 : 0));
+    }
+    // No super-journal was ever made (its name: the main file's, "-mj" and a number).
+    EXPECT_FALSE(removidos.join(u' ').contains("-mj")) << removidos.join(u' ').toStdString();
+    EXPECT_TRUE(removidos.contains(QFileInfo(inst.bancoPrincipal()).fileName() + "-journal")) << removidos.join(u' ').toStdString();
+    teste::disco::responde({});
 }
 
 TEST_F(Transacoes, EscoposAninhados)
@@ -123,12 +181,14 @@ TEST_F(Transacoes, EscoposAninhados)
         bool confirmaExterno;
         bool externoConsegue;
         int vendas;
+        bool internoNaLocal;   // the inner scope names the local file and writes there
     };
     const Caso casos[] = {
-        {"ambos confirmam", true, true, true, 2},
-        {"interno desiste", false, true, false, 0},
-        {"externo desiste", true, false, false, 0},
-        {"ambos desistem", false, false, false, 0},
+        {"ambos confirmam", true, true, true, 2, false},
+        {"interno desiste", false, true, false, 0, false},
+        {"externo desiste", true, false, false, 0, false},
+        {"ambos desistem", false, false, false, 0, false},
+        {"interno grava a local", true, true, false, 0, true},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
@@ -137,10 +197,10 @@ TEST_F(Transacoes, EscoposAninhados)
             banco::Transacao externo(Principal);
             vende(1);
             {
-                banco::Transacao interno(Local);
+                banco::Transacao interno(c.internoNaLocal ? Local : Principal);
                 ASSERT_TRUE(interno.ativa());
-                vende(2);
-                item("2");
+                if (c.internoNaLocal) item("2");
+                else vende(2);
                 if (c.confirmaInterno) {
                     EXPECT_TRUE(interno.confirma());
                 }
@@ -151,8 +211,7 @@ TEST_F(Transacoes, EscoposAninhados)
         }
         EXPECT_FALSE(banco::emTransacao());
         EXPECT_EQ(vendas(), c.vendas);
-        EXPECT_EQ(itens(), c.vendas ? 1 : 0);
-        banco::executa(Local, "DELETE FROM venda");
+        EXPECT_EQ(itens(), 0);
     }
 }
 
@@ -346,9 +405,11 @@ TEST_F(OutroProcesso, MortoNoMeioDaTransacaoNaoDeixaNada)
     }
 }
 
-TEST_F(OutroProcesso, MortoAQualquerMomentoAsDuasBasesConcordam)
+TEST_F(OutroProcesso, MortoAQualquerMomentoCadaArquivoGuardaSeusCommits)
 {
-    // Killed at several moments of a run of sales over both files: each sale is in both or in neither.
+    // Killed at several moments of a run of sales, each recorded in the main file and then its
+    // item in the local file, one transaction each: each file keeps every commit it made, whole,
+    // and the local file is never ahead of the main one (what joins the two is the closing's).
     for (int espera : {0, 7, 23, 61, 150}) {
         SCOPED_TRACE(espera);
         banco::fechaTodos();
@@ -358,11 +419,16 @@ TEST_F(OutroProcesso, MortoAQualquerMomentoAsDuasBasesConcordam)
         QThread::msleep(ulong(espera));
         ::kill(pid_t(p.processId()), SIGKILL);
         ASSERT_TRUE(p.waitForFinished(10000));
-        const QString vendas = banco::valor(Principal, "SELECT count(*) || ':' || max(NumVenda) FROM MovCaixa").toString();
-        const QString itens =
-            banco::valor(Local, "SELECT count(*) || ':' || max(CAST(Codigo AS INTEGER)) FROM venda").toString();
-        EXPECT_EQ(vendas, itens);
-        EXPECT_GE(vendas.section(u':', 0, 0).toInt(), 20);
+        const QStringList vendas = banco::valor(Principal, "SELECT count(*) || ':' || max(NumVenda) FROM MovCaixa").toString().split(u':');
+        const QStringList itens =
+            banco::valor(Local, "SELECT count(*) || ':' || coalesce(max(CAST(Codigo AS INTEGER)), 0) FROM venda").toString().split(u':');
+        ASSERT_EQ(vendas.size(), 2);
+        ASSERT_EQ(itens.size(), 2);
+        EXPECT_EQ(vendas[0], vendas[1]) << "every sale up to the last";
+        EXPECT_EQ(itens[0], itens[1]) << "every item up to the last";
+        const int n = vendas[0].toInt(), k = itens[0].toInt();
+        EXPECT_TRUE(k == n || k == n - 1) << n << " " << k;
+        EXPECT_GE(n, 20);
         EXPECT_EQ(banco::valor(Principal, "PRAGMA main.integrity_check").toString(), "ok");
         EXPECT_EQ(banco::valor(Local, "PRAGMA local.integrity_check").toString(), "ok");
         EXPECT_TRUE(banco::executa(Principal, "DELETE FROM MovCaixa"));

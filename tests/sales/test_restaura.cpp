@@ -4,6 +4,7 @@
 #include "support/Janelas.h"
 #include "support/RestauraLoja.h"
 #include "support/SaidaGravada.h"
+#include "support/disco/Disco.h"
 #include "cash/FrmTotCaixa.h"
 #include "data/Banco.h"
 #include "data/Cursor.h"
@@ -14,7 +15,6 @@
 #include "platform/Travas.h"
 #include "pickers/Pesquisa.h"
 #include "sales/Vendas.h"
-#include "shop/Fechamento.h"
 
 #include <QDir>
 #include <QFile>
@@ -36,8 +36,7 @@ int impressoesNaPorta(teste::SaidaGravada& porta)
 
 qint64 tamanho(const QString& arquivo) { return QFileInfo(arquivo).size(); }
 
-int passos = 0;
-void contaPasso(int) { ++passos; }
+int mudancas = 0;
 
 TEST(Restaura, DevolveCadaEstadoQueOTesteMudou)
 {
@@ -66,7 +65,12 @@ TEST(Restaura, DevolveCadaEstadoQueOTesteMudou)
         banco::defineEsperaBloqueio(espera + 123);
         Cursor::defineLimiarCarga(limiar + 7);
         vendas::defineFabricaSaida([](const saida::ParametrosSaida&) { return std::unique_ptr<saida::Saida>(); });
-        vendas::aposEscrita = &contaPasso;
+        teste::disco::responde([](int, teste::disco::Operacao, const char*) {
+            ++mudancas;
+            return teste::disco::Efeito::Segue;
+        });
+        inst.sql(inst.bancoPrincipal(), "INSERT INTO OpeCaixa (CD_OPER, NOME) VALUES ('09', 'TESTE')");
+        ASSERT_GT(mudancas, 0) << "the disk's answer was set";
         caixa::FrmTotCaixa::defineDestino(&porta);
         frmVendas::defineTxtPesquisa("123");
         (void)dta.cursor();
@@ -81,7 +85,9 @@ TEST(Restaura, DevolveCadaEstadoQueOTesteMudou)
     EXPECT_EQ(banco::esperaBloqueio(), espera);
     EXPECT_EQ(Cursor::limiarCarga(), limiar);
     EXPECT_FALSE(bool(vendas::fabricaSaida()));
-    EXPECT_EQ(vendas::aposEscrita, nullptr);
+    const int vistas = mudancas;
+    inst.sql(inst.bancoPrincipal(), "INSERT INTO OpeCaixa (CD_OPER, NOME) VALUES ('09', 'TESTE')");
+    EXPECT_EQ(mudancas, vistas) << "the disk answers every change as it comes again";
     EXPECT_EQ(impressoesNaPorta(porta), 0);
     EXPECT_GT(tamanho(lpt1), 0) << "printouts go to the settings' device again";
     EXPECT_EQ(frmVendas::txtPesquisa(), "");

@@ -1,6 +1,7 @@
 // How the sales screen is reached and what it carries: the main window's "&Vendas", a table's
 // bill, the client of a delivery sale, the comment, and the worked example of the closing.
 #include "apoio_vendas.h"
+#include "support/VendaEmDinheiro.h"
 #include "catalogue/Catalogo.h"
 #include "shop/Fechamento.h"
 #include "shell/Janelas.h"
@@ -168,14 +169,8 @@ TEST_F(Vendas, ExemploDoFechamentoComCodigoCurto)
     // Codes 487 and 7896004700015, quantities 2,000 and 0,350, no client.
     produto("487", "FEIJAO CARIOCA", 8, 4, 10);
     teste::vendaAberta(inst, {{"487", "FEIJAO CARIOCA", 2, 8.0}, {"7896004700015", "REFRIGERANTE", 0.35, 4.5, 1.58}});
-    vendas::Venda v;
-    v.aberta = {QString::fromLatin1(banco::CaminhoLocal), "venda"};
-    v.tipo = "Venda A Vista Dinheiro";
-    v.tipVenda = "A vista";
-    v.tipPagam = "Dinheiro";
-    v.valor = Currency::fromDouble(17.58);
-    v.cdOper = "01";
-    v.quando = QDateTime(QDate(2026, 3, 10), QTime(9, 0));
+    const vendas::Venda v = teste::vendaEmDinheiro({QString::fromLatin1(banco::CaminhoLocal), "venda"}, Currency::fromDouble(17.58),
+                                                   QDateTime(QDate(2026, 3, 10), QTime(9, 0)));
     const vendas::Registro r = vendas::registraVenda(v);
     ASSERT_TRUE(r) << r.erro.descricao.toStdString();
     EXPECT_EQ(r.numero, 1);

@@ -1,13 +1,20 @@
 // Paying and closing a sale: the payment kinds, the record in one transaction (cash row,
-// product rows, stock, the open sale emptied), the receipt with the recorded number, the
-// fiscal workstation, failures, a workstation killed at each write and two closing at once.
+// product rows, stock, the sale's identity) and the open sale emptied, the receipt with the
+// recorded number, the fiscal workstation, failures, a workstation killed or a disk failing at
+// each change of a closing and recovered by another workstation, eight closing at once.
 #include "apoio_vendas.h"
 #include "shop/Fechamento.h"
 #include "support/OutraEstacao.h"
 #include "support/Diario.h"
+#include "support/disco/Disco.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTableView>
+#include <QTemporaryDir>
+#include <memory>
 
 namespace {
 
@@ -451,60 +458,328 @@ TEST_F(Fechamento, ComandaSemOperadorPedeOOperadorAntesDeFechar)
     EXPECT_TRUE(venda("012").isEmpty());
 }
 
+// ---- a disk failing at the commit, the open sale of a recorded sale ----
+
+// The deletion of the main database's journal is the record's commit point: the first one from
+// now on meets 'e'; with 'principalFalha' every later write to the main file fails too, and with
+// 'localFalha' every later write to the local file. Reads true once the commit point came.
+std::shared_ptr<bool> falhaNoPontoDeConfirmacao(teste::disco::Efeito e, bool principalFalha = false, bool localFalha = false)
+{
+    auto passou = std::make_shared<bool>(false);
+    teste::disco::responde([=](int, teste::disco::Operacao op, const char* arquivo) {
+        const QString nome = QString::fromUtf8(arquivo);
+        if (!*passou && op == teste::disco::Operacao::Remocao && nome.endsWith("Base de dados.mdb-journal")) {
+            *passou = true;
+            return e;
+        }
+        if (*passou && op == teste::disco::Operacao::Escrita
+            && ((principalFalha && nome.contains("Base de dados.mdb")) || (localFalha && nome.contains("BaseLocal.mdb"))))
+            return teste::disco::Efeito::Falha;
+        return teste::disco::Efeito::Segue;
+    });
+    return passou;
+}
+
+struct SemFalha {
+    ~SemFalha() { teste::disco::responde({}); }
+};
+
+TEST_F(Fechamento, ErroDepoisDoPontoDeConfirmacaoEVendaGravadaComCupom)
+{
+    // The folder's sync after the journal went fails: the sale is in the books all the same.
+    parametro("LOCALCUPOM", "LPT1");
+    abre();
+    entra("000042");
+    entra("000487");
+    {
+        SemFalha s;
+        const auto veio = falhaNoPontoDeConfirmacao(teste::disco::Efeito::FeitaEFalha);
+        teste::Mensagens sem;   // no box: it was recorded
+        pagaDinheiro("20");
+        EXPECT_TRUE(*veio);
+    }
+    EXPECT_EQ(caixa().size(), 1);
+    EXPECT_EQ(produtos().size(), 2);
+    EXPECT_TRUE(venda().isEmpty());
+    EXPECT_TRUE(impressa.linhas().contains(" Cupom.:1 Data.: 10/03/2026 Hora.: 14:30:05"));
+    EXPECT_TRUE(c<QPushButton>("Novavenda")->isVisible());
+}
+
+TEST_F(Fechamento, ErroAntesDoPontoDeConfirmacaoNaoGravaEAVendaContinua)
+{
+    // The journal could not be deleted: it puts the main file back, nothing was recorded.
+    abre();
+    entra("000042");
+    entra("000487");
+    {
+        SemFalha s;
+        falhaNoPontoDeConfirmacao(teste::disco::Efeito::Falha);
+        teste::Mensagens m;
+        m.espera("Não foi possível registrar a venda, Verifique!!!", msg::OK, true);
+        pagaDinheiro("20");
+    }
+    EXPECT_TRUE(caixa().isEmpty());
+    EXPECT_TRUE(produtos().isEmpty());
+    EXPECT_EQ(estoque("000042"), "20 | <nulo>");
+    EXPECT_EQ(venda().size(), 2);
+    pagaDinheiro("20");
+    EXPECT_EQ(caixa().size(), 1);
+    EXPECT_EQ(produtos().size(), 2);
+    EXPECT_TRUE(venda().isEmpty());
+}
+
+TEST_F(Fechamento, SemSaberSeGravouAVisaENaoGravaDuasVezes)
+{
+    // The journal stays and the main file takes no write: the record cannot even be read back.
+    abre();
+    entra("000042");
+    {
+        SemFalha s;
+        falhaNoPontoDeConfirmacao(teste::disco::Efeito::Falha, true);
+        teste::Mensagens m;
+        m.espera("Não foi possível confirmar o registro da venda, Verifique!!!\nEla não será registrada duas vezes.", msg::OK, true);
+        pagaDinheiro("20");
+    }
+    EXPECT_EQ(venda().size(), 1);
+    EXPECT_TRUE(c<QGroupBox>("frameFinalVende")->isHidden());
+    // The disk back: the next closing finds it was not recorded, and records it once.
+    pagaDinheiro("20");
+    EXPECT_EQ(caixa().size(), 1);
+    EXPECT_EQ(produtos().size(), 1);
+    EXPECT_TRUE(venda().isEmpty());
+}
+
+TEST_F(Fechamento, VendaGravadaSemEsvaziarSaiNaProximaSemLevarOsItensNovos)
+{
+    parametro("LOCALCUPOM", "LPT1");
+    abre();
+    entra("000042");
+    entra("000042");
+    {
+        SemFalha s;
+        falhaNoPontoDeConfirmacao(teste::disco::Efeito::Segue, false, true);   // the local file full after the record
+        teste::Mensagens sem;
+        pagaDinheiro("20");
+    }
+    EXPECT_EQ(caixa().size(), 1);
+    EXPECT_TRUE(impressa.linhas().contains(" Cupom.:1 Data.: 10/03/2026 Hora.: 14:30:05"));
+    EXPECT_EQ(venda().size(), 2) << "the recorded rows are still in the local file";
+    QTest::keyClick(c<QPushButton>("Novavenda"), Qt::Key_Return);
+    entra("000487");
+    EXPECT_EQ(total(), "R$ 9,99");
+    pagaDinheiro("10");
+    EXPECT_EQ(teste::linhasTexto(inst.bancoPrincipal(), "SELECT NumVenda, printf('%.2f', Valor) FROM MovCaixa ORDER BY rowid"),
+              (QStringList{"1 | 11.98", "2 | 9.99"}));
+    EXPECT_EQ(teste::linhasTexto(inst.bancoPrincipal(), "SELECT NumVenda, Codigo FROM MovProd ORDER BY rowid"),
+              (QStringList{"1 | 000042", "1 | 000042", "2 | 000487"}));
+    EXPECT_EQ(estoque("000042"), "18 | 2026-03-10");
+    EXPECT_TRUE(venda().isEmpty());
+}
+
+TEST_F(Fechamento, AberturaTiraAVendaQueJaEstavaRegistradaEMantemOResto)
+{
+    // A workstation that stopped after the record and before the emptying: two rows of sale 57,
+    // then a third typed after it (the emptying had failed).
+    teste::vendaAberta(inst, {{"000042", "ARROZ TIPO 1", 2, 5.99}, {"000487", "FEIJAO", 1, 9.99}, {"7896004700015", "REFRIGERANTE", 1, 4.5}});
+    const QString id = "0123456789abcdef0123456789abcdef";
+    inst.sql(inst.bancoLocal(), "INSERT INTO IdentidadeVenda (Identidade) VALUES (?)", {id});
+    inst.sql(inst.bancoPrincipal(), "INSERT INTO MovCaixa (NumVenda, tipo) VALUES (57, 'Venda A Vista Dinheiro')");
+    inst.sql(inst.bancoPrincipal(), "INSERT INTO VendasRegistradas (Identidade, NumVenda, UltimaLinha) VALUES (?, 57, ?)",
+             {id, teste::valor(inst.bancoLocal(), "SELECT rowid FROM venda WHERE Codigo = '000487'")});
+    {
+        teste::Mensagens m;
+        m.espera("A venda 57 já estava registrada; o cupom pode ser reimpresso.");
+        abre();
+    }
+    EXPECT_EQ(venda(), (QStringList{"7896004700015 | REFRIGERANTE | 1.000 | 4.5000 | 4.5000 | 0 | FF"}));
+    EXPECT_EQ(total(), "R$ 4,50");
+    EXPECT_NE(teste::valor(inst.bancoLocal(), "SELECT Identidade FROM IdentidadeVenda").toString(), id);
+    // Opened again: nothing more to say.
+    tela.reset();
+    abre();
+    EXPECT_EQ(venda().size(), 1);
+    pagaDinheiro("5");
+    EXPECT_EQ(teste::linhasTexto(inst.bancoPrincipal(), "SELECT NumVenda, Codigo FROM MovProd"), (QStringList{"58 | 7896004700015"}));
+}
+
 // ---- real processes ----
 
-TEST_F(Fechamento, MortaEmCadaEscritaDeixaAVendaInteiraOuNada)
-{
-    // Two items: number, cash row, 2 x (product row, stock), 2 deletions, then the commit: 9
-    // steps; 10 is never reached (the record ends normally).
-    for (int passo = 1; passo <= 10; ++passo) {
-        inst.sql(inst.bancoPrincipal(), "DELETE FROM MovCaixa");
-        inst.sql(inst.bancoPrincipal(), "DELETE FROM MovProd");
-        inst.sql(inst.bancoPrincipal(), "UPDATE CadProdutos SET QE = 20, dtUltVenda = NULL");
-        inst.sql(inst.bancoLocal(), "DELETE FROM venda");
-        teste::vendaAberta(inst, {{"000042", "ARROZ TIPO 1", 2, 5.99}, {"000487", "FEIJAO", 1, 9.99}});
+// Workstations apart, as a shop's counters are: each its own installation root and local file,
+// all sharing one main database file in a folder of its own. Each run starts from the files
+// the fixture left (products, and the walk-in open sale of "A" when the test put one there).
+struct Estacoes {
+    QTemporaryDir dir;
+    QString modeloPrincipal, modeloLocal, modeloVazio;
+
+    explicit Estacoes(const teste::Instalacao& inst)
+    {
         banco::fechaTodos();
-        QProcess p;
-        p.start(programaVenda(), {"mata", inst.raiz(), QString::number(passo)});
-        ASSERT_TRUE(p.waitForFinished(30000));
-        const bool morreu = p.exitStatus() == QProcess::CrashExit;
-        EXPECT_EQ(morreu, passo <= 9) << passo;
-        const int caixa = teste::valor(inst.bancoPrincipal(), "SELECT count(*) FROM MovCaixa").toInt();
-        const int prods = teste::valor(inst.bancoPrincipal(), "SELECT count(*) FROM MovProd").toInt();
-        const double qe = teste::valor(inst.bancoPrincipal(), "SELECT sum(QE) FROM CadProdutos WHERE Codigo IN ('000042', '000487')").toDouble();
-        const int abertas = teste::valor(inst.bancoLocal(), "SELECT count(*) FROM venda").toInt();
-        if (caixa == 0) {
-            EXPECT_EQ(prods, 0) << passo;
-            EXPECT_DOUBLE_EQ(qe, 40) << passo;
-            EXPECT_EQ(abertas, 2) << passo;
-        } else {
-            EXPECT_EQ(caixa, 1) << passo;
-            EXPECT_EQ(prods, 2) << passo;
-            EXPECT_DOUBLE_EQ(qe, 37) << passo;
-            EXPECT_EQ(abertas, 0) << passo;
+        modeloPrincipal = dir.path() + "/modelo-principal.mdb";
+        modeloLocal = dir.path() + "/modelo-local.mdb";
+        modeloVazio = dir.path() + "/modelo-vazio.mdb";
+        EXPECT_TRUE(QFile::copy(inst.bancoPrincipal(), modeloPrincipal));
+        EXPECT_TRUE(QFile::copy(inst.bancoLocal(), modeloLocal));
+        EXPECT_TRUE(QFile::copy(inst.bancoLocal(), modeloVazio));
+        inst.sql(modeloVazio, "DELETE FROM venda");
+        banco::fecha(modeloVazio);
+    }
+    QString raiz(const QString& nome) const { return dir.path() + '/' + nome; }
+    QString principal() const { return dir.path() + "/compartilhada/Base de dados.mdb"; }
+    QString local(const QString& nome) const { return raiz(nome) + "/dosdevices/c:/Talvo-Plus/BaseLocal.mdb"; }
+    // The shared file and the local files of these workstations as the models are ("A" with the
+    // open sale, the others without one).
+    void prepara(const QStringList& nomes)
+    {
+        QDir(dir.path() + "/compartilhada").removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(dir.path() + "/compartilhada"));
+        ASSERT_TRUE(QFile::copy(modeloPrincipal, principal()));
+        for (const QString& n : nomes) {
+            QDir(raiz(n)).removeRecursively();
+            ASSERT_TRUE(QDir().mkpath(QFileInfo(local(n)).absolutePath()));
+            ASSERT_TRUE(QFile::copy(n == "A" ? modeloLocal : modeloVazio, local(n)));
         }
-        EXPECT_EQ(caixa == 1, passo >= 9) << passo;   // killed after the commit: recorded
+    }
+    // Runs one workstation; its output lines.
+    QStringList roda(const QString& modo, const QString& nome, const QStringList& resto, QProcess::ExitStatus* saida = nullptr)
+    {
+        QProcess p;
+        p.start(programaVenda(), QStringList{modo, raiz(nome), principal()} + resto);
+        if (!p.waitForFinished(120000)) {
+            ADD_FAILURE() << modo.toStdString() << " não terminou";
+            p.kill();
+            p.waitForFinished();
+        }
+        if (saida) *saida = p.exitStatus();
+        const QString erro = QString::fromUtf8(p.readAllStandardError());
+        if (p.exitStatus() == QProcess::NormalExit && p.exitCode() != 0)
+            ADD_FAILURE() << modo.toStdString() << " " << nome.toStdString() << ": " << erro.toStdString();
+        return QString::fromUtf8(p.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+    }
+    // What the files hold.
+    int conta(const QString& arquivo, const QString& sql) { return teste::valor(arquivo, sql).toInt(); }
+};
+
+// The sale of the processes: two items of the fixture's products (stock 20 and 10).
+const std::vector<teste::ItemVenda> DoisItens{{"000042", "ARROZ TIPO 1", 2, 5.99}, {"000487", "FEIJAO", 1, 9.99}};
+
+// A fault at each change a closing makes to a file: the workstation dies there, or the disk
+// fails there (not done; done and then failed; full from there on). Then another workstation
+// opens the shared file first, without reach to this one's files (another machine), then this
+// one starts again, then it closes its open sale again. Each time the sale is recorded once or
+// not at all, the open sale is there exactly when it was not recorded, what the closing said is
+// true, and the second closing leaves it recorded exactly once.
+struct FaltaNoFechamento : Fechamento, ::testing::WithParamInterface<const char*> {};
+
+TEST_P(FaltaNoFechamento, AVendaFicaGravadaUmaVezOuNenhumaEAAbertaSoQuandoNaoGravou)
+{
+    const QString falta = QString::fromLatin1(GetParam());
+    teste::vendaAberta(inst, DoisItens);
+    Estacoes e(inst);
+    e.prepara({"A", "B"});
+    const QStringList limpo = e.roda("fecha", "A", {"nada", "0"});
+    ASSERT_EQ(limpo.size(), 2);
+    ASSERT_EQ(limpo[0], "gravada 1");
+    const int mudancas = limpo[1].section(u' ', 1).toInt();
+    ASSERT_GT(mudancas, 5);
+    int gravadas = 0, mortas = 0;
+    for (int n = 1; n <= mudancas; ++n) {
+        SCOPED_TRACE(falta.toStdString() + " na mudança " + std::to_string(n));
+        e.prepara({"A", "B"});
+        QProcess::ExitStatus saida = QProcess::NormalExit;
+        const QStringList dito = e.roda("fecha", "A", {falta, QString::number(n)}, &saida);
+        const bool morreu = saida == QProcess::CrashExit;
+        mortas += morreu;
+        if (falta == "mata") {
+            EXPECT_TRUE(morreu);
+        } else {
+            ASSERT_FALSE(morreu);
+        }
+        // Another machine opens the shared file first: this one's folder is out of its reach.
+        ASSERT_TRUE(QFile::rename(e.raiz("A"), e.raiz("A-longe")));
+        const QStringList outra = e.roda("recupera", "B", {});
+        ASSERT_TRUE(QFile::rename(e.raiz("A-longe"), e.raiz("A")));
+        EXPECT_EQ(outra, QStringList{"retirada 0"});
+        const QStringList volta = e.roda("recupera", "A", {});
+
+        const int caixa = e.conta(e.principal(), "SELECT count(*) FROM MovCaixa");
+        const int prods = e.conta(e.principal(), "SELECT count(*) FROM MovProd");
+        const int ids = e.conta(e.principal(), "SELECT count(*) FROM VendasRegistradas");
+        const int qe = e.conta(e.principal(), "SELECT sum(QE) FROM CadProdutos WHERE Codigo IN ('000042', '000487')");
+        const int abertas = e.conta(e.local("A"), "SELECT count(*) FROM venda");
+        EXPECT_EQ(teste::valor(e.principal(), "PRAGMA integrity_check").toString(), "ok");
+        EXPECT_EQ(teste::valor(e.local("A"), "PRAGMA integrity_check").toString(), "ok");
+        ASSERT_LE(caixa, 1);
+        const bool gravou = caixa == 1;
+        gravadas += gravou;
+        EXPECT_EQ(prods, gravou ? 2 : 0);
+        EXPECT_EQ(ids, gravou ? 1 : 0);
+        EXPECT_EQ(qe, gravou ? 27 : 30);
+        EXPECT_EQ(abertas, gravou ? 0 : 2);
+        // What the cashier was told is what happened.
+        if (!morreu) {
+            ASSERT_FALSE(dito.isEmpty());
+            if (dito[0] == "gravada 1") {
+                EXPECT_TRUE(gravou);
+            } else if (dito[0] == "nao-gravada") {
+                EXPECT_FALSE(gravou);
+            } else {
+                EXPECT_EQ(dito[0], "incerta");
+            }
+        }
+        // The first workstation starting again takes out what a recorded sale left.
+        ASSERT_EQ(volta.size(), 1);
+        if (volta[0] != "retirada 0") {
+            EXPECT_EQ(volta[0], "retirada 1");
+            EXPECT_TRUE(gravou);
+        }
+        // Closing again records what was not recorded, and nothing twice.
+        const QStringList de_novo = e.roda("fecha", "A", {"nada", "0"});
+        ASSERT_FALSE(de_novo.isEmpty());
+        EXPECT_EQ(de_novo[0], gravou ? "nao-gravada" : "gravada 1");
+        EXPECT_EQ(e.conta(e.principal(), "SELECT count(*) FROM MovCaixa"), 1);
+        EXPECT_EQ(e.conta(e.principal(), "SELECT count(*) FROM MovProd WHERE NumVenda = 1"), 2);
+        EXPECT_EQ(e.conta(e.principal(), "SELECT sum(QE) FROM CadProdutos WHERE Codigo IN ('000042', '000487')"), 27);
+        EXPECT_EQ(e.conta(e.local("A"), "SELECT count(*) FROM venda"), 0);
+    }
+    // The faults fell on both sides of the commit.
+    EXPECT_GT(gravadas, 0);
+    EXPECT_LT(gravadas, mudancas);
+    if (falta == "mata") {
+        EXPECT_EQ(mortas, mudancas);
     }
 }
 
-TEST_F(Fechamento, DuasEstacoesFechandoAoMesmoTempoNuncaRepetemNumero)
+INSTANTIATE_TEST_SUITE_P(Faltas, FaltaNoFechamento, ::testing::Values("mata", "falha", "feita", "cheio"),
+                         [](const ::testing::TestParamInfo<const char*>& i) { return std::string(i.param); });
+
+TEST_F(Fechamento, OitoEstacoesFechandoAoMesmoTempoNuncaRepetemNumero)
 {
-    banco::fechaTodos();
-    const int n = 40;
-    QProcess a, b;
-    a.start(programaVenda(), {"vende", inst.raiz(), "001", QString::number(n)});
-    b.start(programaVenda(), {"vende", inst.raiz(), "002", QString::number(n)});
-    ASSERT_TRUE(a.waitForFinished(120000));
-    ASSERT_TRUE(b.waitForFinished(120000));
-    EXPECT_EQ(a.exitCode(), 0) << a.readAllStandardError().toStdString();
-    EXPECT_EQ(b.exitCode(), 0) << b.readAllStandardError().toStdString();
-    EXPECT_EQ(teste::valor(inst.bancoPrincipal(), "SELECT count(*) FROM MovCaixa").toInt(), 2 * n);
-    EXPECT_EQ(teste::valor(inst.bancoPrincipal(), "SELECT count(DISTINCT NumVenda) FROM MovCaixa").toInt(), 2 * n);
-    EXPECT_EQ(teste::valor(inst.bancoPrincipal(), "SELECT max(NumVenda) FROM MovCaixa").toInt(), 2 * n);
-    // Each sale's product row carries its own number; the stock lost every unit.
-    EXPECT_EQ(teste::valor(inst.bancoPrincipal(),
-                           "SELECT count(*) FROM MovCaixa c JOIN MovProd p ON p.NumVenda = c.NumVenda").toInt(), 2 * n);
-    EXPECT_DOUBLE_EQ(teste::valor(inst.bancoPrincipal(), "SELECT QE FROM CadProdutos WHERE Codigo = '000042'").toDouble(), 20 - 2 * n);
+    // Four close walk-in sales on their own local files, four close table bills.
+    Estacoes e(inst);
+    QStringList nomes;
+    for (int i = 1; i <= 8; ++i) nomes << QStringLiteral("E%1").arg(i);
+    e.prepara(nomes);
+    const int n = 15;
+    std::vector<std::unique_ptr<QProcess>> ps;
+    for (int i = 0; i < 8; ++i) {
+        const QString onde = i < 4 ? QStringLiteral("venda") : QStringLiteral("%1").arg(i - 3, 3, 10, QLatin1Char('0'));
+        ps.push_back(std::make_unique<QProcess>());
+        ps.back()->start(programaVenda(), {"vende", e.raiz(nomes[i]), e.principal(), onde, QString::number(n)});
+    }
+    for (auto& p : ps) {
+        ASSERT_TRUE(p->waitForFinished(120000));
+        EXPECT_EQ(p->exitCode(), 0) << p->readAllStandardError().toStdString();
+    }
+    const int total = 8 * n;
+    EXPECT_EQ(e.conta(e.principal(), "SELECT count(*) FROM MovCaixa"), total);
+    EXPECT_EQ(e.conta(e.principal(), "SELECT count(DISTINCT NumVenda) FROM MovCaixa"), total);
+    EXPECT_EQ(e.conta(e.principal(), "SELECT max(NumVenda) FROM MovCaixa"), total);
+    // Each sale's product row carries its own number, each its own identity; the stock lost every unit.
+    EXPECT_EQ(e.conta(e.principal(), "SELECT count(*) FROM MovCaixa c JOIN MovProd p ON p.NumVenda = c.NumVenda"), total);
+    EXPECT_EQ(e.conta(e.principal(), "SELECT count(DISTINCT Identidade) FROM VendasRegistradas r JOIN MovCaixa c ON c.NumVenda = r.NumVenda"),
+              total);
+    EXPECT_EQ(e.conta(e.principal(), "SELECT QE FROM CadProdutos WHERE Codigo = '000042'"), 20 - total);
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(e.conta(e.local(nomes[i]), "SELECT count(*) FROM venda"), 0) << i;
 }
 
 } // namespace

@@ -67,9 +67,9 @@ void vendaAberta(const Instalacao& inst, const std::vector<ItemVenda>& itens);
 void tabelasAntigas(const Instalacao& inst);
 
 // From the Nth write on (1 = the next), every write to a database file fails as on a full
-// disk (SQLITE_FULL), until the object goes away. Works through a pass-through SQLite VFS made
-// the default in the test process (our data layer and QtSql share the system libsqlite3);
-// connections opened before it was installed (garanteAplicacao does it) are not watched.
+// disk (SQLITE_FULL), until the object goes away. Works through the watching VFS of
+// support/disco/Disco.h (which any other single fault takes, one at a time); connections opened
+// before it was installed (garanteAplicacao does it) are not watched.
 class DiscoCheio {
 public:
     explicit DiscoCheio(int aPartirDaEscrita = 1);

@@ -1,4 +1,5 @@
 #include "Restaura.h"
+#include "disco/Disco.h"
 #include "data/Banco.h"
 #include "data/Cursor.h"
 #include "data/CursoresCompartilhados.h"
@@ -20,6 +21,7 @@ Restaura::~Restaura()
     caminhos::defineRaiz(QString());
     banco::defineEsperaBloqueio(esperaBloqueio_);
     Cursor::defineLimiarCarga(limiarCarga_);
+    disco::responde({});
 }
 
 } // namespace teste

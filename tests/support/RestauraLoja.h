@@ -1,7 +1,7 @@
 #pragma once
 // teste::Restaura plus the shop windows' own: the sales output factory, the cash totals
-// window's destination, the sales search box's text and the closing's step hook. Only programs
-// that link the sales and cash libraries use it.
+// window's destination and the sales search box's text. Only programs that link the sales and
+// cash libraries use it.
 #include "Restaura.h"
 #include <memory>
 

@@ -2,7 +2,8 @@
 //   para <raiz> <caso>     begins a transaction, writes, says "pronto" and waits to be killed
 //   numeros <raiz> <n>     takes n sale numbers (highest + 1), each in its own transaction
 //   segura <raiz> <ms>     holds the write lock for ms after saying "pronto", then confirms
-//   pares <raiz> 0         writes sale i to both files in one transaction, i = 1, 2, … until killed
+//   pares <raiz> 0         records sale i in the main file, then its item in the local file, one
+//                          transaction each, i = 1, 2, … until killed
 //   troca <raiz> <n>       n times (0: until killed, "pronto" after the first) deletes the last
 //                          cash operator and adds "OUTRO-<pid>-<i>" in its place
 //   cliente <raiz> <cod>   stores the client "OUTRA ESTACAO" with code cod, as another register would
@@ -99,9 +100,14 @@ int main(int argc, char** argv)
     }
     if (modo == QLatin1String("pares")) {
         for (int i = 1;; ++i) {
-            banco::Transacao t(principal);
+            {
+                banco::Transacao t(principal);
+                if (!t.ativa()) return falha(t.erro());
+                if (!escreve(principal, QStringLiteral("INSERT INTO MovCaixa (NumVenda, tipo) VALUES (?, 'V')"), {i})) return 3;
+                if (!t.confirma()) return falha(t.erro());
+            }
+            banco::Transacao t(local);
             if (!t.ativa()) return falha(t.erro());
-            if (!escreve(principal, QStringLiteral("INSERT INTO MovCaixa (NumVenda, tipo) VALUES (?, 'V')"), {i})) return 3;
             if (!escreve(local, QStringLiteral("INSERT INTO venda (Codigo, Produto) VALUES (?, 'ARROZ')"), {QString::number(i)}))
                 return 3;
             if (!t.confirma()) return falha(t.erro());
