@@ -4,7 +4,7 @@
 #include "shop/CursorMovProd.h"
 #include "platform/Mensagens.h"
 #include "platform/TextoBR.h"
-#include "reports/ImprimirTexto.h"
+#include "printing/ImprimirTexto.h"
 #include "shell/Aparencia.h"
 #include "ui/Controle.h"
 

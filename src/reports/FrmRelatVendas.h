@@ -1,7 +1,7 @@
 #pragma once
 // The period sales and entries report window: this workstation's RelVendas in a grid, narrowed
 // by kind from its menu, the four totals its opener wrote, and the 40-column printout.
-#include "ImprimirTexto.h"
+#include "printing/ImprimirTexto.h"
 #include "data/Cursor.h"
 #include "platform/Currency.h"
 #include <QDialog>

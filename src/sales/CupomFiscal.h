@@ -13,7 +13,7 @@
 #include "shop/Cupom.h"
 #include "fiscal/ImpressoraFiscal.h"
 #include "platform/Currency.h"
-#include "reports/ImprimirTexto.h"
+#include "printing/ImprimirTexto.h"
 
 #include <QList>
 #include <QString>

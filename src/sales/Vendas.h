@@ -3,7 +3,7 @@
 // (the main window's "&Vendas", the table map's walk-in sale and table bills) and the text
 // receipt's sink; the open-sale cursor is shop/CursorVenda.h.
 #include "shop/CursorVenda.h"
-#include "reports/ImprimirTexto.h"
+#include "printing/ImprimirTexto.h"
 #include <QString>
 
 namespace vendas {

@@ -13,7 +13,7 @@
 #include "data/Globais.h"
 #include "platform/CodePage.h"
 #include "platform/Relogio.h"
-#include "reports/ImprimirTexto.h"
+#include "printing/ImprimirTexto.h"
 #include "shell/FrmLogin.h"
 #include "ui/Dados.h"
 

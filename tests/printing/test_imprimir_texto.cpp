@@ -4,7 +4,7 @@
 #include "support/SaidaGravada.h"
 #include "platform/Caminhos.h"
 #include "platform/SaidaImpressora.h"
-#include "reports/ImprimirTexto.h"
+#include "printing/ImprimirTexto.h"
 
 #include <QDir>
 #include <QFile>
