@@ -83,6 +83,28 @@ TEST_F(Limpeza, EnterNasDatasSegueSoComDataValida)
     EXPECT_TRUE(teste::filho<QPushButton>(&w, "Confirmar")->hasFocus());
 }
 
+TEST_F(Limpeza, BotaoQueOEnterFocaMostraOFocoComoDepoisDeUmTab)
+{
+    // Enter moves the focus by code; the cashier must still see which button the next Enter presses.
+    caixa::FrmLimpeza w;
+    w.show();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    auto* confirmar = teste::filho<QPushButton>(&w, "Confirmar");
+    auto* cancelar = teste::filho<QPushButton>(&w, "Cancelar");
+    data(&w, "dtInicial")->setFocus();
+    QTest::keyClick(data(&w, "dtInicial"), Qt::Key_Return);
+    QTest::keyClick(data(&w, "dtFinal"), Qt::Key_Return);
+    ASSERT_TRUE(confirmar->hasFocus());
+    const QImage peloEnter = confirmar->grab().toImage();
+    cancelar->setFocus(Qt::TabFocusReason);
+    const QImage semFoco = confirmar->grab().toImage();
+    confirmar->setFocus(Qt::TabFocusReason);
+    const QImage peloTab = confirmar->grab().toImage();
+    EXPECT_NE(peloEnter, semFoco);
+    EXPECT_EQ(peloEnter, peloTab);
+}
+
 TEST_F(Limpeza, ApagaOPeriodoComOsDoisLimitesEGuardaAsVendasEmAberto)
 {
     diaCom(QDate(2025, 12, 31));                     // the day before
