@@ -25,6 +25,7 @@
 #include <QThread>
 #include <QTimer>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <csignal>
 #include <sys/types.h>
@@ -171,6 +172,41 @@ TEST_F(Transacoes, NenhumaTransacaoGravaOsDoisArquivos)
     EXPECT_FALSE(removidos.join(u' ').contains("-mj")) << removidos.join(u' ').toStdString();
     EXPECT_TRUE(removidos.contains(QFileInfo(inst.bancoPrincipal()).fileName() + "-journal")) << removidos.join(u' ').toStdString();
     teste::disco::responde({});
+}
+
+// A disk that fills up in the middle of a commit leaves nothing, and the shared file free at once:
+// another workstation may write without waiting for this one's next statement.
+TEST_F(Transacoes, DiscoCheioNoCommitDeixaOArquivoLivreParaOsOutros)
+{
+    ASSERT_TRUE(banco::executa(Principal, "CREATE TABLE Grande (t TEXT)"));
+    const QString linha(3000, QChar(u'x'));
+    for (int escrita = 1; escrita <= 400; ++escrita) {
+        SCOPED_TRACE(escrita);
+        bool ok = false;
+        int recusadas = 0;
+        {
+            teste::DiscoCheio cheio(escrita);
+            banco::Transacao t(Principal);
+            for (int i = 0; i < 300 && t.ativa(); ++i)
+                if (!banco::executa(Principal, "INSERT INTO Grande (t) VALUES (?)", {linha})) break;
+            ok = t.confirma();
+            recusadas = cheio.escritasRecusadas();
+        }
+        if (recusadas == 0) {
+            EXPECT_TRUE(ok);
+            EXPECT_EQ(direto(inst.bancoPrincipal(), "SELECT count(*) FROM Grande"), "300");
+            return;
+        }
+        EXPECT_FALSE(ok);
+        sqlite3* outra = nullptr;
+        ASSERT_EQ(sqlite3_open_v2(inst.bancoPrincipal().toUtf8().constData(), &outra, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+        sqlite3_busy_timeout(outra, 0);
+        EXPECT_EQ(sqlite3_exec(outra, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(outra);
+        sqlite3_exec(outra, "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_close(outra);
+        EXPECT_EQ(direto(inst.bancoPrincipal(), "SELECT count(*) FROM Grande"), "0");
+    }
+    FAIL() << "the commit never got through";
 }
 
 TEST_F(Transacoes, EscoposAninhados)
