@@ -523,6 +523,8 @@ QStringList colunas(const QString& caminho, const QString& tabela, Erro* erro)
 
 bool mesmoArquivo(const QString& a, const QString& b) { return mesmoMapeado(caminhos::local(a), caminhos::local(b)); }
 
+QString aspas(const QString& nome) { return u'"' + QString(nome).replace(u'"', QLatin1String("\"\"")) + u'"'; }
+
 QString esquema(const QString& caminho)
 {
     interno::Conexao c;

@@ -64,6 +64,8 @@ QVariant valor(const QString& caminho, const QString& sql, const QVariantList& v
 QStringList colunas(const QString& caminho, const QString& tabela, Erro* erro = nullptr);
 // The schema a file's tables are in on its connection: "local" for the attached local file, else "main".
 QString esquema(const QString& caminho);
+// A table, column or schema name quoted for a statement ("a""b" for a"b): names are never bound.
+QString aspas(const QString& nome);
 // Whether two paths (Windows or Linux) name the same file.
 bool mesmoArquivo(const QString& a, const QString& b);
 // A consistent snapshot of a live database into a new file (VACUUM INTO), with its indexes

@@ -1,4 +1,5 @@
 #include "Criterios.h"
+#include "Banco.h"
 
 #include <QStringList>
 
@@ -9,10 +10,7 @@ namespace {
 QString identificador(const QString& coluna)
 {
     QStringList partes = coluna.trimmed().split(u'.');
-    for (QString& p : partes) {
-        p.replace(u'"', QLatin1String("\"\""));
-        p = u'"' + p + u'"';
-    }
+    for (QString& p : partes) p = aspas(p);
     return partes.join(u'.');
 }
 

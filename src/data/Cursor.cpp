@@ -56,12 +56,7 @@ Tipo tipoDeclarado(const char* decl)
 
 double quatroCasas(double v) { return std::round(v * 10000.0) / 10000.0; }
 
-QString aspas(const QString& nome)
-{
-    QString n = nome;
-    n.replace(u'"', QLatin1String("\"\""));
-    return u'"' + n + u'"';
-}
+using banco::aspas;
 
 // A name quoted, bracketed or plain.
 const QString Identificador = QStringLiteral("\"(?:[^\"]|\"\")+\"|\\[[^\\]]+\\]|`[^`]+`|[A-Za-z_][A-Za-z0-9_]*");

@@ -90,14 +90,15 @@ public:
     static void defineLimiarCarga(int linhas);
     static int limiarCarga();
 
+private:
+    struct Avisos;
+
+public:
     // The views over the cursor (grids, bound boxes, data bars) are told after every Refresh
     // (which is also where a new DatabaseName/RecordSource takes effect) and every reinicia (a
     // shared cursor released), whoever called it. Told until the Inscricao goes; the cursor
     // and the Inscricao may go in either order. Moves are not told: the view that moves the
     // cursor says so itself.
-private:
-    struct Avisos;
-public:
     class Inscricao {
     public:
         Inscricao() = default;

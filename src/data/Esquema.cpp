@@ -84,7 +84,7 @@ std::vector<Tabela> monta()
     return t;
 }
 
-QString aspas(const QString& nome) { return u'"' + QString(nome).replace(u'"', QLatin1String("\"\"")) + u'"'; }
+using banco::aspas;
 
 // Text compares without regard to case in every table.
 QString declarado(const Coluna& c, bool comLargura)

@@ -12,7 +12,7 @@
 
 namespace {
 
-QString aspas(const QString& nome) { return u'"' + QString(nome).replace(u'"', QLatin1String("\"\"")) + u'"'; }
+using banco::aspas;
 
 class Sql {
 public:

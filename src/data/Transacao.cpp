@@ -31,7 +31,6 @@ Erro executa(sqlite3* h, const char* sql)
 
 QByteArray ponto(int nivel) { return "talvo_" + QByteArray::number(nivel); }
 
-QByteArray aspas(const QString& nome) { return '"' + QString(nome).replace(u'"', QLatin1String("\"\"")).toUtf8() + '"'; }
 
 // The files of the connection that hold writes of the transaction (the temporary schema aside).
 int arquivosGravados(sqlite3* h)
@@ -64,7 +63,7 @@ Erro interno::comecaEscrita(sqlite3* h, const QString& esquema)
     // journal: another workstation recovering the shared file cannot reach it. Only this
     // file's lock is taken, by a write that changes nothing.
     if (Erro e = executa(h, "BEGIN")) return e;
-    const QByteArray s = aspas(esquema);
+    const QByteArray s = banco::aspas(esquema).toUtf8();
     Erro e = executa(h, ("DELETE FROM " + s + ".sqlite_sequence WHERE 0").constData());
     if (e.numero == ErroTabelaInexistente) {
         // A file without AUTOINCREMENT (not rebuilt yet): any table of it does.
@@ -77,7 +76,7 @@ Erro interno::comecaEscrita(sqlite3* h, const QString& esquema)
             tabela = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
         sqlite3_finalize(st);
         // An empty file: its first write takes the lock.
-        if (!tabela.isEmpty()) e = executa(h, ("DELETE FROM " + s + '.' + aspas(QString::fromUtf8(tabela)) + " WHERE 0").constData());
+        if (!tabela.isEmpty()) e = executa(h, ("DELETE FROM " + s + '.' + banco::aspas(QString::fromUtf8(tabela)).toUtf8() + " WHERE 0").constData());
     }
     if (e) executa(h, "ROLLBACK");
     return e;

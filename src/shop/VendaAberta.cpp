@@ -9,7 +9,7 @@
 namespace vendas {
 
 namespace {
-QString aspas(const QString& nome) { return u'"' + QString(nome).replace(u'"', QLatin1String("\"\"")) + u'"'; }
+using banco::aspas;
 
 void define(Erro* erro, const Erro& e)
 {
