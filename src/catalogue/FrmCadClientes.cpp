@@ -92,9 +92,10 @@ FrmCadClientes::FrmCadClientes(QWidget* parent) : CadastroPessoas(frmCadClientes
     CosulMovProd_ = botao("CosulMovProd", "&Compras", this);
     Divida_ = botao("Divida", QString::fromUtf8("Dívidas"), this);
     RelatFiados_ = botao("RelatFiados", "&Fiado", this);
-    // The settlement and the receivables windows are not there yet.
+    // The settlement window is not there yet; the receivables report is, once registered.
     Divida_->setEnabled(false);
-    RelatFiados_->setEnabled(false);
+    RelatFiados_->setEnabled(shell::abridor("frmRelatReceber") != nullptr);
+    if (RelatFiados_->isEnabled()) soNavegando({RelatFiados_});
     const bool comCaixa = shell::abridor("frmMovCaixa") != nullptr;
     CosulMovProd_->setEnabled(comCaixa);
     if (comCaixa) soNavegando({CosulMovProd_});
@@ -132,6 +133,10 @@ FrmCadClientes::FrmCadClientes(QWidget* parent) : CadastroPessoas(frmCadClientes
 
     connect(foto_, &QPushButton::clicked, this, &FrmCadClientes::foto);
     connect(CosulMovProd_, &QPushButton::clicked, this, &FrmCadClientes::CosulMovProd);
+    connect(RelatFiados_, &QPushButton::clicked, this, [] {
+        // Every client's open credit sales, whoever is on screen.
+        if (const shell::Abridor abre = shell::abridor("frmRelatReceber")) abre();
+    });
     DBGrid1_->installEventFilter(this);
     modulo1::instalaArrasto(this);   // held on the body, the left button drags the window
     abre();

@@ -1,12 +1,28 @@
 #include "Relatorios.h"
+#include "FrmCenterRel.h"
+#include "FrmPeriodo.h"
 #include "FrmRelatVendas.h"
 #include "platform/Modal.h"
+#include "shell/Janelas.h"
 
 namespace relatorios {
 
 void registra()
 {
     // The report windows register their openers here.
+    shell::registraAbridor(QStringLiteral("frmRelatApagar"), [] {
+        FrmPeriodo w(contasAPagar());
+        modal::mostra(&w);
+    });
+    shell::registraAbridor(QStringLiteral("frmRelatReceber"), [] {
+        FrmPeriodo w(contasAReceber());
+        modal::mostra(&w);
+    });
+    shell::registraAbridor(QStringLiteral("frmRelartValidade"), [] {
+        FrmPeriodo w(produtosAVencer());
+        modal::mostra(&w);
+    });
+    shell::registraModal<FrmCenterRel>(QStringLiteral("frmCenterRel"));
 }
 
 void mostraRelatVendas(QWidget* pai, Currency custo, Currency venda, Currency lucro, Currency custoEntrada,
