@@ -90,8 +90,9 @@ void FrmCenterRel::abre()
     const shell::Abridor abridor = shell::abridor(QString::fromLatin1(e.janela));
     if (!abridor) return;
     // The check the main window's "Movimento de Caixa" runs; a refusal leaves the centre as it was.
-    if (e.administrador && !shell::ExigeAdministrador()) return;
-    abridor();
+    const bool passa = !e.administrador || shell::ExigeAdministrador();
+    if (passa) abridor();
+    // Back on the same entry, ready for the next report.
     List1_->setCurrentRow(i);
     List1_->setFocus();
 }

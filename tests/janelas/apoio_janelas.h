@@ -20,6 +20,7 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QTest>
 #include <functional>
 #include <gtest/gtest.h>
@@ -55,6 +56,16 @@ inline void digitaEEnter(QWidget* w, const char* caixa, const char* texto)
 inline std::vector<Janela> todas()
 {
     auto incluir = [](QWidget* w) { clica(w, "Incluir"); };
+    // The report centre's entry n, chosen by Enter.
+    auto central = [](int n) {
+        return [n](QWidget* w) {
+            auto* lista = teste::filho<QListWidget>(w, "List1");
+            lista->setCurrentRow(n);
+            QTest::keyClick(lista, Qt::Key_Return);
+        };
+    };
+    auto ok = [](QWidget* w) { clica(w, "ok"); };
+    auto filtros = [](QWidget* w) { clica(w, "Filtros"); };
     return {
         {"frmCadProd", "mnuCadProd", {}, incluir},
         {"frmSenhaTemp", "mnuCadProd", {}, {}, "OPERADOR"},
@@ -84,6 +95,13 @@ inline std::vector<Janela> todas()
         {"frmVendas", "mnuvendas"},
         {"frmAdaPreco", "mnuvendas", {{"frmVendas", [](QWidget* w) { digitaEEnter(w, "txtPesquisa", "2"); }}}},
         {"frmSobre", "mnuSobre"},
+        {"frmCenterRel", "mnuCentralRelat"},
+        {"frmRelatApagar", "mnuCentralRelat", {{"frmCenterRel", central(0)}}},
+        {"frmListaDupli", "mnuCentralRelat", {{"frmCenterRel", central(0)}, {"frmRelatApagar", ok}}, filtros},
+        {"frmRelatReceber", "mnuCentralRelat", {{"frmCenterRel", central(1)}}},
+        {"frmListDivCli", "mnuCentralRelat", {{"frmCenterRel", central(1)}, {"frmRelatReceber", ok}}, filtros},
+        {"frmRelartValidade", "mnuCentralRelat", {{"frmCenterRel", central(4)}}},
+        {"frmListaProdVenc", "mnuCentralRelat", {{"frmCenterRel", central(4)}, {"frmRelartValidade", ok}}, filtros},
     };
 }
 
@@ -112,7 +130,8 @@ struct Janelas : ::testing::Test {
     {
         shell::MdiPrincipal::descarrega();
         for (const char* j : {"frmCadProd", "frmCadClientes", "frmCadFornecedor", "frmEntrada", "frmMovProd",
-                              "frmMovCaixa", "frmMovCaixa.fechar", "frmLimpeza"})
+                              "frmMovCaixa", "frmMovCaixa.fechar", "frmLimpeza", "frmCenterRel", "frmRelatApagar",
+                              "frmRelatReceber", "frmRelartValidade"})
             shell::registraAbridor(j, nullptr);
         shell::abreVendas = nullptr;
     }
