@@ -55,7 +55,7 @@ FrmCenterRel::FrmCenterRel(QWidget* pai) : QDialog(pai)
     List1_->setObjectName("List1");
     List1_->setStyleSheet(QStringLiteral(
         "QListWidget#List1 { background-color: #000000; color: #ffff00; font-weight: bold; font-size: 12pt;"
-        " border: none; selection-background-color: #000080; selection-color: #ffff00; }"
+        " border: none; selection-background-color: #0000ff; selection-color: #ffffff; }"
         "QListWidget#List1::item:disabled { color: #808000; }"));
     for (const Entrada& e : kEntradas) {
         auto* item = new QListWidgetItem(QString::fromUtf8(e.texto), List1_);

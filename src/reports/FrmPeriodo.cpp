@@ -45,7 +45,8 @@ FrmListaPeriodo::FrmListaPeriodo(const DefinicaoLista& d, const periodo::Periodo
     DBGrid1_->setSelectionMode(QAbstractItemView::SingleSelection);
     DBGrid1_->verticalHeader()->setVisible(false);
     DBGrid1_->setWordWrap(false);
-    DBGrid1_->setMinimumWidth(modelo->larguraGrade(DBGrid1_));   // every column in view
+    // Every column in view, and room for a long description beside them.
+    DBGrid1_->setMinimumWidth(qMax(modelo->larguraGrade(DBGrid1_), DBGrid1_->fontMetrics().averageCharWidth() * 100));
     DBGrid1_->setMinimumHeight(DBGrid1_->verticalHeader()->defaultSectionSize() * 16);
 
     Frame1_ = new QGroupBox(QStringLiteral("Escolha o tipo de filtro a ser aplicado e der ENTER"), this);
@@ -124,7 +125,11 @@ void FrmListaPeriodo::Filtros()
     }
     List1_->clear();
     for (const listas::Filtro& f : filtros_) List1_->addItem(f.texto);
-    List1_->setMinimumWidth(qMin(List1_->sizeHintForColumn(0) + 40, DBGrid1_->width() - 40));
+    // As wide as its longest entry and as tall as a dozen of them, within the grid.
+    const int titulo = Frame1_->fontMetrics().horizontalAdvance(Frame1_->title()) + 40;
+    List1_->setMinimumWidth(qMin(qMax(List1_->sizeHintForColumn(0) + 40, titulo), DBGrid1_->width() - 40));
+    List1_->setFixedHeight(qMin(List1_->sizeHintForRow(0) * qMin(int(filtros_.size()), 12) + 2 * List1_->frameWidth() + 10,
+                                DBGrid1_->height() - 60));
     Frame1_->show();
     Frame1_->raise();
     List1_->setCurrentRow(0);
