@@ -39,30 +39,24 @@ QString quantidade(const QVariant& v)
     return ok ? br::formata00(q) : QString();
 }
 
-QStringList linhaDuplicata(const QVariantList& v)
+// A bill's or an open sale's line: what stands first as written, the text field (which gives up
+// room to a wide amount), the date and the amount.
+QString linhaDeConta(const QString& primeiro, const QVariantList& v, int largura)
 {
-    // The document is written as its 9 columns; the description gives up room to a wide amount.
-    return {Linha()
-                .fixo(br::padDireita(v.value(0).toString(), 9))
-                .fixo(QStringLiteral(" "))
-                .texto(v.value(1).toString(), 19)
-                .fixo(QStringLiteral(" "))
-                .fixo(data(v.value(2)))
-                .fixo(QStringLiteral(" "))
-                .numero(valor(v.value(3)), 7)};
+    return Linha()
+        .fixo(primeiro)
+        .fixo(QStringLiteral(" "))
+        .texto(v.value(1).toString(), largura)
+        .fixo(QStringLiteral(" "))
+        .fixo(data(v.value(2)))
+        .fixo(QStringLiteral(" "))
+        .numero(valor(v.value(3)), 7);
 }
 
-QStringList linhaReceber(const QVariantList& v)
-{
-    return {Linha()
-                .fixo(v.value(0).toString())
-                .fixo(QStringLiteral(" "))
-                .texto(v.value(1).toString(), 22)
-                .fixo(QStringLiteral(" "))
-                .fixo(data(v.value(2)))
-                .fixo(QStringLiteral(" "))
-                .numero(valor(v.value(3)), 7)};
-}
+// The document in its 9 columns, the description in 19.
+QStringList linhaDuplicata(const QVariantList& v) { return {linhaDeConta(br::padDireita(v.value(0).toString(), 9), v, 19)}; }
+// The client's code as stored, the name in 22.
+QStringList linhaReceber(const QVariantList& v) { return {linhaDeConta(v.value(0).toString(), v, 22)}; }
 
 QStringList linhasProduto(const QVariantList& v)
 {

@@ -1,6 +1,7 @@
 // The period reports as their user meets them: the period dialog (today in both boxes, Enter on
 // to OK, Esc out, a wrong date refused), the list over it with its filter frame, and each
 // report's printout on a port, byte for byte.
+#include "apoio_relatorios.h"
 #include "support/Dados.h"
 #include "support/Harness.h"
 #include "support/Janelas.h"
@@ -37,13 +38,7 @@ QStringList grade(QWidget* w) { return teste::linhasDaGrade(teste::filho<QTableV
 QWidget* foco() { return QApplication::focusWidget(); }
 bool quadroVisivel(QWidget* w) { return teste::filho<QGroupBox>(w, "Frame1")->isVisible(); }
 
-const QStringList kCabecalho = {
-    QString(48, u'='),
-    "MERCADINHO TESTE              " + QString(3, u' ') + "Fone: 5555-1234",
-    "RUA DAS FLORES, 10      " + QString(13, u' ') + "CENTRO - SP",
-    QString(12, u' ') + "CNPJ.: 12.345.678/0001-90",
-    QString(48, u'-'),
-};
+using apoio_relatorios::kCabecalho;
 
 QByteArray naPorta(const QStringList& corpo)
 {
@@ -60,10 +55,7 @@ struct Periodo : ::testing::Test {
 
     void SetUp() override
     {
-        inst.sql(inst.bancoPrincipal(),
-                 "UPDATE Usuario SET RazSocial = 'MERCADINHO TESTE', Tel = '5555-1234', Endereco = 'RUA DAS FLORES, 10', "
-                 "bairro = 'CENTRO', estado = 'SP', CNPJ = '12.345.678/0001-90'");
-        inst.sql(inst.bancoLocal(), "UPDATE ParamLocal SET LOCALCUPOM = 'LPT1', TamanhoFonte = '9', TotEspacoCupom = '8'");
+        apoio_relatorios::lojaNaPorta(inst);
         // Bills: two due today (one paid), one at each end of March, one outside.
         duplicata("000123", "LUZ", "2026-03-15", "123,4", "ABERTO");
         duplicata("000124", "FORNECEDOR DE BEBIDAS E CONGELADOS", "2026-03-15", "12345,67", "PAGO");

@@ -46,62 +46,49 @@ TEST(ListasImpressas, CabecalhosComoDispostos)
     EXPECT_EQ(listas::CaudaPorta, 11);
 }
 
-TEST(ListasImpressas, LinhaDaDuplicata)
+// One line per bill or open sale; the line's width is the layout's unless a field is missing.
+TEST(ListasImpressas, LinhaDaDuplicataEDaContaAReceber)
 {
     const QDate d(2026, 3, 5);
     const QVariant nada;
+    const listas::Impresso& pagar = listas::impressoDuplicatas();
+    const listas::Impresso& receber = listas::impressoContasAReceber();
     struct Caso {
         const char* nome;
+        const listas::Impresso& i;
         QVariantList v;
         QString linha;
+        int largura;
     };
     const Caso casos[] = {
-        {"documento de seis, valor de quatro digitos", {"123456", "LUZ", d, m("1234,5")},
-         "123456    LUZ                 05/03/2026 1234,50"},
-        {"valor curto", {"1", "AGUA", d, m("12,5")}, "1         AGUA                05/03/2026   12,50"},
-        {"descricao de trinta", {"1", "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123", d, m("1")},
-         "1         ABCDEFGHIJKLMNOPQRS 05/03/2026    1,00"},
-        {"documento longo cortado", {"12345678901", "X", d, m("1")},
-         "123456789 X                   05/03/2026    1,00"},
+        {"documento de seis, valor de quatro digitos", pagar, {"123456", "LUZ", d, m("1234,5")},
+         "123456    LUZ                 05/03/2026 1234,50", 48},
+        {"valor curto", pagar, {"1", "AGUA", d, m("12,5")}, "1         AGUA                05/03/2026   12,50", 48},
+        {"descricao de trinta", pagar, {"1", "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123", d, m("1")},
+         "1         ABCDEFGHIJKLMNOPQRS 05/03/2026    1,00", 48},
+        {"documento longo cortado", pagar, {"12345678901", "X", d, m("1")},
+         "123456789 X                   05/03/2026    1,00", 48},
         // Never a lost digit or sign: the description gives up the room.
-        {"valor de dez mil", {"1", "ABCDEFGHIJKLMNOPQRSTUVWXYZ", d, m("12345,67")},
-         "1         ABCDEFGHIJKLMNOPQR 05/03/2026 12345,67"},
-        {"valor negativo largo", {"1", "ABCDEFGHIJKLMNOPQRSTUVWXYZ", d, m("-123456,78")},
-         "1         ABCDEFGHIJKLMNOP 05/03/2026 -123456,78"},
-        {"sem vencimento nem valor", {nada, nada, nada, nada}, QString(38, u' ')},
-        {"sem vencimento", {"9", "X", nada, m("3")}, "9         X                       3,00"},
+        {"valor de dez mil", pagar, {"1", "ABCDEFGHIJKLMNOPQRSTUVWXYZ", d, m("12345,67")},
+         "1         ABCDEFGHIJKLMNOPQR 05/03/2026 12345,67", 48},
+        {"valor negativo largo", pagar, {"1", "ABCDEFGHIJKLMNOPQRSTUVWXYZ", d, m("-123456,78")},
+         "1         ABCDEFGHIJKLMNOP 05/03/2026 -123456,78", 48},
+        {"sem vencimento nem valor", pagar, {nada, nada, nada, nada}, QString(38, u' '), 38},
+        {"sem vencimento", pagar, {"9", "X", nada, m("3")}, "9         X                       3,00", 38},
+        {"sete caracteres", receber, {"00012", "JOSE", d, m("1234,56")}, "00012 JOSE                   05/03/2026 1234,56", 47},
+        {"valor cinco", receber, {"00012", "JOSE", d, m("5")}, "00012 JOSE                   05/03/2026    5,00", 47},
+        {"nome cortado em 22", receber, {"00001", "MARIA APARECIDA DOS SANTOS", d, m("1")},
+         "00001 MARIA APARECIDA DOS SA 05/03/2026    1,00", 47},
+        {"sem codigo: cinco colunas antes", receber, {nada, "JOSE", d, m("1")}, " JOSE                   05/03/2026    1,00", 42},
+        {"dez mil inteiros", receber, {"00012", "MARIA APARECIDA DOS SANTOS", d, m("12345,67")},
+         "00012 MARIA APARECIDA DOS S 05/03/2026 12345,67", 47},
+        {"negativo", receber, {"00012", "JOSE", d, m("-9876,5")}, "00012 JOSE                  05/03/2026 -9876,50", 47},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
-        EXPECT_EQ(linhas(listas::impressoDuplicatas(), c.v), QStringList{c.linha});
+        EXPECT_EQ(linhas(c.i, c.v), QStringList{c.linha});
+        EXPECT_EQ(c.linha.size(), c.largura);
     }
-    for (const Caso& c : casos) EXPECT_EQ(c.linha.size(), c.v[2].isNull() ? 38 : 48) << c.nome;
-}
-
-TEST(ListasImpressas, LinhaDaContaAReceber)
-{
-    const QDate d(2026, 3, 9);
-    const QVariant nada;
-    struct Caso {
-        const char* nome;
-        QVariantList v;
-        QString linha;
-    };
-    const Caso casos[] = {
-        {"sete caracteres", {"00012", "JOSE", d, m("1234,56")}, "00012 JOSE                   09/03/2026 1234,56"},
-        {"valor cinco", {"00012", "JOSE", d, m("5")}, "00012 JOSE                   09/03/2026    5,00"},
-        {"nome cortado em 22", {"00001", "MARIA APARECIDA DOS SANTOS", d, m("1")},
-         "00001 MARIA APARECIDA DOS SA 09/03/2026    1,00"},
-        {"sem codigo: cinco colunas antes", {nada, "JOSE", d, m("1")}, " JOSE                   09/03/2026    1,00"},
-        {"dez mil inteiros", {"00012", "MARIA APARECIDA DOS SANTOS", d, m("12345,67")},
-         "00012 MARIA APARECIDA DOS S 09/03/2026 12345,67"},
-        {"negativo", {"00012", "JOSE", d, m("-9876,5")}, "00012 JOSE                  09/03/2026 -9876,50"},
-    };
-    for (const Caso& c : casos) {
-        SCOPED_TRACE(c.nome);
-        EXPECT_EQ(linhas(listas::impressoContasAReceber(), c.v), QStringList{c.linha});
-    }
-    for (const Caso& c : casos) EXPECT_EQ(c.linha.size(), c.v[0].isNull() ? 42 : 47) << c.nome;
 }
 
 TEST(ListasImpressas, LinhasDoProdutoAVencer)
