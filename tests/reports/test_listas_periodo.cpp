@@ -164,6 +164,8 @@ TEST_F(Periodo, DialogoComHojeEnterAteOkEAListaSobreEle)
         EXPECT_EQ(foco(), caixa(&w, "Inicial"));
         teste::tecla(Qt::Key_Return);
         EXPECT_EQ(foco(), caixa(&w, "Final"));
+        EXPECT_TRUE(teste::aguarda([&] { return caixa(&w, "Final")->selectedText() == "15/03/2026"; }))
+            << "the whole date chosen on entering";
         teste::tecla(Qt::Key_Return);
         EXPECT_EQ(foco(), teste::filho<QPushButton>(&w, "ok"));
         EXPECT_EQ(caixa(&w, "Final")->text(), "15/03/2026") << "Enter reaches no box";
@@ -356,6 +358,29 @@ TEST_F(Periodo, SemNaoImprimeNemLeDeNovoEFalhaEDita)
         msgs.espera(QString::fromUtf8("Não foi possível imprimir o relatório, Verifique!!!"), msg::OK, true);
         clica(l, "Imprimir");
     });
+}
+
+// An unreadable list says so, on opening and on printing, instead of showing "nothing due".
+TEST_F(Periodo, ListaIlegivelDitaEImpressaoRecusada)
+{
+    relatorios::FrmPeriodo w(relatorios::contasAPagar());
+    w.show();
+    teste::Modais modais;
+    modais.quando("frmListaDupli", teste::eFecha([&](QWidget* l) {
+        EXPECT_TRUE(grade(l).isEmpty());
+        auto* lista = qobject_cast<relatorios::FrmListaPeriodo*>(l);
+        lista->defineFabricaSaida([this](const saida::ParametrosSaida&) { return std::make_unique<teste::RepasseGravada>(saida); });
+        teste::Mensagens msgs;
+        msgs.espera(QString::fromUtf8("Não foi possível ler o relatório, Verifique!!!"), msg::OK, true);
+        clica(l, "Imprimir");
+        EXPECT_EQ(saida.aberturas(), 0) << "no printout of a list that could not be read";
+        clica(l, "Sair");
+    }));
+    inst.sql(inst.bancoPrincipal(), "DROP TABLE Duplicatas");
+    teste::Mensagens msgs;
+    msgs.espera(QString::fromUtf8("Não foi possível ler o relatório, Verifique!!!"), msg::OK, true);
+    clica(&w, "ok");
+    EXPECT_EQ(modais.abertas(), QStringList{"frmListaDupli"});
 }
 
 TEST_F(Periodo, RegistradosPeloNome)
