@@ -96,10 +96,10 @@ FrmFiltraConta::FrmFiltraConta(QWidget* pai) : ui::JanelaCadastro(pai)
     auto* modelo = new ui::ModeloCursor(dados(),
                                         {{QStringLiteral("Verifica"), QStringLiteral("F3"), ui::Formato::Texto, 270},
                                          {QStringLiteral("Data"), QStringLiteral("Data"), ui::Formato::Data, 1005},
-                                         {QStringLiteral("tipo"), QString::fromUtf8("Tipo de Operação"), ui::Formato::Texto, 2025, true},
-                                         {QStringLiteral("TipPagam"), QStringLiteral("Pagamento"), ui::Formato::Texto, 1020},
+                                         {QStringLiteral("tipo"), QString::fromUtf8("Tipo de Operação"), ui::Formato::Texto, 2900, true},
+                                         {QStringLiteral("TipPagam"), QStringLiteral("Pagamento"), ui::Formato::Texto, 1300},
                                          {QStringLiteral("Valor"), QStringLiteral("Valor"), ui::Formato::Moeda, 870},
-                                         {QStringLiteral("Situacao"), QStringLiteral("Situacao"), ui::Formato::Texto, 1095}},
+                                         {QStringLiteral("Situacao"), QStringLiteral("Situacao"), ui::Formato::Texto, 1400}},
                                         this);
     DataGrid1_ = new QTableView(this);
     DataGrid1_->setObjectName(QStringLiteral("DataGrid1"));
