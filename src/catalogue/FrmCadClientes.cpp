@@ -229,8 +229,8 @@ void FrmCadClientes::mostraFoto()
 void FrmCadClientes::Divida_Click()
 {
     const shell::Abridor abre = shell::abridor("frmFiltraConta");
-    // Only on a client shown: not while one is being typed in.
-    if (!abre || modo() != Modo::Navegar || !temRegistro()) return;
+    // Not while a client is being typed in; with none shown the window opens empty.
+    if (!abre || modo() != Modo::Navegar) return;
     abre();
 }
 
