@@ -148,11 +148,10 @@ FrmFiltraConta::FrmFiltraConta(QWidget* pai) : ui::JanelaCadastro(pai)
     painel_->setAutoFillBackground(true);
     auto* lp = new QGridLayout(painel_);
     auto* barra = rotulo(QStringLiteral("  Recebimento de Venda a Prazo "), painel_, "lblTituloRecebe");
-    barra->setAutoFillBackground(true);
-    QPalette azul = barra->palette();
-    azul.setColor(QPalette::Window, QColor(0, 0, 128));
-    azul.setColor(QPalette::WindowText, Qt::white);
-    barra->setPalette(azul);
+    // Its own blue bar and border under every skin: the panel lies over the list and must not
+    // read as a part of it.
+    barra->setStyleSheet(QStringLiteral("background-color: #000080; color: white; padding: 2px;"));
+    painel_->setStyleSheet(QStringLiteral("#FrameRecebe { border: 2px solid #000080; }"));
     lblPagando_ = rotulo(QStringLiteral("0,00"), painel_, "lblPagando");
     txtDesconto_ = caixa(QStringLiteral("txtDesconto"), painel_);
     txtDesconto_->setText(QStringLiteral("0,00"));

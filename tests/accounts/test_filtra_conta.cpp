@@ -358,13 +358,18 @@ TEST_F(FiltraConta, SupervisorParaDescontoDeOperadorAcimaDeUm)
         EXPECT_EQ(caixa("tipo = 'Recebimento de vendas a prazo'").size(), 0);
         w->activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowActive(w));
-        // Operator 01 asks no one.
-        operador("01 OPERADOR.: ZE");
+        // An administrator's password lets it go on.
+        teste::Modais modais;
+        modais.quando("frmSenhaTemp", teste::eFecha([](QWidget* d) {
+            QTest::keyClicks(teste::filho<QLineEdit>(d, "txtSenha"), teste::Instalacao::senhaAdmin());
+            clica(d, "ok");
+        }));
         m.espera("Confirma Recebimento.: R$ 45,00", msg::Yes);
         teste::filho<QLineEdit>(w, "txtTotal")->setFocus();
         tecla(Qt::Key_Return);
+        EXPECT_EQ(modais.abertas(), QStringList{"frmSenhaTemp"});
     });
-    EXPECT_EQ(caixa("tipo = 'Recebimento de vendas a prazo'"), QStringList{"2 | Recebimento de vendas a prazo | 45 |  |  | 01"});
+    EXPECT_EQ(caixa("tipo = 'Recebimento de vendas a prazo'"), QStringList{"2 | Recebimento de vendas a prazo | 45 |  |  | 02"});
 }
 
 TEST_F(FiltraConta, NaoNaPerguntaNadaMudaEMarcasFicam)
@@ -456,6 +461,41 @@ TEST_F(FiltraConta, OutraEstacaoAcertouAsMesmasContasAntes)
     });
     EXPECT_EQ(caixa("tipo = 'Recebimento de vendas a prazo'"), QStringList{"3 | Recebimento de vendas a prazo | 120 |  |  | 09"});
     EXPECT_EQ(g::OperadorCaixa, "01 OPERADOR.: ZE") << "nothing recorded here";
+}
+
+// A closing the database refuses records nothing and says why; a voucher that cannot be
+// printed is told after the rows are recorded.
+TEST_F(FiltraConta, FalhaAoGravarOuAoImprimir)
+{
+    venda(QDate(2026, 4, 1), 50);
+    venda(QDate(2026, 4, 2), 70);
+    inst.sql(inst.bancoPrincipal(), "CREATE TRIGGER falha BEFORE INSERT ON MovCaixa WHEN new.tipo = 'Restante de Pagamento' "
+                                    "BEGIN SELECT RAISE(ABORT, 'disco cheio'); END");
+    auto fecha = [](QWidget* w, teste::Mensagens& m, const char* aviso) {
+        m.esperaEntrada("CONFIRME O VALOR OU DIGITE UM NOVO.", "100");
+        m.espera("Confirma Recebimento.: R$ 100,00", msg::Yes);
+        m.esperaEntrada("Quantidade de vias para ser impressa", "1");
+        m.espera(QString::fromUtf8(aviso), msg::OK, true);
+        clica(w, "Recebe");
+        tecla(Qt::Key_Return);
+        tecla(Qt::Key_Return);
+    };
+    naJanela("00012", [&](QWidget* w) {
+        marca(w, {0, 1});
+        {
+            teste::Mensagens m;
+            fecha(w, m, "Não foi possível registrar o recebimento, Verifique!!!\n");
+            EXPECT_TRUE(m.mostradas().back().texto.contains("disco cheio")) << m.mostradas().back().texto.toStdString();
+        }
+        EXPECT_EQ(caixa("Situacao = 'PAGO' OR tipo <> 'Venda A Prazo Promissoria'").size(), 0);
+        EXPECT_EQ(g::OperadorCaixa, "01 OPERADOR.: ZE");
+        EXPECT_TRUE(saida.bytes().isEmpty()) << "nothing printed for what was not recorded";
+        inst.sql(inst.bancoPrincipal(), "DROP TRIGGER falha");
+        saida.falhaAoAbrir();
+        teste::Mensagens m;
+        fecha(w, m, "Não foi possível imprimir o comprovante de pagamento, Verifique!!!\n");
+    });
+    EXPECT_EQ(caixa("tipo <> 'Venda A Prazo Promissoria'").size(), 2);
 }
 
 } // namespace
