@@ -2,6 +2,7 @@
 // settlement window's first screen on a client with 500 credit rows (target under 100 ms) and
 // the closing of a settlement of 50 rows (target within 3x raw SQLite), each beside raw SQLite
 // doing the same reads and writes on the same file with the same durability.
+#include "BaseProdutos.h"
 #include "Cru.h"
 #include "accounts/FrmFiltraConta.h"
 #include "shop/Acerto.h"
@@ -44,13 +45,7 @@ struct Base {
         caminhos::defineRaiz(raiz);
         const QString principal = QString::fromLatin1(banco::CaminhoPrincipal);
         if (QFile::exists(caminhos::local(principal))) return;
-        instalacao::Opcoes o;
-        o.somenteBancos = true;
-        const auto r = instalacao::cria(o);
-        if (!r.ok) {
-            std::fprintf(stderr, "%s\n", qPrintable(r.mensagem));
-            std::abort();
-        }
+        criaBancos();
         Cru cru(principal, QString::fromLatin1(banco::CaminhoLocal));
         cru.executa("BEGIN");
         sqlite3_stmt* c = cru.prepara("INSERT INTO CadClientes (Codigo, Nome, Telefone) VALUES (?, ?, ?)");

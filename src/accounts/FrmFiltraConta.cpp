@@ -13,6 +13,7 @@
 #include "shell/Module1.h"
 #include "shell/Sessao.h"
 #include "ui/ModeloCursor.h"
+#include "ui/Sobreposto.h"
 
 #include <QAction>
 #include <QFrame>
@@ -411,16 +412,7 @@ void FrmFiltraConta::imprime(const acerto::Comprovante& c, const QString& destin
                     msg::Exclamation);
 }
 
-void FrmFiltraConta::posicionaPainel()
-{
-    const QSize t = painel_->sizeHint().boundedTo(size());
-    painel_->resize(t);
-    QPoint p = DataGrid1_->geometry().center() - QPoint(t.width() / 2, t.height() / 2);
-    p.setX(qBound(0, p.x(), qMax(0, width() - t.width())));
-    p.setY(qBound(0, p.y(), qMax(0, height() - t.height())));
-    painel_->move(p);
-    painel_->raise();
-}
+void FrmFiltraConta::posicionaPainel() { ui::centraSobre(painel_, DataGrid1_); }
 
 void FrmFiltraConta::resizeEvent(QResizeEvent* e)
 {

@@ -116,6 +116,19 @@ struct FiltraConta : ::testing::Test {
         }
         EXPECT_EQ(m.abertas(), QStringList{"frmFiltraConta"});
     }
+    // Receive: the amount typed, the question answered Yes, the copies (none asked: nullptr),
+    // then Enter in the discount and in the total; 'aviso' is a box expected after the copies.
+    static void recebe(QWidget* w, teste::Mensagens& m, const char* valor, const char* pergunta, const char* vias,
+                       const char* aviso = nullptr)
+    {
+        m.esperaEntrada("CONFIRME O VALOR OU DIGITE UM NOVO.", valor);
+        m.espera(pergunta, msg::Yes);
+        if (vias) m.esperaEntrada("Quantidade de vias para ser impressa", vias);
+        if (aviso) m.espera(QString::fromUtf8(aviso), msg::OK, true);
+        clica(w, "Recebe");
+        tecla(Qt::Key_Return);
+        tecla(Qt::Key_Return);
+    }
     // F3 on each line, in order.
     static void marca(QWidget* w, std::initializer_list<int> linhas)
     {
@@ -399,24 +412,14 @@ TEST_F(FiltraConta, AcertoEmDuasPartesComOsDoisComprovantes)
         marca(w, {0});
         {
             teste::Mensagens m;
-            m.esperaEntrada("CONFIRME O VALOR OU DIGITE UM NOVO.", "100");
-            m.espera("Confirma Recebimento.: R$ 100,00", msg::Yes);
-            m.esperaEntrada("Quantidade de vias para ser impressa", "2");
-            clica(w, "Recebe");
-            tecla(Qt::Key_Return);
-            tecla(Qt::Key_Return);
+            recebe(w, m, "100", "Confirma Recebimento.: R$ 100,00", "2");
         }
         EXPECT_EQ(rotulo(w, "APAGAR"), "20,00");
         EXPECT_EQ(rotulo(w, "Pago"), "100,00");
         // The remainder is the last line.
         marca(w, {1});
         teste::Mensagens m;
-        m.esperaEntrada("CONFIRME O VALOR OU DIGITE UM NOVO.", "20");
-        m.espera("Confirma Recebimento.: R$ 20,00", msg::Yes);
-        m.esperaEntrada("Quantidade de vias para ser impressa", "1");
-        clica(w, "Recebe");
-        tecla(Qt::Key_Return);
-        tecla(Qt::Key_Return);
+        recebe(w, m, "20", "Confirma Recebimento.: R$ 20,00", "1");
         EXPECT_EQ(rotulo(w, "APAGAR"), "0,00");
         EXPECT_EQ(rotulo(w, "Pago"), "120,00");
         EXPECT_EQ(rotulo(w, "TotCompras"), "120,00");
@@ -472,13 +475,7 @@ TEST_F(FiltraConta, FalhaAoGravarOuAoImprimir)
     inst.sql(inst.bancoPrincipal(), "CREATE TRIGGER falha BEFORE INSERT ON MovCaixa WHEN new.tipo = 'Restante de Pagamento' "
                                     "BEGIN SELECT RAISE(ABORT, 'disco cheio'); END");
     auto fecha = [](QWidget* w, teste::Mensagens& m, const char* aviso) {
-        m.esperaEntrada("CONFIRME O VALOR OU DIGITE UM NOVO.", "100");
-        m.espera("Confirma Recebimento.: R$ 100,00", msg::Yes);
-        m.esperaEntrada("Quantidade de vias para ser impressa", "1");
-        m.espera(QString::fromUtf8(aviso), msg::OK, true);
-        clica(w, "Recebe");
-        tecla(Qt::Key_Return);
-        tecla(Qt::Key_Return);
+        recebe(w, m, "100", "Confirma Recebimento.: R$ 100,00", "1", aviso);
     };
     naJanela("00012", [&](QWidget* w) {
         marca(w, {0, 1});
