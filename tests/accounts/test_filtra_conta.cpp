@@ -402,7 +402,7 @@ TEST_F(FiltraConta, NaoNaPerguntaNadaMudaEMarcasFicam)
     EXPECT_EQ(g::OperadorCaixa, "01 OPERADOR.: ZE");
 }
 
-// Settled in two parts, each with its voucher; the client's totals follow.
+// Settled in two payments, each with its voucher; the client's totals follow.
 TEST_F(FiltraConta, AcertoEmDuasPartesComOsDoisComprovantes)
 {
     venda(QDate(2026, 4, 1), 120);
