@@ -110,6 +110,8 @@ FrmListaProd::FrmListaProd(QWidget* pai) : QDialog(pai)
     List1_ = new QListWidget(Frame1_);
     List1_->setObjectName("List1");
     List1_->addItems(estoque::nomesDosFiltros());
+    List1_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    List1_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     {
         QFont f(QStringLiteral("MS Sans Serif"));
         f.setStyleHint(QFont::SansSerif);
@@ -117,9 +119,13 @@ FrmListaProd::FrmListaProd(QWidget* pai) : QDialog(pai)
         f.setBold(true);
         List1_->setFont(f);
     }
-    Frame1_->setStyleSheet(QStringLiteral("QGroupBox#Frame1 { background-color: palette(window); }"
-                                          "QGroupBox#Frame1::title { color: #0000FF; }"
-                                          "QListWidget#List1 { color: #FFFF00; background-color: #000000; }"));
+    // Its own look under every skin: a light frame with the blue title inside it, over the report.
+    Frame1_->setStyleSheet(QStringLiteral(
+        "QGroupBox#Frame1 { background-color: #F0F0F0; border: 1px solid #808080; border-radius: 0px;"
+        " margin-top: 0px; padding-top: 20px; }"
+        "QGroupBox#Frame1::title { subcontrol-origin: padding; subcontrol-position: top left; left: 6px; top: 3px;"
+        " color: #0000FF; background: transparent; }"
+        "QListWidget#List1 { color: #FFFF00; background-color: #000000; border: 1px solid #808080; }"));
     auto* lf = new QVBoxLayout(Frame1_);
     lf->addWidget(List1_);
     Frame1_->hide();
@@ -250,10 +256,22 @@ void FrmListaProd::resizeEvent(QResizeEvent* e)
 
 void FrmListaProd::posicionaFiltros()
 {
+    // Every filter read whole, in a frame over the middle of the report: a system font wider
+    // than the one the frame was drawn for gives up a point or two rather than cut an entry.
+    const QMargins m = Frame1_->layout()->contentsMargins();
+    const int borda = 2 * List1_->frameWidth();
+    const int maximo = width() - 16;
+    QFont f = List1_->font();
+    auto largura = [&] { return List1_->sizeHintForColumn(0) + borda + m.left() + m.right() + 8; };
+    while (largura() > maximo && f.pointSize() > 8) {
+        f.setPointSize(f.pointSize() - 1);
+        List1_->setFont(f);
+    }
+    const int w = qMin(maximo, qMax(largura(), Frame1_->fontMetrics().horizontalAdvance(Frame1_->title()) + 24));
+    List1_->setFixedHeight(List1_->count() * List1_->sizeHintForRow(0) + borda);
+    const int h = Frame1_->sizeHint().height();
     const QRect r = List2_->geometry();
-    const int altura = qMin(r.height(), Frame1_->sizeHint().height());
-    const int largura = qMin(r.width() - 16, qMax(Frame1_->sizeHint().width(), r.width() * 9 / 10));
-    Frame1_->setGeometry(r.x() + (r.width() - largura) / 2, r.y() + (r.height() - altura) / 2, largura, altura);
+    Frame1_->setGeometry((width() - w) / 2, r.y() + qMax(0, (r.height() - h) / 2), w, h);
 }
 
 } // namespace relatorios

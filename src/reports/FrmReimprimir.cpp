@@ -38,6 +38,7 @@ FrmReimprimir::FrmReimprimir(QWidget* pai) : QDialog(pai)
     GridImprimir_->setSelectionMode(QAbstractItemView::SingleSelection);
     GridImprimir_->verticalHeader()->setVisible(false);
     GridImprimir_->setWordWrap(false);
+    GridImprimir_->horizontalHeader()->setStretchLastSection(true);   // the grid fills the window
     GridImprimir_->setMinimumWidth(modelo->larguraGrade(GridImprimir_));
     // The window's light cyan, a rule of its own (never a skin's).
     setStyleSheet(QStringLiteral("QDialog#frmReimprimir, QTableView#GridImprimir { background-color: #C0FFFF; color: #000000; }"));
