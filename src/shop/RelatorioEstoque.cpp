@@ -35,15 +35,8 @@ QString linhaTotal(const QString& rotulo, Currency v)
     return relatorios::Linha().brancos(4).fixo(rotulo).numero(br::formata00(v), 12);
 }
 
-Erro erroDe(sqlite3* h) { return banco::traduzSqlite(sqlite3_extended_errcode(h), QString::fromUtf8(sqlite3_errmsg(h))); }
-
-struct Comando {
-    sqlite3_stmt* st = nullptr;
-    Comando() = default;
-    Comando(const Comando&) = delete;
-    Comando& operator=(const Comando&) = delete;
-    ~Comando() { sqlite3_finalize(st); }
-};
+using banco::interno::Comando;
+using banco::interno::erroDoMotor;
 
 // A quantity column as the cursor reads it: a number, or text holding one.
 std::optional<double> quantidade(sqlite3_stmt* st, int coluna)
@@ -184,11 +177,11 @@ bool le(Filtro f, const Progresso& progresso, Relatorio* r, Erro* erro)
     // One read transaction: the count the progress is measured against and the rows agree.
     const bool propria = sqlite3_get_autocommit(h) != 0;
     if (propria && sqlite3_exec(h, "BEGIN", nullptr, nullptr, nullptr) != SQLITE_OK) {
-        if (erro) *erro = erroDe(h);
+        if (erro) *erro = erroDoMotor(h);
         return false;
     }
     auto termina = [&](bool ok) {
-        if (!ok && erro) *erro = erroDe(h);
+        if (!ok && erro) *erro = erroDoMotor(h);
         if (propria) sqlite3_exec(h, "COMMIT", nullptr, nullptr, nullptr);
         return ok;
     };

@@ -2,6 +2,7 @@
 // (no event runs in the middle), the filter frame, the printout on the port and the printer,
 // and its colours under every look.
 #include "support/Aparencia.h"
+#include "apoio_relatorios.h"
 #include "support/Dados.h"
 #include "support/Harness.h"
 #include "support/Janelas.h"
@@ -19,17 +20,9 @@
 #include <gtest/gtest.h>
 #include <ostream>
 
-static void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
-
 namespace {
 
-const QStringList kCabecalho = {
-    QString(48, u'='),
-    "MERCADINHO TESTE              " + QString(3, u' ') + "Fone: 5555-1234",
-    "RUA DAS FLORES, 10      " + QString(13, u' ') + "CENTRO - SP",
-    QString(12, u' ') + "CNPJ.: 12.345.678/0001-90",
-    QString(48, u'-'),
-};
+const QStringList& kCabecalho = apoio_relatorios::cabecalho();
 const QString kTraco(48, u'-');
 const QStringList kTitulo = {QString(14, u' ') + "Relatorio de estoque", kTraco,
                              "Descricao                           Qde     Unit"};
@@ -44,10 +37,7 @@ struct ListaProd : ::testing::Test {
     teste::SaidaGravada saida;
     void SetUp() override
     {
-        inst.sql(inst.bancoPrincipal(),
-                 "UPDATE Usuario SET RazSocial = 'MERCADINHO TESTE', Tel = '5555-1234', Endereco = 'RUA DAS FLORES, 10', "
-                 "bairro = 'CENTRO', estado = 'SP', CNPJ = '12.345.678/0001-90'");
-        inst.sql(inst.bancoLocal(), "UPDATE ParamLocal SET LOCALCUPOM = 'LPT1', TamanhoFonte = '9', TotEspacoCupom = '8'");
+        apoio_relatorios::preparaLoja(inst);
         teste::insere(inst, {"1", "FEIJAO", 10.0, 6.0, 0.0});
         teste::insere(inst, {"2", "ARROZ", 1.99, 1.0, 1.5});
         teste::insere(inst, {"3", "CAFE", 8.0, 5.0, -2.0});

@@ -2,6 +2,7 @@
 // sale printing its receipt again (the port's bytes exactly, the printer's lines) and closing,
 // the refusal for other rows, the empty journal, and its light cyan under every look.
 #include "support/Aparencia.h"
+#include "apoio_relatorios.h"
 #include "support/Dados.h"
 #include "support/Harness.h"
 #include "support/Janelas.h"
@@ -20,17 +21,9 @@
 #include <gtest/gtest.h>
 #include <ostream>
 
-static void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
-
 namespace {
 
-const QStringList kCabecalho = {
-    QString(48, u'='),
-    "MERCADINHO TESTE              " + QString(3, u' ') + "Fone: 5555-1234",
-    "RUA DAS FLORES, 10      " + QString(13, u' ') + "CENTRO - SP",
-    QString(12, u' ') + "CNPJ.: 12.345.678/0001-90",
-    QString(48, u'-'),
-};
+const QStringList& kCabecalho = apoio_relatorios::cabecalho();
 const QString kPontos(48, u'.');
 const QString kIgual(48, u'=');
 
@@ -39,11 +32,8 @@ struct Reimprimir : ::testing::Test {
     teste::SaidaGravada saida;
     void SetUp() override
     {
-        inst.sql(inst.bancoPrincipal(),
-                 "UPDATE Usuario SET RazSocial = 'MERCADINHO TESTE', Tel = '5555-1234', Endereco = 'RUA DAS FLORES, 10', "
-                 "bairro = 'CENTRO', estado = 'SP', CNPJ = '12.345.678/0001-90', mens1 = 'OBRIGADO', mens2 = 'VOLTE SEMPRE',"
-                 " mens3 = NULL");
-        inst.sql(inst.bancoLocal(), "UPDATE ParamLocal SET LOCALCUPOM = 'LPT1', TamanhoFonte = '9', TotEspacoCupom = '8'");
+        apoio_relatorios::preparaLoja(inst);
+        inst.sql(inst.bancoPrincipal(), "UPDATE Usuario SET mens1 = 'OBRIGADO', mens2 = 'VOLTE SEMPRE', mens3 = NULL");
     }
     void caixa(int numero, const char* tipo, double valor, const char* codCli = "00000")
     {
