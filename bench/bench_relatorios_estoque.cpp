@@ -6,6 +6,7 @@
 #include "Cru.h"
 #include "reports/FrmListaProd.h"
 #include "reports/FrmReimprimir.h"
+#include "shop/RelatorioEstoque.h"
 
 #include <QApplication>
 #include <QListView>
@@ -67,12 +68,23 @@ void BM_EstoqueJanelaCompleta(benchmark::State& st)
     st.SetLabel(crescimento < 200 ? "meta: < 2 s, < 200 MB" : "ACIMA DA META de memoria (< 200 MB)");
 }
 
+// The read and the totals alone, without the window.
+void BM_EstoqueLeitura(benchmark::State& st)
+{
+    prepara();
+    for (auto _ : st) {
+        estoque::Relatorio r;
+        if (!estoque::le(estoque::Filtro::Todos, {}, &r)) st.SkipWithError("leitura falhou");
+        benchmark::DoNotOptimize(r.totais().venda());
+    }
+}
+
 // The same rows in the same order and the same three sums, in plain doubles.
 void BM_EstoqueCru(benchmark::State& st)
 {
     prepara();
     sqlite3_stmt* conta = cru().prepara("SELECT count(*) FROM main.CadProdutos");
-    sqlite3_stmt* linhas = cru().prepara("SELECT Produto, QE, PV, CM FROM main.CadProdutos ORDER BY Produto");
+    sqlite3_stmt* linhas = cru().prepara("SELECT Produto, QE, PV, CM FROM main.CadProdutos NOT INDEXED ORDER BY Produto");
     for (auto _ : st) {
         cru().executa("BEGIN");
         sqlite3_reset(conta);
@@ -130,6 +142,7 @@ void BM_ReimprimirCru(benchmark::State& st)
 }
 
 BENCHMARK(BM_EstoqueJanelaCompleta)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_EstoqueLeitura)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(BM_EstoqueCru)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(BM_ReimprimirPrimeiraTela)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 BENCHMARK(BM_ReimprimirCru)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);

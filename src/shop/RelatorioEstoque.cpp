@@ -172,7 +172,9 @@ bool le(Filtro f, const Progresso& progresso, Relatorio* r, Erro* erro)
     }
     const QString onde = ondeDoFiltro(f);
     const QByteArray conta = (QStringLiteral("SELECT count(*) FROM main.CadProdutos") + onde).toUtf8();
-    const QByteArray linhas = (QStringLiteral("SELECT Produto, QE, PV, CM FROM main.CadProdutos") + onde
+    // One pass over the table and a sort beat a look-up of every row through the description's
+    // index (the whole catalogue: about twice as fast over a million products).
+    const QByteArray linhas = (QStringLiteral("SELECT Produto, QE, PV, CM FROM main.CadProdutos NOT INDEXED") + onde
                                + QStringLiteral(" ORDER BY Produto")).toUtf8();
     // One read transaction: the count the progress is measured against and the rows agree.
     const bool propria = sqlite3_get_autocommit(h) != 0;
