@@ -229,3 +229,23 @@ TEST_F(ListaProd, CoresDaJanelaEmTodaAparencia)
 }
 
 } // namespace
+
+namespace {
+
+// A catalogue that cannot be read is told; the window still shows the header and zero totals.
+TEST_F(ListaProd, CatalogoIlegivelDito)
+{
+    inst.sql(inst.bancoPrincipal(), "DROP TABLE CadProdutos");
+    teste::Mensagens msgs;
+    msgs.espera(QString::fromUtf8("Não foi possível ler o cadastro de produtos."), msg::OK, true);
+    relatorios::FrmListaProd w;
+    abre(w);
+    const QStringList l = lista(&w);
+    ASSERT_EQ(l.size(), 5 + 3 + 6);
+    EXPECT_EQ(l.at(9), "    Total em qde Produtos.:         0,00");
+    msgs.espera(QString::fromUtf8("Não foi possível ler o cadastro de produtos."), msg::OK, true);
+    teste::clica(&w, "Imprimir");
+    EXPECT_EQ(saida.aberturas(), 0);
+}
+
+} // namespace

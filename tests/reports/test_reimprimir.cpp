@@ -268,3 +268,21 @@ TEST_F(Reimprimir, AzulClaroEmTodaAparencia)
 }
 
 } // namespace
+
+namespace {
+
+// Items that cannot be read print no receipt with a wrong total: the cashier is told.
+TEST_F(Reimprimir, ItensIlegiveisNaoImprimemCupomErrado)
+{
+    caixa(7, "Venda A Vista Dinheiro", 12.3);
+    inst.sql(inst.bancoPrincipal(), "DROP TABLE MovProd");
+    relatorios::FrmReimprimir w;
+    w.defineFabricaSaida([this](const saida::ParametrosSaida&) { return std::make_unique<teste::RepasseGravada>(saida); });
+    w.show();
+    teste::Mensagens msgs;
+    msgs.espera(QString::fromUtf8("Não foi possível ler a venda 7."), msg::OK, true);
+    enter(&w);
+    EXPECT_EQ(saida.aberturas(), 0);
+}
+
+} // namespace
