@@ -92,10 +92,14 @@ FrmCadClientes::FrmCadClientes(QWidget* parent) : CadastroPessoas(frmCadClientes
     CosulMovProd_ = botao("CosulMovProd", "&Compras", this);
     Divida_ = botao("Divida", QString::fromUtf8("Dívidas"), this);
     RelatFiados_ = botao("RelatFiados", "&Fiado", this);
-    // The settlement window is not there yet; the receivables report is, once registered.
-    Divida_->setEnabled(false);
-    RelatFiados_->setEnabled(shell::abridor("frmRelatReceber") != nullptr);
-    if (RelatFiados_->isEnabled()) soNavegando({RelatFiados_});
+    // The client's debts, on the client shown, when the settlement window is there.
+    const bool comContas = shell::abridor("frmFiltraConta") != nullptr;
+    Divida_->setEnabled(comContas);
+    if (comContas) soNavegando({Divida_});
+    // Every client's open credit sales, when the receivables report is there.
+    const bool comFiados = shell::abridor("frmRelatReceber") != nullptr;
+    RelatFiados_->setEnabled(comFiados);
+    if (comFiados) soNavegando({RelatFiados_});
     const bool comCaixa = shell::abridor("frmMovCaixa") != nullptr;
     CosulMovProd_->setEnabled(comCaixa);
     if (comCaixa) soNavegando({CosulMovProd_});
@@ -133,8 +137,9 @@ FrmCadClientes::FrmCadClientes(QWidget* parent) : CadastroPessoas(frmCadClientes
 
     connect(foto_, &QPushButton::clicked, this, &FrmCadClientes::foto);
     connect(CosulMovProd_, &QPushButton::clicked, this, &FrmCadClientes::CosulMovProd);
+    connect(Divida_, &QPushButton::clicked, this, &FrmCadClientes::Divida_Click);
     connect(RelatFiados_, &QPushButton::clicked, this, [] {
-        // Every client's open credit sales, whoever is on screen.
+        // Every client's, whoever is on screen.
         if (const shell::Abridor abre = shell::abridor("frmRelatReceber")) abre();
     });
     DBGrid1_->installEventFilter(this);
@@ -225,6 +230,14 @@ void FrmCadClientes::mostraFoto()
     }
     Image2_->setPixmap(p);
     Image2_->show();
+}
+
+void FrmCadClientes::Divida_Click()
+{
+    const shell::Abridor abre = shell::abridor("frmFiltraConta");
+    // Not while a client is being typed in; with none shown the window opens empty.
+    if (!abre || modo() != Modo::Navegar) return;
+    abre();
 }
 
 void FrmCadClientes::CosulMovProd()

@@ -1,6 +1,8 @@
 #include "Relatorios.h"
 #include "FrmCenterRel.h"
 #include "FrmPeriodo.h"
+#include "FrmListaProd.h"
+#include "FrmReimprimir.h"
 #include "FrmRelatVendas.h"
 #include "platform/Modal.h"
 #include "shell/Janelas.h"
@@ -23,6 +25,8 @@ void registra()
         modal::mostra(&w);
     });
     shell::registraModal<FrmCenterRel>(QStringLiteral("frmCenterRel"));
+    shell::registraModal<FrmListaProd>(QStringLiteral("frmListaProd"));
+    shell::registraAbridor(QStringLiteral("frmReimprimir"), &FrmReimprimir::abre);
 }
 
 void mostraRelatVendas(QWidget* pai, Currency custo, Currency venda, Currency lucro, Currency custoEntrada,

@@ -70,6 +70,7 @@ inline std::vector<Janela> todas()
         {"frmCadProd", "mnuCadProd", {}, incluir},
         {"frmSenhaTemp", "mnuCadProd", {}, {}, "OPERADOR"},
         {"frmConsultaDescr", "mnuCadProd", {{"frmCadProd", [](QWidget* w) { clica(w, "Localizar"); }}}},
+        {"frmListaProd", "mnuCadProd", {{"frmCadProd", [](QWidget* w) { clica(w, "RelatorioProd"); }}}},
         {"frmOpCaixa", "mnuOpCaixa", {}, incluir},
         {"frmCadSenhas", "mnuCadSenha", {}, incluir},
         {"frmCadClientes", "mnuCadCli", {}, incluir},
@@ -94,6 +95,15 @@ inline std::vector<Janela> todas()
         {"frmLimpeza", "mnuLimpeza"},
         {"frmVendas", "mnuvendas"},
         {"frmAdaPreco", "mnuvendas", {{"frmVendas", [](QWidget* w) { digitaEEnter(w, "txtPesquisa", "2"); }}}},
+        {"frmReimprimir", "mnuvendas", {{"frmVendas", [](QWidget* w) {
+                                              // A sale to reprint: an empty journal opens no window.
+                                              (void)banco::executa(g::CaminhoBanco,
+                                                                   "INSERT INTO MovCaixa (NumVenda, Data, tipo, Valor) VALUES"
+                                                                   " (1, '2026-03-05', 'Venda A Vista Dinheiro', 5)");
+                                              QApplication::setActiveWindow(w);
+                                              QWidget* foco = QApplication::focusWidget();
+                                              QTest::keyClick(foco ? foco : w, Qt::Key_R, Qt::ControlModifier);
+                                          }}}},
         {"frmSobre", "mnuSobre"},
         {"frmCenterRel", "mnuCentralRelat"},
         {"frmRelatApagar", "mnuCentralRelat", {{"frmCenterRel", central(0)}}},
@@ -102,6 +112,7 @@ inline std::vector<Janela> todas()
         {"frmListDivCli", "mnuCentralRelat", {{"frmCenterRel", central(1)}, {"frmRelatReceber", ok}}, filtros},
         {"frmRelartValidade", "mnuCentralRelat", {{"frmCenterRel", central(4)}}},
         {"frmListaProdVenc", "mnuCentralRelat", {{"frmCenterRel", central(4)}, {"frmRelartValidade", ok}}, filtros},
+        {"frmFiltraConta", "mnuCadCli", {{"frmCadClientes", [](QWidget* w) { clica(w, "Divida"); }}}},
     };
 }
 
@@ -130,8 +141,8 @@ struct Janelas : ::testing::Test {
     {
         shell::MdiPrincipal::descarrega();
         for (const char* j : {"frmCadProd", "frmCadClientes", "frmCadFornecedor", "frmEntrada", "frmMovProd",
-                              "frmMovCaixa", "frmMovCaixa.fechar", "frmLimpeza", "frmCenterRel", "frmRelatApagar",
-                              "frmRelatReceber", "frmRelartValidade"})
+                              "frmMovCaixa", "frmMovCaixa.fechar", "frmLimpeza", "frmFiltraConta", "frmCenterRel",
+                              "frmRelatApagar", "frmRelatReceber", "frmRelartValidade"})
             shell::registraAbridor(j, nullptr);
         shell::abreVendas = nullptr;
     }

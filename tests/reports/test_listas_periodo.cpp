@@ -24,8 +24,6 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
-
 namespace {
 
 using relatorios::DefinicaoPeriodo;
@@ -38,7 +36,7 @@ QStringList grade(QWidget* w) { return teste::linhasDaGrade(teste::filho<QTableV
 QWidget* foco() { return QApplication::focusWidget(); }
 bool quadroVisivel(QWidget* w) { return teste::filho<QGroupBox>(w, "Frame1")->isVisible(); }
 
-using apoio_relatorios::kCabecalho;
+const QStringList& kCabecalho = apoio_relatorios::cabecalho();
 
 QByteArray naPorta(const QStringList& corpo)
 {
@@ -55,7 +53,7 @@ struct Periodo : ::testing::Test {
 
     void SetUp() override
     {
-        apoio_relatorios::lojaNaPorta(inst);
+        apoio_relatorios::preparaLoja(inst);
         // Bills: two due today (one paid), one at each end of March, one outside.
         duplicata("000123", "LUZ", "2026-03-15", "123,4", "ABERTO");
         duplicata("000124", "FORNECEDOR DE BEBIDAS E CONGELADOS", "2026-03-15", "12345,67", "PAGO");

@@ -80,7 +80,7 @@ struct RelatVendas : ::testing::Test {
     teste::SaidaGravada saida;
     void SetUp() override
     {
-        apoio_relatorios::lojaNaPorta(inst);
+        apoio_relatorios::preparaLoja(inst);
         // This workstation's rows, in an order that is neither product nor kind.
         linha("000010", "FEIJAO", 3, 30, "Saida");
         linha("000020", "ARROZ", 5, 50, "Saida");
@@ -112,7 +112,7 @@ struct RelatVendas : ::testing::Test {
     }
 };
 
-using apoio_relatorios::kCabecalho;
+const QStringList& kCabecalho = apoio_relatorios::cabecalho();
 
 TEST_F(RelatVendas, CarregaComOsTotaisZeradosEOsFiltrosDeTipo)
 {
