@@ -11,6 +11,7 @@
 #include "ui/Dados.h"
 #include "ui/TeclaEnter.h"
 
+#include <QCloseEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -156,6 +157,12 @@ void FrmListaPeriodo::Sair()
 }
 
 void FrmListaPeriodo::reject() { Sair(); }
+
+void FrmListaPeriodo::closeEvent(QCloseEvent* e)
+{
+    Frame1_->hide();   // QDialog's close goes through reject(), which would only hide the frame
+    QDialog::closeEvent(e);
+}
 
 // ---- the period dialog
 

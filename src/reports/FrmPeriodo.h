@@ -55,6 +55,7 @@ public:
 
 protected:
     void reject() override;   // Esc: as Sair
+    void closeEvent(QCloseEvent* e) override;   // the close box closes, frame shown or not
 
 private:
     bool consulta(const listas::Consulta& c);

@@ -292,6 +292,12 @@ TEST_F(Periodo, FiltrosSobreAGradeEnterAplicaSairEscondeOQuadroPrimeiro)
             QTest::keyClick(l, Qt::Key_Escape);
             EXPECT_FALSE(l->isVisible());
         });
+        // The close box closes the list, frame shown or not.
+        lista(f.d, "01/03/2026", "31/03/2026", [&](QWidget* l) {
+            clica(l, "Filtros");
+            l->close();
+            EXPECT_FALSE(l->isVisible());
+        });
     }
 }
 
