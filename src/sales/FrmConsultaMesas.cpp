@@ -23,7 +23,7 @@ FrmConsultaMesas::FrmConsultaMesas(const QVector<mesas::Mesa>& mesas, QWidget* p
     lstDesativada_->setObjectName(QStringLiteral("lstDesativada"));
     for (QListWidget* lista : {lstReserva_, lstDesativada_}) {
         // A whole customer's name (45 letters) after the table's number.
-        lista->setMinimumSize(lista->fontMetrics().horizontalAdvance(QString(52, QLatin1Char('M'))) * 3 / 4, 260);
+        lista->setMinimumSize(lista->fontMetrics().averageCharWidth() * 52, 260);
     }
     rotuloReserva->setBuddy(lstReserva_);
     rotuloDesativada->setBuddy(lstDesativada_);
