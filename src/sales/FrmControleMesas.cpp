@@ -206,19 +206,19 @@ bool FrmControleMesas::eventFilter(QObject* o, QEvent* e)
         const int i = int(botoes_.indexOf(static_cast<QPushButton*>(o)));
         const auto* k = static_cast<QKeyEvent*>(e);
         if (i >= 0 && k->modifiers() == Qt::NoModifier) {
+            const int colunas = 15;
             int j = -1;
             switch (k->key()) {
-            case Qt::Key_Left: j = i - 1; break;
-            case Qt::Key_Right: j = i + 1; break;
-            case Qt::Key_Up: j = i - 15; break;
-            case Qt::Key_Down: j = i + 15; break;
+            case Qt::Key_Left: j = i % colunas ? i - 1 : i; break;
+            case Qt::Key_Right: j = i % colunas != colunas - 1 ? i + 1 : i; break;
+            case Qt::Key_Up: j = i >= colunas ? i - colunas : i; break;
+            case Qt::Key_Down: j = i + colunas < botoes_.size() ? i + colunas : i; break;
             default: break;
             }
-            if (j >= 0 && j < botoes_.size()) {
-                botoes_[j]->setFocus(Qt::OtherFocusReason);
+            if (j >= 0) {
+                botoes_[j]->setFocus(Qt::TabFocusReason);
                 return true;
             }
-            if (j != -1) return true;
         }
     }
     return QDialog::eventFilter(o, e);
