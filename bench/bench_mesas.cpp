@@ -1,6 +1,7 @@
 // The table map's paint: the 150 tables' first rows in one read and the buttons repainted from
 // them, with every table's bill 20 items long; beside raw SQLite running the same read on the
 // same file. Target: the read and repaint under 50 ms.
+#include "BaseProdutos.h"
 #include "Cru.h"
 #include "data/Banco.h"
 #include "data/Globais.h"
@@ -35,13 +36,7 @@ struct Restaurante {
         static char* argv[] = {nome, nullptr};
         static QApplication app(argc, argv);
         caminhos::defineRaiz(dir.path());
-        instalacao::Opcoes o;
-        o.somenteBancos = true;
-        const auto r = instalacao::cria(o);
-        if (!r.ok) {
-            std::fprintf(stderr, "%s\n", qPrintable(r.mensagem));
-            std::abort();
-        }
+        bancada::criaBancos();
         g::CaminhoBanco = QString::fromLatin1(banco::CaminhoPrincipal);
         QSqlDatabase db;
         banco::abre(g::CaminhoBanco, &db);

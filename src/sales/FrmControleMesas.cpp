@@ -185,18 +185,12 @@ FrmControleMesas::FrmControleMesas(QWidget* pai) : QDialog(pai)
     sair->setProperty("cor", QStringLiteral("sair"));
     sair->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
     sair->setMinimumSize(80, 49);
-    connect(sair, &QPushButton::clicked, this, &FrmControleMesas::reject);
+    connect(sair, &QPushButton::clicked, this, &QDialog::reject);
     baixo->addWidget(sair, 0, Qt::AlignBottom);
     l->addLayout(baixo);
 
     skin::aplica(this);
     botoes_.front()->setFocus();
-}
-
-void FrmControleMesas::reject()
-{
-    // Leaving hides the map; nothing is pending in it.
-    QDialog::reject();
 }
 
 bool FrmControleMesas::eventFilter(QObject* o, QEvent* e)
@@ -362,28 +356,25 @@ void FrmControleMesas::Trasferir_Click()
     if (!MesaEmUso()) return;
     const QString titulo = u8("Transferência de Mesa");
     const QString tituloAviso = u8("TRASFERÊNCIA DE MESA");
-    const auto emUso = [this](double n) { return noMapa(n) && mesas_[int(n) - 1].lida() && mesas_[int(n) - 1].estado == Estado::EmUso; };
-    const auto livre = [this](double n) { return noMapa(n) && mesas_[int(n) - 1].lida() && mesas_[int(n) - 1].estado == Estado::Livre; };
     const QString origemEmUso = u8("É nescessário a escolhe de uma mesa EM USO como mesa origem");
     const QString destinoVazio = u8("É nescessário a escolhe de uma mesa VAZIA como mesa destino");
-
-    const std::optional<double> origem =
-        numeroDigitado(msg::InputBox(QStringLiteral("Digite o Numero da mesa a origem") + QLatin1String(Cr) + QStringLiteral("Onde se tem os produtos.:"), titulo));
-    if (!origem || *origem == 0) return;
-    if (!noMapa(*origem)) msg::MsgBox(QStringLiteral("Digite um numero entre 1 e 150"));
-    if (!emUso(*origem)) {
-        msg::MsgBox(origemEmUso, msg::OKOnly, tituloAviso);
-        return;
-    }
-    const std::optional<double> destino =
-        numeroDigitado(msg::InputBox(QStringLiteral("Digite o Numero da mesa a Destino") + QLatin1String(Cr) + QStringLiteral("Onde se vai por os produtos.:"), titulo));
-    if (!destino || *destino == 0) return;
-    if (!noMapa(*destino)) msg::MsgBox(QStringLiteral("Digite um numero entre 1 e 150"));
-    if (!livre(*destino)) {
-        msg::MsgBox(destinoVazio, msg::OKOnly, tituloAviso);
-        return;
-    }
-    const int de = int(*origem), para = int(*destino);
+    // One of the two tables, as typed; 0 when the prompt was left or the table refused.
+    const auto mesaDaTransferencia = [&](const QString& prompt, Estado exigido, const QString& recusa) {
+        const std::optional<double> n = numeroDigitado(msg::InputBox(prompt, titulo));
+        if (!n || *n == 0) return 0;
+        if (!noMapa(*n)) msg::MsgBox(QStringLiteral("Digite um numero entre 1 e 150"));
+        if (!noMapa(*n) || !mesas_[int(*n) - 1].lida() || mesas_[int(*n) - 1].estado != exigido) {
+            msg::MsgBox(recusa, msg::OKOnly, tituloAviso);
+            return 0;
+        }
+        return int(*n);
+    };
+    const int de = mesaDaTransferencia(QStringLiteral("Digite o Numero da mesa a origem") + QLatin1String(Cr) + QStringLiteral("Onde se tem os produtos.:"),
+                                       Estado::EmUso, origemEmUso);
+    if (!de) return;
+    const int para = mesaDaTransferencia(QStringLiteral("Digite o Numero da mesa a Destino") + QLatin1String(Cr) + QStringLiteral("Onde se vai por os produtos.:"),
+                                         Estado::Livre, destinoVazio);
+    if (!para) return;
     const mesas::ResultadoTransferencia r = mesas::transfere(de, para);
     switch (r.resultado) {
     case mesas::Transferencia::Feita:

@@ -33,7 +33,6 @@ public:
 
 protected:
     bool eventFilter(QObject* o, QEvent* e) override;
-    void reject() override;
 
 private:
     void pinta(int numero, const mesas::Mesa& m);

@@ -62,6 +62,22 @@ bool leUma(int n, Mesa* m, Erro* erro)
     return true;
 }
 
+bool ehMarca(Estado e) { return e == Estado::Reservada || e == Estado::Desativada; }
+
+// The table's state read inside the caller's transaction, which holds the write lock.
+bool estadoSobATrava(int numero, const banco::Transacao& t, Mesa* m, Erro* erro)
+{
+    if (!valida(numero)) {
+        *erro = {ErroGenerico, QStringLiteral("Mesa %1 inválida").arg(numero)};
+        return false;
+    }
+    if (!t.ativa()) {
+        *erro = t.erro();
+        return false;
+    }
+    return leUma(numero, m, erro);
+}
+
 // Each table on its own, after the one statement failed on some of them.
 bool leUmaAUma(QVector<Mesa>* mesas, Erro* erro)
 {
@@ -139,19 +155,11 @@ QString textoDaMarca(const QString& texto) { return texto.isEmpty() ? QStringLit
 ResultadoMarca marca(int numero, Estado estado, const QString& texto)
 {
     ResultadoMarca r;
-    if (!valida(numero) || (estado != Estado::Reservada && estado != Estado::Desativada)) {
-        r.erro = {ErroGenerico, QStringLiteral("Mesa %1 inválida").arg(numero)};
-        return r;
-    }
     const QString principal = g::CaminhoBanco;
     banco::Transacao t(principal);
-    if (!t.ativa()) {
-        r.erro = t.erro();
-        return r;
-    }
     // Under the write lock: another workstation may have started a bill there since the map
     // was painted, and a marker among its items would become a priceless item of that bill.
-    if (!leUma(numero, &r.atual, &r.erro)) return r;
+    if (!ehMarca(estado) || !estadoSobATrava(numero, t, &r.atual, &r.erro)) return r;
     if (r.atual.estado != Estado::Livre) {
         r.resultado = Marcacao::Ocupada;
         return r;
@@ -173,18 +181,10 @@ ResultadoMarca marca(int numero, Estado estado, const QString& texto)
 ResultadoLibera libera(int numero, Estado confirmado)
 {
     ResultadoLibera r;
-    if (!valida(numero)) {
-        r.erro = {ErroGenerico, QStringLiteral("Mesa %1 inválida").arg(numero)};
-        return r;
-    }
     const QString principal = g::CaminhoBanco;
     banco::Transacao t(principal);
-    if (!t.ativa()) {
-        r.erro = t.erro();
-        return r;
-    }
-    if (!leUma(numero, &r.atual, &r.erro)) return r;
-    if (r.atual.estado != confirmado || (confirmado != Estado::Reservada && confirmado != Estado::Desativada)) {
+    if (!estadoSobATrava(numero, t, &r.atual, &r.erro)) return r;
+    if (r.atual.estado != confirmado || !ehMarca(confirmado)) {
         r.resultado = Liberacao::Mudou;
         return r;
     }

@@ -251,11 +251,7 @@ TEST_F(Mesas, ReservaDesativaConsultaAbreTransfereEFecha)
         naTela(modais, [&](QWidget* tela) {
             EXPECT_EQ(frmVendas::dtaCaixa().cursor().Caption, "Comanda da Mesa 012");
             EXPECT_EQ(teste::filho<QLabel>(tela, "Total")->text(), "R$ 15,98");
-            QTest::keyClick(tela, Qt::Key_F7);
-            QTest::keyClick(teste::filho<QListWidget>(tela, "List1"), Qt::Key_Return);
-            QTest::keyClick(teste::filho<QLineEdit>(tela, "finalPagando"), Qt::Key_Return);
-            QTest::keyClick(teste::filho<QLineEdit>(tela, "FinalTroco"), Qt::Key_Return);
-            QTest::keyClick(teste::filho<QPushButton>(tela, "Novavenda"), Qt::Key_Return);
+            apoio::fechaEmDinheiro(tela);
             sai(tela);
             passos << "conta fechada";
         });
