@@ -124,12 +124,15 @@ Estado estadoDe(bool temLinhas, const QString& situacao)
 bool leMesas(QVector<Mesa>* mesas, Erro* erro)
 {
     mesas->fill(Mesa{}, Quantidade);
-    QSqlDatabase db;
-    Erro e;
-    if (!banco::abre(g::CaminhoBanco, &db, &e)) {
+    // A fault of the whole file leaves no table read.
+    const auto semNenhuma = [&](const Erro& e) {
+        mesas->fill(Mesa{{}, {}, e}, Quantidade);
         if (erro) *erro = e;
         return false;
-    }
+    };
+    QSqlDatabase db;
+    Erro e;
+    if (!banco::abre(g::CaminhoBanco, &db, &e)) return semNenhuma(e);
     QSqlQuery q(db);
     q.setForwardOnly(true);
     bool ok = q.exec(sqlMesas());
@@ -142,11 +145,7 @@ bool leMesas(QVector<Mesa>* mesas, Erro* erro)
     e = banco::traduz(q.lastError());
     q.finish();
     mesas->fill(Mesa{}, Quantidade);
-    if (doArquivo(e)) {
-        mesas->fill(Mesa{{}, {}, e}, Quantidade);
-        if (erro) *erro = e;
-        return false;
-    }
+    if (doArquivo(e)) return semNenhuma(e);
     return leUmaAUma(mesas, erro);
 }
 

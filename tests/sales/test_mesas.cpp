@@ -523,4 +523,41 @@ TEST_F(Mesas, SetasAndamPelasMesas)
     }
 }
 
+// Another workstation holding the shared file: the map says why it cannot read the tables and
+// the action stops, its buttons as they were; a move waits for the lock, gives up and moves
+// nothing.
+TEST_F(Mesas, OutraEstacaoSegurandoOBanco)
+{
+    naMesa(5, "000042", "ARROZ");
+    abreMapa();
+    banco::fechaTodos();
+    banco::defineEsperaBloqueio(300);
+    struct Volta { ~Volta() { banco::defineEsperaBloqueio(5000); } } volta;
+    {
+        QProcess outra;
+        ASSERT_TRUE(teste::outraEstacaoPronta(outra, {"exclusiva", inst.raiz(), "60000"}));
+        teste::Mensagens m;
+        m.espera(u8("Não foi possível ler as mesas, Verifique!!!\n"), msg::OK, true);
+        teste::clica(mapa, "reservar");   // no prompt after the message
+        outra.kill();
+        outra.waitForFinished();
+    }
+    esperaMesa(5, EmUso, "Mesa em uso");
+    EXPECT_TRUE(M(5)->isEnabled());
+    {
+        QProcess outra;
+        teste::Mensagens m;
+        MensagensComOutra comOutra("Digite o Numero da mesa a Destino",
+                                   [&] { ASSERT_TRUE(teste::outraEstacaoPronta(outra, {"segura", inst.raiz(), "60000"})); });
+        comOutra.esperaEntrada("Digite o Numero da mesa a origem", "5")
+            .esperaEntrada("Digite o Numero da mesa a Destino", "12")
+            .espera(u8("Não foi possível transferir a mesa 005 para a mesa 012, nada foi alterado, Verifique!!!\n"), msg::OK, true);
+        teste::clica(mapa, "Trasferir");
+        outra.kill();
+        outra.waitForFinished();
+    }
+    EXPECT_EQ(linhasDa(5), QStringList{"000042 | ARROZ | <nulo>"});
+    EXPECT_TRUE(linhasDa(12).isEmpty());
+}
+
 } // namespace

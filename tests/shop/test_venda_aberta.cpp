@@ -393,6 +393,28 @@ TEST_F(VendaAberta, MesasDanificadasSaoNomeadasEAsOutrasLidas)
     for (int n : {1, 2, 76, 79, 150}) EXPECT_TRUE(ms[n - 1].lida()) << n;
 }
 
+// Another workstation holding the whole file: no table is read, none is taken for free, and
+// the fault is said once, not table by table.
+TEST_F(VendaAberta, MesasComOutraEstacaoSegurandoOArquivoNaoSaoLidas)
+{
+    naMesa(1, "000042", "ARROZ");
+    banco::fechaTodos();
+    banco::defineEsperaBloqueio(300);
+    struct Volta { ~Volta() { banco::defineEsperaBloqueio(5000); } } volta;
+    QProcess outra;
+    ASSERT_TRUE(teste::outraEstacaoPronta(outra, {"exclusiva", inst.raiz(), "60000"}));
+    QVector<mesas::Mesa> ms;
+    Erro e;
+    EXPECT_FALSE(mesas::leMesas(&ms, &e));
+    outra.kill();
+    outra.waitForFinished();
+    EXPECT_EQ(e.numero, ErroBloqueado) << e.descricao.toStdString();
+    ASSERT_EQ(ms.size(), mesas::Quantidade);
+    for (const mesas::Mesa& m : ms) EXPECT_FALSE(m.lida());
+    EXPECT_TRUE(mesas::leMesas(&ms));
+    EXPECT_EQ(ms[0].estado, Estado::EmUso);
+}
+
 // A marker row only into an empty table, checked with the write: the customer or reason cut to
 // 45 characters, "-" for none; a table with rows of any kind keeps them as they were.
 TEST_F(VendaAberta, MarcaSoEmMesaVazia)
