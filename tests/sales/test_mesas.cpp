@@ -250,6 +250,7 @@ TEST_F(Mesas, ReservaDesativaConsultaAbreTransfereEFecha)
         // Closed at the new table: paid in cash, the screen left empty.
         naTela(modais, [&](QWidget* tela) {
             EXPECT_EQ(frmVendas::dtaCaixa().cursor().Caption, "Comanda da Mesa 012");
+            EXPECT_EQ(teste::filho<QLabel>(tela, "nomeVendedor")->text(), "03 OPERADOR.: JOANA");
             EXPECT_EQ(teste::filho<QLabel>(tela, "Total")->text(), "R$ 15,98");
             apoio::fechaEmDinheiro(tela);
             sai(tela);
@@ -556,8 +557,21 @@ TEST_F(Mesas, OutraEstacaoSegurandoOBanco)
         outra.kill();
         outra.waitForFinished();
     }
+    {
+        QProcess outra;
+        ASSERT_TRUE(teste::outraEstacaoPronta(outra, {"segura", inst.raiz(), "60000"}));
+        teste::Mensagens m;
+        m.esperaEntrada("Digite o Numero da mesa a reservar.:", "7")
+            .esperaEntrada("Nome do Cliente da reserva.: ", "JOAO")
+            .espera(u8("Não foi possível reservar a mesa 007, Verifique!!!\n"), msg::OK, true);
+        teste::clica(mapa, "reservar");
+        outra.kill();
+        outra.waitForFinished();
+    }
+    esperaMesa(7, Livre, "");
     EXPECT_EQ(linhasDa(5), QStringList{"000042 | ARROZ | <nulo>"});
     EXPECT_TRUE(linhasDa(12).isEmpty());
+    EXPECT_TRUE(linhasDa(7).isEmpty());
 }
 
 } // namespace
