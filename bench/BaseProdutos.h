@@ -39,7 +39,7 @@ inline long rssKb()
     return -1;
 }
 
-// The databases of a new installation at the root set; the run ends when they cannot be made.
+// The two databases of a new installation under the root set; a failure ends the run.
 inline void criaBancos()
 {
     instalacao::Opcoes o;

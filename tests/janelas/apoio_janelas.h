@@ -61,6 +61,7 @@ inline std::vector<Janela> todas()
         {"frmCadProd", "mnuCadProd", {}, incluir},
         {"frmSenhaTemp", "mnuCadProd", {}, {}, "OPERADOR"},
         {"frmConsultaDescr", "mnuCadProd", {{"frmCadProd", [](QWidget* w) { clica(w, "Localizar"); }}}},
+        {"frmListaProd", "mnuCadProd", {{"frmCadProd", [](QWidget* w) { clica(w, "RelatorioProd"); }}}},
         {"frmOpCaixa", "mnuOpCaixa", {}, incluir},
         {"frmCadSenhas", "mnuCadSenha", {}, incluir},
         {"frmCadClientes", "mnuCadCli", {}, incluir},
@@ -85,7 +86,17 @@ inline std::vector<Janela> todas()
         {"frmLimpeza", "mnuLimpeza"},
         {"frmVendas", "mnuvendas"},
         {"frmAdaPreco", "mnuvendas", {{"frmVendas", [](QWidget* w) { digitaEEnter(w, "txtPesquisa", "2"); }}}},
+        {"frmReimprimir", "mnuvendas", {{"frmVendas", [](QWidget* w) {
+                                              // A sale to reprint: an empty journal opens no window.
+                                              (void)banco::executa(g::CaminhoBanco,
+                                                                   "INSERT INTO MovCaixa (NumVenda, Data, tipo, Valor) VALUES"
+                                                                   " (1, '2026-03-05', 'Venda A Vista Dinheiro', 5)");
+                                              QApplication::setActiveWindow(w);
+                                              QWidget* foco = QApplication::focusWidget();
+                                              QTest::keyClick(foco ? foco : w, Qt::Key_R, Qt::ControlModifier);
+                                          }}}},
         {"frmSobre", "mnuSobre"},
+        {"frmFiltraConta", "mnuCadCli", {{"frmCadClientes", [](QWidget* w) { clica(w, "Divida"); }}}},
         {"frmControleMesas", "mnuMesas"},
         {"frmConsultaMesas", "mnuMesas", {{"frmControleMesas", [](QWidget* w) { clica(w, "Consultar"); }}}},
     };
@@ -118,7 +129,7 @@ struct Janelas : ::testing::Test {
     {
         shell::MdiPrincipal::descarrega();
         for (const char* j : {"frmCadProd", "frmCadClientes", "frmCadFornecedor", "frmEntrada", "frmMovProd",
-                              "frmMovCaixa", "frmMovCaixa.fechar", "frmLimpeza"})
+                              "frmMovCaixa", "frmMovCaixa.fechar", "frmLimpeza", "frmFiltraConta"})
             shell::registraAbridor(j, nullptr);
         shell::abreVendas = nullptr;
     }
