@@ -154,7 +154,14 @@ FrmDuplicatas::FrmDuplicatas(QWidget* pai) : ui::JanelaCadastro(pai)
     DataGrid1_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     DataGrid1_->verticalHeader()->setVisible(false);
     DataGrid1_->setWordWrap(false);
-    DataGrid1_->setMinimumWidth(modelo->larguraGrade(DataGrid1_));
+    // The system's widths, a title that would not fit them ("Documento") taking its own.
+    QHeaderView* titulos = DataGrid1_->horizontalHeader();
+    int colunas = 0;
+    for (int c = 0; c < titulos->count(); ++c) {
+        titulos->resizeSection(c, qMax(titulos->sectionSize(c), titulos->sectionSizeHint(c)));
+        colunas += titulos->sectionSize(c);
+    }
+    DataGrid1_->setMinimumWidth(qMax(modelo->larguraGrade(DataGrid1_), modelo->larguraGrade(DataGrid1_) - modelo->larguraColunas(DataGrid1_) + colunas));
     DataGrid1_->installEventFilter(this);
 
     // Inclusion.
