@@ -322,6 +322,7 @@ void FrmDuplicatas::mostraConta(qint64 codigo)
     dados().mudouConjunto();   // the rows on screen read again from the file
     if (!dados().procura(QStringLiteral("Codigo = ?"), {codigo}) && linha >= 0 && linha < cursor().RecordCount())
         (void)dados().irPara(linha);
+    (void)cursor().Move(0);   // its fields read again too (none current: nothing to read)
 }
 
 bool FrmDuplicatas::eventFilter(QObject* o, QEvent* e)
@@ -403,7 +404,8 @@ void FrmDuplicatas::mnuExcluir_Click()
 void FrmDuplicatas::mnuAlterar_Click()
 {
     if (!temConta()) return;
-    const Cursor& c = cursor();
+    Cursor& c = cursor();
+    (void)c.Move(0);   // the bill as stored now
     // The bill stored is the one shown in the dialog, whatever the grid does meanwhile.
     const qint64 codigo = c.rowid();
     FrmDuplicatasAlterar dialogo;
@@ -452,7 +454,8 @@ void FrmDuplicatas::ExcluiData_Click()
 void FrmDuplicatas::mnuEfetPag_Click()
 {
     if (!temConta()) return;
-    const Cursor& c = cursor();
+    Cursor& c = cursor();
+    (void)c.Move(0);   // the bill as stored now, not as the list read it
     const QString situacao = c.campo(QStringLiteral("Situacao")).toString();
     if (situacao == QLatin1String("PAGO")) {
         msg::MsgBox(QString::fromUtf8("Pagamento já efetuado, Verifique!!!"), msg::Information);

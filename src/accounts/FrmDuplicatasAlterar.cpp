@@ -86,6 +86,7 @@ void FrmDuplicatasAlterar::preenche(const QString& descricao, const QDate& emiss
     vencimento_->setText(vencimento.isValid() ? br::data(vencimento) : QString());
     documento_->setText(documento);
     valor_->setText(br::numeroSimples(valor));
+    emissao_->setFocus();
 }
 
 bool FrmDuplicatasAlterar::cancelado() const { return windowTitle() == QLatin1String(Cancelado); }
