@@ -71,7 +71,7 @@ FrmDuplicatas::FrmDuplicatas(QWidget* pai) : ui::JanelaCadastro(pai)
     setObjectName(QStringLiteral("frmDuplicatas"));
     setWindowTitle(titulo() + QString::fromUtf8(".: Ordem de Emissão"));
     // A sizable tool window: no taskbar entry, no minimise or maximise.
-    setWindowFlags(Qt::Tool | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
 
     // The menu "&Função", then "Sair".
     auto* barra = new QMenuBar(this);

@@ -25,7 +25,7 @@ FrmDuplicatasAlterar::FrmDuplicatasAlterar(QWidget* pai) : QDialog(pai)
     titulo_ = QString::fromUtf8("Alteraração de dados");
     setWindowTitle(titulo_);
     // A sizable tool window: no taskbar entry, no minimise or maximise.
-    setWindowFlags(Qt::Tool | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
 
     nome_ = new QLabel(this);
     nome_->setObjectName(QStringLiteral("nome"));
