@@ -127,8 +127,11 @@ Paga paga(const Pagamento& p)
     if (conta.empty()) return falhou(Desfecho::Excluida);
     const QString situacao = conta.front()[0].toString();
     if (situacao == Pago) return falhou(Desfecho::JaPaga);
+    // A bill stored without an amount is one of nothing, as the register shows it.
     const dinheiro::Lido valor = dinheiro::de(conta.front()[1]);
-    if (situacao != p.situacaoVista || !valor.ok() || valor.valor != p.valorVisto) return falhou(Desfecho::Alterada);
+    if (!valor.ok() && valor.leitura != dinheiro::Leitura::Vazio)
+        return falhou(Desfecho::Falha, {ErroConversao, QString::fromUtf8("o valor da conta não é um número")});
+    if (situacao != p.situacaoVista || valor.valor != p.valorVisto) return falhou(Desfecho::Alterada);
     const std::optional<Currency> novo = valorPago(valor.valor, p.juros, p.desconto);
     if (!novo) return falhou(Desfecho::ForaDaFaixa);
 

@@ -139,6 +139,11 @@ TEST_F(Duplicatas, PagamentoArredondaAosCentavosENumeraUmNoCaixaVazio)
     ASSERT_TRUE(r) << r.erro.descricao.toStdString();
     EXPECT_EQ(r.numVenda, 1);
     EXPECT_EQ(contaTexto(c), "X | 000001 | 2026-03-01 | 2026-03-20 | 2026-03-12 | 0.01 | 2.51 | 7.51 | PAGO");
+    // A bill stored without an amount is paid as one of nothing.
+    const qint64 semValor = conta("SEM VALOR", 0);
+    inst.sql(inst.bancoPrincipal(), "UPDATE Duplicatas SET Valor = NULL WHERE Codigo = ?", {semValor});
+    ASSERT_TRUE(duplicatas::paga(pagamento(semValor, 0, 3)));
+    EXPECT_TRUE(contaTexto(semValor).endsWith("| 3 | 0 | 3 | PAGO")) << contaTexto(semValor).toStdString();
     // A discount above the amount pays a negative value: the cash row then takes money in.
     const qint64 d = conta("Y", 1);
     ASSERT_TRUE(duplicatas::paga(pagamento(d, 1, -3, 0)));
