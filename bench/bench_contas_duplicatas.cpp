@@ -1,6 +1,7 @@
 // The bills register opened on 100,000 bills beside the same window opened on none, and raw
 // SQLite reading the same ordered set (its first screen and every key in order), on an
 // installation of its own. Target: within 300 ms of opening it empty.
+#include "BaseProdutos.h"
 #include "Cru.h"
 #include "accounts/FrmDuplicatas.h"
 #include "data/Banco.h"
@@ -44,13 +45,7 @@ public:
         compartilhados::liberaTodos();
         banco::fechaTodos();
         caminhos::defineRaiz(dir_.path());
-        instalacao::Opcoes o;
-        o.somenteBancos = true;
-        const auto r = instalacao::cria(o);
-        if (!r.ok) {
-            std::fprintf(stderr, "%s\n", qPrintable(r.mensagem));
-            std::abort();
-        }
+        criaBancos();
         g::CaminhoBanco = QString::fromLatin1(banco::CaminhoPrincipal);
     }
     ~Instalacao()

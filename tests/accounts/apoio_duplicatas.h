@@ -19,14 +19,7 @@ inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdS
 
 namespace apoio {
 
-struct Conta {
-    QString descricao;
-    double valor = 100;
-    QVariant situacao = QStringLiteral("ABERTO");
-    QVariant emissao = QDate(2026, 3, 1);
-    QVariant vencimento = QDate(2026, 3, 20);
-    QString documento = QStringLiteral("000001");
-};
+using Conta = teste::Duplicata;
 
 struct BaseDuplicatas : ::testing::Test {
     teste::Instalacao inst;
@@ -39,22 +32,8 @@ struct BaseDuplicatas : ::testing::Test {
         g::TipoUsuario = QStringLiteral("ADMINISTRADOR");
         g::OperadorCaixa = QStringLiteral("01 OPERADOR.: MARIA");
     }
-    qint64 conta(const Conta& c) const
-    {
-        inst.sql(inst.bancoPrincipal(),
-                 "INSERT INTO Duplicatas (Descricao, Documento, Emissao, Vencimento, Valor, Situacao) VALUES (?, ?, ?, ?, ?, ?)",
-                 {c.descricao, c.documento, c.emissao, c.vencimento, c.valor, c.situacao});
-        return teste::valor(inst.bancoPrincipal(), "SELECT max(Codigo) FROM Duplicatas").toLongLong();
-    }
-    // The bill's stored columns, as text.
-    QString noBanco(qint64 codigo) const
-    {
-        return teste::linhasTexto(inst.bancoPrincipal(),
-                                  "SELECT Descricao, Documento, Emissao, Vencimento, Pagamento, Juros, Desconto, Valor, Situacao "
-                                  "FROM Duplicatas WHERE Codigo = ?",
-                                  {codigo})
-            .join(" / ");
-    }
+    qint64 conta(const Conta& c) const { return teste::insere(inst, c); }
+    QString noBanco(qint64 codigo) const { return teste::duplicataNoBanco(inst, codigo); }
     QStringList pagamentosNoCaixa() const
     {
         return teste::linhasTexto(inst.bancoPrincipal(),

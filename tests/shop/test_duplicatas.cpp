@@ -28,20 +28,9 @@ struct Duplicatas : ::testing::Test {
     qint64 conta(const QString& descricao, double valor, const QVariant& situacao = QStringLiteral("ABERTO"),
                  const QVariant& vencimento = QDate(2026, 3, 20)) const
     {
-        inst.sql(inst.bancoPrincipal(),
-                 "INSERT INTO Duplicatas (Descricao, Documento, Emissao, Vencimento, Valor, Situacao) VALUES (?, '000001', "
-                 "'2026-03-01', ?, ?, ?)",
-                 {descricao, vencimento, valor, situacao});
-        return teste::valor(inst.bancoPrincipal(), "SELECT max(Codigo) FROM Duplicatas").toLongLong();
+        return teste::insere(inst, teste::Duplicata{descricao, valor, situacao, QDate(2026, 3, 1), vencimento});
     }
-    QString contaTexto(qint64 codigo) const
-    {
-        return teste::linhasTexto(inst.bancoPrincipal(),
-                                  "SELECT Descricao, Documento, Emissao, Vencimento, Pagamento, Juros, Desconto, Valor, Situacao "
-                                  "FROM Duplicatas WHERE Codigo = ?",
-                                  {codigo})
-            .join(" / ");
-    }
+    QString contaTexto(qint64 codigo) const { return teste::duplicataNoBanco(inst, codigo); }
     QStringList caixa() const
     {
         return teste::linhasTexto(inst.bancoPrincipal(),
