@@ -55,6 +55,20 @@ TEST_F(Registro, AbreNaOrdemDeEmissaoNaUltimaContaComAsColunasDoSistema)
     EXPECT_FALSE(g->verticalHeader()->isVisible()) << "no record selectors";
     EXPECT_EQ(g->editTriggers(), QAbstractItemView::NoEditTriggers);
     for (const char* f : {"frameIncluir", "FrameExcluir", "framePagamento"}) EXPECT_FALSE(visivel(w.get(), f)) << f;
+    // The frames' headings and buttons as the system writes them.
+    const struct { const char* nome; const char* texto; } titulos2[] = {
+        {"frameIncluir", "   =-=-=-=-=-=-=-=- INCLUSÃO DE CONTAS A PAGAR -=-=-=-=-=-=-=-=="},
+        {"FrameExcluir", "=-= Exclusão por vencimento=-="}, {"Frame2", "Período"},
+        {"framePagamento", "=-=-=-=-=-= CONFIRMAÇÃO DE PAGAMENTO =-=-=-=-=-="}};
+    for (const auto& t : titulos2) EXPECT_EQ(teste::filho<QGroupBox>(w.get(), t.nome)->title(), QString::fromUtf8(t.texto));
+    const struct { const char* nome; const char* texto; } botoes[] = {
+        {"salvar", "&Salvar"}, {"cancelar", "&Cancelar"}, {"ExcluiData", "&OK"}, {"CancelExclui", "&Cancelar"},
+        {"PAG", "&Confirmar"}, {"NOPAG", "Cancelar"}, {"sair", "Sair"}};
+    for (const auto& b : botoes) EXPECT_EQ(teste::filho<QPushButton>(w.get(), b.nome)->text(), b.texto);
+    EXPECT_FALSE(teste::filho<QPushButton>(w.get(), "sair")->isVisible()) << "never on screen; Esc reaches it";
+    EXPECT_EQ(teste::filho<QLineEdit>(w.get(), "doc")->maxLength(), 20);
+    for (const char* d : {"vencimento", "Inicial", "Final", "pagamento"})
+        EXPECT_EQ(teste::filho<QLineEdit>(w.get(), d)->inputMask(), "99/99/9999;_") << d;
 }
 
 TEST_F(Registro, MenuEBarraDeFerramentasComoOSistema)
