@@ -71,6 +71,20 @@ TEST_F(Registro, AbreNaOrdemDeEmissaoNaUltimaContaComAsColunasDoSistema)
         EXPECT_EQ(teste::filho<QLineEdit>(w.get(), d)->inputMask(), "99/99/9999;_") << d;
 }
 
+TEST_F(Registro, ListaQueNaoSePodeLerDizPorqueEmVezDeParecerVazia)
+{
+    inst.sql(inst.bancoPrincipal(), "DROP TABLE Duplicatas");
+    teste::Mensagens msgs;
+    msgs.espera(QString::fromUtf8("Não foi possível ler as contas a pagar, Verifique!!!\n"), msg::OK, true);
+    auto w = abre();
+    EXPECT_EQ(msgs.mostradas().at(0).estilo, int(msg::Critical));
+    EXPECT_TRUE(linhas(w.get()).isEmpty());
+    // Nothing to act on: the commands do nothing.
+    clica(w.get(), "EfetPag");
+    clica(w.get(), "Excluir");
+    EXPECT_FALSE(visivel(w.get(), "framePagamento"));
+}
+
 TEST_F(Registro, MenuEBarraDeFerramentasComoOSistema)
 {
     auto w = abre();
