@@ -19,6 +19,7 @@
 #include "shell/FrmLogin.h"
 #include "shell/MdiPrincipal.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QLineEdit>
 #include <QSettings>
@@ -51,6 +52,15 @@ inline void digitaEEnter(QWidget* w, const char* caixa, const char* texto)
     c->setFocus();
     QTest::keyClicks(c, texto);
     QTest::keyClick(c, Qt::Key_Return);
+}
+
+// A bill to pay in the register's list, for the frames and the dialog that act on one.
+inline void umaDuplicata(QWidget* registro)
+{
+    banco::executa(g::CaminhoBanco,
+                   "INSERT INTO Duplicatas (Descricao, Documento, Emissao, Vencimento, Valor, Situacao) "
+                   "VALUES ('FORNECEDOR DE BEBIDAS E FRIOS LTDA', '000123', '2026-03-01', '2026-03-20', 1234.56, 'ABERTO')");
+    clica(registro, "RemFiltro");
 }
 
 // Every window the program opens, with the way to it.
@@ -97,6 +107,14 @@ inline std::vector<Janela> todas()
                                           }}}},
         {"frmSobre", "mnuSobre"},
         {"frmFiltraConta", "mnuCadCli", {{"frmCadClientes", [](QWidget* w) { clica(w, "Divida"); }}}},
+        {"frmDuplicatas", "mnuContPag", {}, [](QWidget* w) {
+             umaDuplicata(w);
+             for (const char* b : {"Incluir", "ExcluirData", "EfetPag"}) clica(w, b);
+         }},
+        {"frmDuplicatasAlterar", "mnuContPag", {{"frmDuplicatas", [](QWidget* w) {
+                                                     umaDuplicata(w);
+                                                     w->findChild<QAction*>("mnuAlterar")->trigger();
+                                                 }}}},
         {"frmControleMesas", "mnuMesas"},
         {"frmConsultaMesas", "mnuMesas", {{"frmControleMesas", [](QWidget* w) { clica(w, "Consultar"); }}}},
     };
