@@ -12,6 +12,7 @@
 #include "catalogue/Catalogo.h"
 #include "data/CursoresCompartilhados.h"
 #include "data/Globais.h"
+#include "data/Instalacao.h"
 #include "reports/Relatorios.h"
 #include "sales/Vendas.h"
 #include "shell/Janelas.h"
@@ -21,6 +22,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QLineEdit>
+#include <QSettings>
 #include <QTest>
 #include <functional>
 #include <gtest/gtest.h>
@@ -113,6 +115,8 @@ inline std::vector<Janela> todas()
                                                      umaDuplicata(w);
                                                      w->findChild<QAction*>("mnuAlterar")->trigger();
                                                  }}}},
+        {"frmControleMesas", "mnuMesas"},
+        {"frmConsultaMesas", "mnuMesas", {{"frmControleMesas", [](QWidget* w) { clica(w, "Consultar"); }}}},
     };
 }
 
@@ -127,6 +131,8 @@ struct Janelas : ::testing::Test {
         g::OperadorCaixa = "01 OPERADOR.: CAIXA UM";
         teste::insere(inst, teste::Produto{"1", "ARROZ", 5.0});
         teste::insere(inst, teste::Produto{"2", "PAO FRANCES", 0.0});   // its price is asked at the sale
+        // A restaurant's installation: the tables entry shown.
+        QSettings(instalacao::arquivoConfiguracoes(), QSettings::IniFormat).setValue("MostrarMesas", "1");
         catalogo::registra();
         caixa::registra();
         vendas::registra();
