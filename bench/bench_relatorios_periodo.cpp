@@ -2,6 +2,7 @@
 // bills): each list window opened on a month, up to its first screen drawn, beside raw SQLite
 // running the same query and reading the same first screen.
 #include "BaseLoja.h"
+#include "Aplicacao.h"
 #include "Cru.h"
 #include "reports/FrmPeriodo.h"
 #include "data/CursoresCompartilhados.h"
@@ -21,17 +22,6 @@ namespace {
 constexpr int Duplicatas = 100'000;
 constexpr int LinhasTela = 30;   // rows a list shows at once
 const periodo::Periodo Mes{MesMedido, MesMedido.addMonths(1).addDays(-1)};
-
-// Widgets need an application; whichever case of the program runs first makes it.
-void garanteAplicacao()
-{
-    if (QApplication::instance()) return;
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char nome[] = "bench_relatorios";
-    static char* argv[] = {nome, nullptr};
-    new QApplication(argc, argv);
-}
 
 // The shop, with its bills over the history's ten months (half of them paid) and every
 // product given an expiry date over three years: done once, kept by a reused installation.
