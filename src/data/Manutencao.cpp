@@ -167,11 +167,12 @@ Resultado compacta(const QString& caminho)
     return r;
 }
 
-QString caminhoDaCopia(const QString& arquivo, const QDateTime& quando)
+QString caminhoDaCopia(const QString& arquivo, const QDateTime& quando, int vez)
 {
     const QFileInfo f(arquivo);
     return f.absolutePath() + u'/' + f.completeBaseName() + QStringLiteral(" - antes do reparo ")
-           + quando.toString(QStringLiteral("dd-MM-yyyy HH-mm-ss")) + u'.' + f.suffix();
+           + quando.toString(QStringLiteral("dd-MM-yyyy HH-mm-ss")) + (vez > 1 ? QStringLiteral(" (%1)").arg(vez) : QString())
+           + u'.' + f.suffix();
 }
 
 Resultado repara(const QString& caminho, const QDateTime& quando)
@@ -183,7 +184,9 @@ Resultado repara(const QString& caminho, const QDateTime& quando)
     if (!v) return recusada(r, v, onde, caminho);
 
     // The snapshot first: whatever follows, the rows as they were stay beside the file.
-    const QString copia = caminhoDaCopia(QFileInfo(arquivo).canonicalFilePath(), quando);
+    QString copia;
+    for (int vez = 1; copia.isEmpty() || QFileInfo::exists(copia); ++vez)
+        copia = caminhoDaCopia(QFileInfo(arquivo).canonicalFilePath(), quando, vez);
     QString erro;
     if (!backup::geraInstantaneo(copia, caminho, &erro)) {
         erros::registra(onde, caminho + QStringLiteral(": cópia de segurança não gravada: ") + erro);
@@ -194,39 +197,38 @@ Resultado repara(const QString& caminho, const QDateTime& quando)
     erros::registra(onde, caminho + QStringLiteral(": cópia de segurança em ") + caminhos::windows(copia));
 
     banco::interno::Direta c;
-    auto falha = [&](int rc) {
-        Resultado f = falhaDoBanco(r, c.h, rc);
-        erros::registra(onde, caminho + QStringLiteral(": ") + f.motivo);
-        return f;
-    };
-    if (const int rc = banco::interno::abreDireta(arquivo, true, banco::esperaBloqueio(), &c); rc != SQLITE_OK) return falha(rc);
+    if (const int rc = banco::interno::abreDireta(arquivo, true, banco::esperaBloqueio(), &c); rc != SQLITE_OK) {
+        r = falhaDoBanco(r, c.h, rc);
+        erros::registra(onde, caminho + QStringLiteral(": ") + r.motivo);
+        return r;
+    }
     r.achados = verificaIntegridade(c.h);
     for (const QString& a : r.achados) erros::registra(onde, QStringLiteral("antes do reparo: ") + a);
 
     // The indexes rebuilt and the file checked again in one transaction: only a file that then
     // passes is committed, anything else rolled back to the bytes it had.
-    if (const int rc = executa(c.h, "BEGIN IMMEDIATE"); rc != SQLITE_OK) return falha(rc);
-    if (const int rc = executa(c.h, "REINDEX"); rc != SQLITE_OK) {
-        Resultado f = falha(rc);
-        (void)executa(c.h, "ROLLBACK");
-        return f;
-    }
-    const QStringList depois = verificaIntegridade(c.h);
-    if (!integra(depois)) {
-        (void)executa(c.h, "ROLLBACK");
-        for (const QString& a : depois) erros::registra(onde, QStringLiteral("depois do reparo: ") + a);
-        erros::registra(onde, caminho + QStringLiteral(": o dano não pôde ser reparado; o arquivo ficou como estava"));
-        r.situacao = Situacao::Danificada;
-        r.motivo = QString::fromUtf8("o arquivo está danificado de um modo que o reparo não corrige");
+    if (const int rc = executa(c.h, "BEGIN IMMEDIATE"); rc != SQLITE_OK) {
+        r = falhaDoBanco(r, c.h, rc);
+        erros::registra(onde, caminho + QStringLiteral(": ") + r.motivo);
         return r;
     }
-    if (const int rc = executa(c.h, "COMMIT"); rc != SQLITE_OK) {
-        Resultado f = falha(rc);
-        (void)executa(c.h, "ROLLBACK");
-        return f;
+    QStringList depois;
+    int rc = executa(c.h, "REINDEX");
+    if (rc == SQLITE_OK) depois = verificaIntegridade(c.h);
+    if (rc == SQLITE_OK && integra(depois) && (rc = executa(c.h, "COMMIT")) == SQLITE_OK) {
+        erros::registra(onde, caminho + QStringLiteral(": reparado (índices refeitos; verificação: ok)"));
+        r.ok = true;
+        return r;
     }
-    erros::registra(onde, caminho + QStringLiteral(": reparado (índices refeitos; verificação: ok)"));
-    r.ok = true;
+    if (rc != SQLITE_OK) r = falhaDoBanco(r, c.h, rc);
+    (void)executa(c.h, "ROLLBACK");
+    if (rc != SQLITE_OK) erros::registra(onde, QStringLiteral("reparo: (%1) %2").arg(rc).arg(r.motivo));
+    for (const QString& a : depois) erros::registra(onde, QStringLiteral("depois do reparo: ") + a);
+    erros::registra(onde, caminho + QStringLiteral(": o reparo não terminou; o arquivo ficou como estava"));
+    if (rc == SQLITE_OK || r.situacao == Situacao::Danificada) {
+        r.situacao = Situacao::Danificada;
+        r.motivo = QString::fromUtf8("o arquivo está danificado de um modo que o reparo não corrige");
+    }
     return r;
 }
 

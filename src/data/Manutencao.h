@@ -34,8 +34,9 @@ QStringList tabelasDoPrincipal();
 Resultado compacta(const QString& caminho);
 
 // The snapshot kept beside the database before a repair: "<name> - antes do reparo
-// dd-MM-yyyy HH-mm-ss.mdb" in its folder (Linux path).
-QString caminhoDaCopia(const QString& arquivo, const QDateTime& quando);
+// dd-MM-yyyy HH-mm-ss.mdb" in its folder (Linux path); " (2)", " (3)"… before the extension
+// for a second one in the same second.
+QString caminhoDaCopia(const QString& arquivo, const QDateTime& quando, int vez = 1);
 
 // Repairs the database: a consistent snapshot first (caminhoDaCopia, kept in every case), the
 // integrity check, REINDEX and the check again in one transaction, committed only when the

@@ -113,6 +113,16 @@ void vendaAberta(const Instalacao& inst, const std::vector<ItemVenda>& itens)
     }
 }
 
+QStringList retrato(const QString& caminhoLinux)
+{
+    QStringList r;
+    for (const QString& t : linhasTexto(caminhoLinux, "SELECT name FROM sqlite_master WHERE type = 'table' "
+                                                      "AND name NOT LIKE 'sqlite%' ORDER BY name"))
+        for (const QString& l : linhasTexto(caminhoLinux, QStringLiteral("SELECT rowid, * FROM %1 ORDER BY rowid").arg(banco::aspas(t))))
+            r << t + QStringLiteral(" | ") + l;
+    return r;
+}
+
 void tabelasAntigas(const Instalacao& inst)
 {
     banco::fechaTodos();
