@@ -28,7 +28,7 @@ int main(int argc, char** argv)
         if (r.situacao == banco::Situacao::Bloqueada)
             texto += QString::fromUtf8("\n\nFeche o sistema nas outras estações (e qualquer outro programa que use a base) "
                                        "e tente novamente.");
-        texto += QString::fromUtf8("\n\nA base de dados ficou como estava.");
+        if (r.situacao != banco::Situacao::NaoEncontrada) texto += QString::fromUtf8("\n\nA base de dados ficou como estava.");
         msg::MsgBox(texto, msg::Critical, Titulo);
         return 1;
     });

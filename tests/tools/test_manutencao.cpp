@@ -161,7 +161,7 @@ TEST_F(Ferramentas, SoOCaminhoFixoMesmoQueConfBaseNomeieOutro)
     const Saida c = roda("talvo-compactar", inst.raiz());
     EXPECT_EQ(c.codigo, 1);
     EXPECT_TRUE(c.erros.contains(caixa(QString::fromUtf8("Não foi possível compactar a base de dados \"C:\\Talvo-Plus\\Base de dados.mdb\": "
-                                                         "o arquivo não foi encontrado.\n\nA base de dados ficou como estava."),
+                                                         "o arquivo não foi encontrado."),
                                        msg::Critical, "Compactar Base de Dados")))
         << c.erros.toStdString();
     const Saida r = roda("talvo-reparar", inst.raiz());
@@ -194,6 +194,8 @@ TEST_F(Ferramentas, ArquivoDanificadoDitoEDeixadoComoEstava)
         const Saida c = roda("talvo-compactar", outra.raiz());
         EXPECT_EQ(c.codigo, 1);
         EXPECT_TRUE(c.erros.contains("danificado")) << c.erros.toStdString();
+        EXPECT_TRUE(c.erros.contains(QString::fromUtf8("\n\nA base de dados ficou como estava.\nestilo: 16 titulo: Compactar Base de Dados\n")))
+            << c.erros.toStdString();
         const Saida r = roda("talvo-reparar", outra.raiz());
         EXPECT_EQ(r.codigo, 1);
         EXPECT_TRUE(r.erros.endsWith(NaoReparada)) << r.erros.toStdString();
