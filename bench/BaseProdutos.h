@@ -39,6 +39,18 @@ inline long rssKb()
     return -1;
 }
 
+// The two databases of a new installation under the root set; a failure ends the run.
+inline void criaBancos()
+{
+    instalacao::Opcoes o;
+    o.somenteBancos = true;
+    const auto r = instalacao::cria(o);
+    if (!r.ok) {
+        std::fprintf(stderr, "%s\n", qPrintable(r.mensagem));
+        std::abort();
+    }
+}
+
 struct Base {
     QTemporaryDir dir;
     QString caminho;
@@ -54,13 +66,7 @@ struct Base {
             guardada = true;
             return;
         }
-        instalacao::Opcoes o;
-        o.somenteBancos = true;
-        const auto r = instalacao::cria(o);
-        if (!r.ok) {
-            std::fprintf(stderr, "%s\n", qPrintable(r.mensagem));
-            std::abort();
-        }
+        criaBancos();
         QSqlDatabase db;
         banco::abre(caminho, &db);
         QSqlQuery q(db);

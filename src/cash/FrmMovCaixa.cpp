@@ -12,6 +12,7 @@
 #include "shell/Janelas.h"
 #include "shell/Module1.h"
 #include "ui/ModeloCursor.h"
+#include "ui/Sobreposto.h"
 
 #include <QFrame>
 #include <QGroupBox>
@@ -196,15 +197,7 @@ FrmMovCaixa::FrmMovCaixa(QWidget* pai) : ui::JanelaCadastro(frmMovCaixa::dtaMovC
 
 void FrmMovCaixa::posicionaPainel()
 {
-    if (!frameTot_) return;
-    // An overlay outside the window's layout: it takes the size it asks for, over the list.
-    const QSize t = frameTot_->sizeHint().boundedTo(size());
-    frameTot_->resize(t);
-    QPoint p = gridMovCaixa_->geometry().center() - QPoint(t.width() / 2, t.height() / 2);
-    p.setX(qBound(0, p.x(), qMax(0, width() - t.width())));
-    p.setY(qBound(0, p.y(), qMax(0, height() - t.height())));
-    frameTot_->move(p);
-    frameTot_->raise();
+    if (frameTot_) ui::centraSobre(frameTot_, gridMovCaixa_);
 }
 
 void FrmMovCaixa::resizeEvent(QResizeEvent* e)

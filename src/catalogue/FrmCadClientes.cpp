@@ -93,8 +93,11 @@ FrmCadClientes::FrmCadClientes(QWidget* parent) : CadastroPessoas(frmCadClientes
     Divida_ = botao("Divida", QString::fromUtf8("Dívidas"), this);
     RelatFiados_ = botao("RelatFiados", "&Fiado", this);
     // The settlement and the receivables windows are not there yet.
-    Divida_->setEnabled(false);
     RelatFiados_->setEnabled(false);
+    // The client's debts, on the client shown, when the settlement window is there.
+    const bool comContas = shell::abridor("frmFiltraConta") != nullptr;
+    Divida_->setEnabled(comContas);
+    if (comContas) soNavegando({Divida_});
     const bool comCaixa = shell::abridor("frmMovCaixa") != nullptr;
     CosulMovProd_->setEnabled(comCaixa);
     if (comCaixa) soNavegando({CosulMovProd_});
@@ -132,6 +135,7 @@ FrmCadClientes::FrmCadClientes(QWidget* parent) : CadastroPessoas(frmCadClientes
 
     connect(foto_, &QPushButton::clicked, this, &FrmCadClientes::foto);
     connect(CosulMovProd_, &QPushButton::clicked, this, &FrmCadClientes::CosulMovProd);
+    connect(Divida_, &QPushButton::clicked, this, &FrmCadClientes::Divida_Click);
     DBGrid1_->installEventFilter(this);
     modulo1::instalaArrasto(this);   // held on the body, the left button drags the window
     abre();
@@ -220,6 +224,14 @@ void FrmCadClientes::mostraFoto()
     }
     Image2_->setPixmap(p);
     Image2_->show();
+}
+
+void FrmCadClientes::Divida_Click()
+{
+    const shell::Abridor abre = shell::abridor("frmFiltraConta");
+    // Not while a client is being typed in; with none shown the window opens empty.
+    if (!abre || modo() != Modo::Navegar) return;
+    abre();
 }
 
 void FrmCadClientes::CosulMovProd()

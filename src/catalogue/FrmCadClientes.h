@@ -35,6 +35,7 @@ private:
     bool gravaExtras(Cursor& c) override;
     void foto();
     void CosulMovProd();
+    void Divida_Click();   // the client's debts (the settlement window, by name)
     void mostraFoto();   // the photo timer's tick
 
     QFrame* Picture1_ = nullptr;

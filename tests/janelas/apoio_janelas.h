@@ -84,6 +84,7 @@ inline std::vector<Janela> todas()
         {"frmVendas", "mnuvendas"},
         {"frmAdaPreco", "mnuvendas", {{"frmVendas", [](QWidget* w) { digitaEEnter(w, "txtPesquisa", "2"); }}}},
         {"frmSobre", "mnuSobre"},
+        {"frmFiltraConta", "mnuCadCli", {{"frmCadClientes", [](QWidget* w) { clica(w, "Divida"); }}}},
     };
 }
 
@@ -112,7 +113,7 @@ struct Janelas : ::testing::Test {
     {
         shell::MdiPrincipal::descarrega();
         for (const char* j : {"frmCadProd", "frmCadClientes", "frmCadFornecedor", "frmEntrada", "frmMovProd",
-                              "frmMovCaixa", "frmMovCaixa.fechar", "frmLimpeza"})
+                              "frmMovCaixa", "frmMovCaixa.fechar", "frmLimpeza", "frmFiltraConta"})
             shell::registraAbridor(j, nullptr);
         shell::abreVendas = nullptr;
     }
