@@ -4,10 +4,10 @@
 // ratio against the target (1.2). Needs the sqlite3 program (scripts/dependencias.sh).
 //   TALVO_BANCADA_RAIZ=/dir  keeps the installation and its model file there (a later run
 //                            reuses the model); TALVO_BANCADA_MB=n  another size than 1024.
+#include "BaseProdutos.h"
 #include "support/Historico.h"
 #include "data/Banco.h"
 #include "data/BancoInterno.h"
-#include "data/Instalacao.h"
 #include "platform/Caminhos.h"
 
 #include <QCoreApplication>
@@ -85,15 +85,7 @@ int main(int argc, char** argv)
     caminhos::defineRaiz(raiz);
     const QString arquivo = caminhos::local(QString::fromLatin1(banco::CaminhoPrincipal));
     const QString modelo = raiz + QStringLiteral("/modelo.mdb");
-    if (!QFileInfo::exists(raiz + QStringLiteral("/talvo.ini"))) {
-        instalacao::Opcoes o;
-        o.raiz = raiz;
-        o.senhaAdmin = QStringLiteral("BANCADA");
-        o.chaveCifra = QStringLiteral("123");
-        o.origemSkins = raiz + QStringLiteral("/sem-skins");
-        const instalacao::Resultado r = instalacao::cria(o);
-        if (!r.ok) morre("instalar", r.mensagem);
-    }
+    if (!QFileInfo::exists(arquivo)) bancada::criaBancos();
     if (!QFileInfo::exists(modelo)) {
         // The bytes a sale takes, from a small shop of the same kind; then the whole one.
         const int texto = 200;
