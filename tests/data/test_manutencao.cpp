@@ -25,19 +25,6 @@ namespace {
 using banco::Situacao;
 using teste::conteudo;
 
-// The check as every connection of the program sees the file (its text rules order the indexes).
-QStringList integridade(const QString& arquivo)
-{
-    banco::interno::Direta c;
-    if (banco::interno::abreDireta(arquivo, true, 5000, &c) != SQLITE_OK) return {QStringLiteral("não abriu")};
-    QStringList r;
-    sqlite3_stmt* st = nullptr;
-    sqlite3_prepare_v2(c.h, "PRAGMA integrity_check", -1, &st, nullptr);
-    while (sqlite3_step(st) == SQLITE_ROW) r << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
-    sqlite3_finalize(st);
-    return r;
-}
-
 // Statements on the file through a plain engine connection, none of the program's rules.
 void cru(const QString& arquivo, const char* sql)
 {
@@ -99,7 +86,7 @@ TEST_F(Manutencao, CompactaNoLugarComAsMesmasLinhasIdentidadesInodeEModos)
         EXPECT_EQ(depois.st_ino, st.st_ino);
         EXPECT_EQ(depois.st_mode & 07777, modo);
         EXPECT_EQ(teste::retrato(inst.bancoPrincipal()), antes);
-        EXPECT_EQ(integridade(inst.bancoPrincipal()), QStringList{"ok"});
+        EXPECT_EQ(teste::integridade(inst.bancoPrincipal()), QStringList{"ok"});
         // No scratch file, no journal left.
         EXPECT_EQ(arquivosDaPasta(), arquivos);
     }
@@ -215,12 +202,12 @@ TEST_F(Manutencao, ReparoRefazOsIndicesDepoisDeGuardarACopia)
         "UPDATE sqlite_master SET rootpage = (SELECT sum(rootpage) FROM sqlite_master "
         "  WHERE name IN ('CadProdutos_Codigo', 'CadProdutos_Produto')) - rootpage "
         "WHERE name IN ('CadProdutos_Codigo', 'CadProdutos_Produto')");
-    ASSERT_NE(integridade(inst.bancoPrincipal()), QStringList{"ok"});
+    ASSERT_NE(teste::integridade(inst.bancoPrincipal()), QStringList{"ok"});
     const QStringList linhas = teste::retrato(inst.bancoPrincipal());
 
     const manutencao::Resultado r = manutencao::repara(caminho, quando);
     ASSERT_TRUE(r.ok) << r.motivo.toStdString();
-    EXPECT_EQ(integridade(inst.bancoPrincipal()), QStringList{"ok"});
+    EXPECT_EQ(teste::integridade(inst.bancoPrincipal()), QStringList{"ok"});
     EXPECT_EQ(teste::retrato(inst.bancoPrincipal()), linhas);
     EXPECT_FALSE(r.achados.isEmpty());
     EXPECT_NE(r.achados, QStringList{"ok"});
@@ -252,7 +239,7 @@ TEST_F(Manutencao, DanoQueOReparoNaoCorrigeFicaComoEstavaEACopiaFica)
         ASSERT_TRUE(f.seek(36));
         f.write(QByteArray("\x00\x00\x7f\x01", 4));
     }
-    const QStringList antesDoReparo = integridade(inst.bancoPrincipal());
+    const QStringList antesDoReparo = teste::integridade(inst.bancoPrincipal());
     ASSERT_NE(antesDoReparo, QStringList{"ok"});
     const QByteArray antes = conteudo(inst.bancoPrincipal());
     const manutencao::Resultado r = manutencao::repara(caminho, quando);
@@ -261,7 +248,7 @@ TEST_F(Manutencao, DanoQueOReparoNaoCorrigeFicaComoEstavaEACopiaFica)
     EXPECT_EQ(conteudo(inst.bancoPrincipal()), antes);
     ASSERT_FALSE(r.copia.isEmpty());
     EXPECT_TRUE(QFileInfo(r.copia).isFile());
-    EXPECT_EQ(integridade(r.copia), QStringList{"ok"});
+    EXPECT_EQ(teste::integridade(r.copia), QStringList{"ok"});
     const QString log = logDoSistema();
     EXPECT_TRUE(log.contains("antes do reparo: " + QString(antesDoReparo.first()).replace('\n', ' '))) << log.toStdString();
     EXPECT_TRUE(log.contains("o reparo não terminou; o arquivo ficou como estava")) << log.toStdString();

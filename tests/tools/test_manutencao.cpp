@@ -66,18 +66,6 @@ QString caixa(const QString& texto, int estilo, const QString& titulo)
 const QString Reparada = caixa("Base reparada com sucesso! ", msg::Information, "Reparar Base de Dados");
 const QString NaoReparada = caixa(QString::fromUtf8("Erro durante a reparaçao da base de dados"), msg::Critical, "Error");
 
-QStringList integridade(const QString& arquivo)
-{
-    banco::interno::Direta c;
-    if (banco::interno::abreDireta(arquivo, true, 5000, &c) != SQLITE_OK) return {QStringLiteral("não abriu")};
-    QStringList r;
-    sqlite3_stmt* st = nullptr;
-    sqlite3_prepare_v2(c.h, "PRAGMA integrity_check", -1, &st, nullptr);
-    while (sqlite3_step(st) == SQLITE_ROW) r << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
-    sqlite3_finalize(st);
-    return r;
-}
-
 struct stat estado(const QString& arquivo)
 {
     struct stat st{};
@@ -254,7 +242,7 @@ TEST_F(Ferramentas, CompactaEReparaComOutraEstacaoVendendo)
     EXPECT_EQ(vendedor.exitCode(), 0) << vendedor.readAllStandardError().toStdString();
     EXPECT_GT(antesDoReparo, 5);
 
-    EXPECT_EQ(integridade(inst.bancoPrincipal()), QStringList{"ok"});
+    EXPECT_EQ(teste::integridade(inst.bancoPrincipal()), QStringList{"ok"});
     EXPECT_EQ(teste::linhasTexto(inst.bancoPrincipal(), caixaAntes.arg("MovCaixa").arg(ultimoCaixa)), caixa0);
     EXPECT_EQ(teste::linhasTexto(inst.bancoPrincipal(), caixaAntes.arg("MovProd").arg(ultimoProd)), prod0);
     EXPECT_EQ(teste::linhasTexto(inst.bancoPrincipal(), "SELECT rowid, * FROM CadProdutos WHERE Codigo <> '000042' ORDER BY rowid")
@@ -336,7 +324,7 @@ TEST_F(Ferramentas, CompactacaoMortaEmQualquerPontoDeixaOBancoInteiro)
         (void)roda("mata", n, &saida);
         EXPECT_EQ(saida, QProcess::CrashExit);
         // The next opener (a writer) rolls back what was left half-way.
-        EXPECT_EQ(integridade(inst.bancoPrincipal()), QStringList{"ok"});
+        EXPECT_EQ(teste::integridade(inst.bancoPrincipal()), QStringList{"ok"});
         EXPECT_EQ(teste::retrato(inst.bancoPrincipal()), linhas);
         const qint64 agora = QFileInfo(inst.bancoPrincipal()).size();
         EXPECT_TRUE(agora == tamanho || agora == compactado) << agora;
