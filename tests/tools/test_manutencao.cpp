@@ -102,6 +102,20 @@ TEST_F(Ferramentas, CompactarERepararDizemComoFoi)
     EXPECT_EQ(r.erros.count("caixa: "), 1);
 }
 
+// Started from a terminal without a desktop (over ssh): the box is said on the console.
+TEST_F(Ferramentas, SemTelaAMensagemVaiParaOConsole)
+{
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const char* v : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "TALVO_TESTE_RESPOSTAS"}) env.remove(v);
+    env.insert("TALVO_ROOT", inst.raiz());
+    p.setProcessEnvironment(env);
+    p.start(programa("talvo-reparar"), {});
+    ASSERT_TRUE(p.waitForFinished(60000));
+    EXPECT_EQ(p.exitCode(), 0);
+    EXPECT_TRUE(QString::fromUtf8(p.readAllStandardError()).contains("Reparar Base de Dados: Base reparada com sucesso! \n"));
+}
+
 // "Base de dados.mdb" and "base de dados.mdb" both reach the file, whatever case it has on disk;
 // nothing is created under either spelling.
 TEST_F(Ferramentas, OCaminhoFixoAlcancaOArquivoEmQualquerCaixa)
