@@ -108,7 +108,7 @@ FrmCadProd::FrmCadProd(QWidget* parent) : ui::JanelaCadastro(frmCadProd::dtaCadP
     auto* sair = ferramenta("sair", "\u00D7", "Sair");
     barra->addStretch(1);
     OrdemDescri_->hide();
-    relatorio->setEnabled(false);   // the stock report window is not part of this program yet
+    relatorio->setEnabled(shell::abridor("frmListaProd") != nullptr);
 
     auto* modelo = new ui::ModeloCursor(dados(),
                                         {{"Codigo", "Codigo", ui::Formato::Codigo},
@@ -227,6 +227,9 @@ FrmCadProd::FrmCadProd(QWidget* parent) : ui::JanelaCadastro(frmCadProd::dtaCadP
     connect(OrdemCodigo_, &QPushButton::clicked, this, [this] { ordena(kPorCodigo); });
     connect(OrdemDescri_, &QPushButton::clicked, this, [this] { ordena(kPorDescricao); });
     connect(entrada, &QPushButton::clicked, this, &FrmCadProd::entradaemgrupo);
+    connect(relatorio, &QPushButton::clicked, this, [] {
+        if (const shell::Abridor abre = shell::abridor("frmListaProd")) abre();
+    });
     connect(sair, &QPushButton::clicked, this, [this] { sai(); });
     connect(salvar, &QPushButton::clicked, this, &FrmCadProd::Salvar);
     connect(cancelar, &QPushButton::clicked, this, &FrmCadProd::Cancelar);
@@ -271,6 +274,7 @@ void FrmCadProd::showEvent(QShowEvent* e)
     }
     // The stock entries may have been registered after the window was built.
     findChild<QPushButton*>("entradaemgrupo")->setEnabled(shell::abridor("frmEntrada") != nullptr);
+    findChild<QPushButton*>("RelatorioProd")->setEnabled(shell::abridor("frmListaProd") != nullptr);
     ui::JanelaCadastro::showEvent(e);
 }
 

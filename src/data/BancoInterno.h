@@ -47,6 +47,16 @@ int abreDireta(const QString& arquivoLinux, bool escrita, int esperaMs, Direta* 
 // Begins a transaction holding the write lock of that schema's file only (waiting for another
 // workstation's lock as every write does); on failure nothing is left open.
 Erro comecaEscrita(sqlite3* h, const QString& esquema);
+// A prepared statement, finalized when it goes.
+struct Comando {
+    sqlite3_stmt* st = nullptr;
+    Comando() = default;
+    Comando(const Comando&) = delete;
+    Comando& operator=(const Comando&) = delete;
+    ~Comando();
+};
+// The connection's last engine error, in our numbers.
+Erro erroDoMotor(sqlite3* h);
 // A column of the row a statement stands on, read as money by the one reader of stored money
 // (whole units, a real, or text); Vazio for NULL, NaoNumero for a blob.
 dinheiro::Lido moedaDaColuna(sqlite3_stmt* st, int coluna);

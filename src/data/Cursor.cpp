@@ -94,6 +94,16 @@ void separaEsquema(const QString& fonte, QString* esquema, QString* tabela)
 
 } // namespace
 
+banco::interno::Comando::~Comando()
+{
+    if (st) sqlite3_finalize(st);
+}
+
+Erro banco::interno::erroDoMotor(sqlite3* h)
+{
+    return banco::traduzSqlite(sqlite3_extended_errcode(h), QString::fromUtf8(sqlite3_errmsg(h)));
+}
+
 dinheiro::Lido banco::interno::moedaDaColuna(sqlite3_stmt* st, int coluna)
 {
     switch (sqlite3_column_type(st, coluna)) {
@@ -207,13 +217,7 @@ void liga(sqlite3_stmt* st, int i, const QVariant& bruto)
     sqlite3_bind_text(st, i, u.constData(), int(u.size()), SQLITE_TRANSIENT);
 }
 
-struct Comando {
-    sqlite3_stmt* st = nullptr;
-    Comando() = default;
-    Comando(const Comando&) = delete;
-    Comando& operator=(const Comando&) = delete;
-    ~Comando() { if (st) sqlite3_finalize(st); }
-};
+using banco::interno::Comando;
 
 // Plain "SELECT cols FROM table [WHERE …] [ORDER BY …] [LIMIT …]": rows stay addressable by rowid.
 bool selectSimples(const QString& sql, QString* tabela, QStringList* colunas, QString* cauda, QString* filtro)

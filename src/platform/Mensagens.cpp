@@ -112,7 +112,10 @@ public:
         d.setObjectName(QStringLiteral("inputBox"));
         d.setWindowTitle(t);
         d.setInputMode(QInputDialog::TextInput);
-        d.setLabelText(prompt);
+        // A prompt's lines end in a carriage return alone, as on Windows.
+        QString linhas = prompt;
+        linhas.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(u'\r', u'\n');
+        d.setLabelText(linhas);
         d.setTextValue(padrao);
         d.setOkButtonText(QStringLiteral("OK"));
         d.setCancelButtonText(QStringLiteral("Cancelar"));

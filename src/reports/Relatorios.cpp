@@ -1,12 +1,17 @@
 #include "Relatorios.h"
+#include "FrmListaProd.h"
+#include "FrmReimprimir.h"
 #include "FrmRelatVendas.h"
 #include "platform/Modal.h"
+#include "shell/Janelas.h"
 
 namespace relatorios {
 
 void registra()
 {
     // The report windows register their openers here.
+    shell::registraModal<FrmListaProd>(QStringLiteral("frmListaProd"));
+    shell::registraAbridor(QStringLiteral("frmReimprimir"), &FrmReimprimir::abre);
 }
 
 void mostraRelatVendas(QWidget* pai, Currency custo, Currency venda, Currency lucro, Currency custoEntrada,

@@ -1,4 +1,5 @@
 #include "Vendas.h"
+#include "FrmControleMesas.h"
 #include "FrmVendas.h"
 #include "pickers/Pesquisa.h"
 #include "shop/Mesas.h"
@@ -56,6 +57,7 @@ void mostraVendas() { mostra(); }
 void registra()
 {
     shell::abreVendas = &abreVendaAvulsa;
+    shell::abreMesas = &abreMesas;
 }
 
 } // namespace vendas

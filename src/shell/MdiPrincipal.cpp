@@ -9,6 +9,7 @@
 #include "Janelas.h"
 #include "Sessao.h"
 #include "data/Globais.h"
+#include "data/Instalacao.h"
 #include "platform/Encerrar.h"
 #include "platform/Mensagens.h"
 #include "platform/Programas.h"
@@ -184,9 +185,10 @@ void MdiPrincipal::montaMenus()
     separador(fer, "linha2");
     item(fer, "mnuLimpeza", "Limpeza de Movimentos Caixa/Produto", N, externa("frmLimpeza"), "frmLimpeza");
 
-    // The tables entry is reachable only where this item is shown; nothing shows it.
+    // The tables entry is hidden unless the installation is a restaurant's (talvo.ini,
+    // MostrarMesas=1), read once as the main window is built.
     QAction* mesas = item(nullptr, "mnuMesas", "&Mesas", N, [] { if (abreMesas) abreMesas(); }, "frmControleMesas");
-    mesas->setVisible(false);
+    mesas->setVisible(instalacao::configuracao(QStringLiteral("MostrarMesas")).trimmed() == QLatin1String("1"));
     item(nullptr, "mnuvendas", "&Vendas", N, [] { shell::mnuvendas_Click(); }, "frmVendas");
     item(nullptr, "mnuSobre", "Sob&re", N, [] { abreSobre(); });
     item(nullptr, "mnuSair", "&Sair", N, [this] { mnuSair_Click(); });

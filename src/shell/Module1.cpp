@@ -156,6 +156,15 @@ QLineEdit* caixaComFoco(bool mascarada)
 }
 }
 
+QLineEdit* caixaDeData(const QString& nome, QWidget* pai)
+{
+    auto* e = new QLineEdit(pai);
+    e->setObjectName(nome);
+    e->setInputMask(QStringLiteral("99/99/9999;_"));
+    selecionaAoEntrar(e);
+    return e;
+}
+
 void SelecionaTexto()
 {
     if (QLineEdit* c = caixaComFoco(false)) selecionaDepois(c);

@@ -26,6 +26,9 @@ void SelecionaTexto();
 void SelecionaMascara();
 // Installs SelecionaTexto on entering each of these boxes.
 void selecionaAoEntrar(QLineEdit* caixa);
+// A masked date box as the windows have it: "99/99/9999" with "_" where nothing was typed
+// (dd/mm/yyyy), its whole text selected on entering.
+QLineEdit* caixaDeData(const QString& nome, QWidget* pai);
 
 // A password box: what is typed shows as "*".
 void caixaDeSenha(QLineEdit* caixa);

@@ -11,15 +11,92 @@ namespace {
 
 bool valida(int numero) { return numero >= 1 && numero <= Quantidade; }
 
-// One first row per table that has rows, each taken by rowid inside its own table.
+// A table's first row in its own order (by rowid), which gives its state.
+QString sqlPrimeira(int n)
+{
+    return QStringLiteral("SELECT Situacao, Produto FROM %1 ORDER BY rowid LIMIT 1").arg(vendas::tabelaDe(vendaDa(n)));
+}
+
+// One first row per table that has rows.
 QString sqlMesas()
 {
     QStringList partes;
-    for (int n = 1; n <= Quantidade; ++n)
-        partes << QStringLiteral("SELECT %1, Situacao, Produto FROM (SELECT Situacao, Produto FROM %2 ORDER BY rowid LIMIT 1)")
-                      .arg(n)
-                      .arg(vendas::tabelaDe(vendaDa(n)));
+    for (int n = 1; n <= Quantidade; ++n) partes << QStringLiteral("SELECT %1, * FROM (%2)").arg(n).arg(sqlPrimeira(n));
     return partes.join(QStringLiteral(" UNION ALL "));
+}
+
+// The error of one table's statement, naming the table the user has to look at.
+Erro daMesa(int n, const Erro& e)
+{
+    QString texto;
+    if (e.numero == ErroTabelaInexistente)
+        texto = QStringLiteral("A tabela da mesa %1 não existe no banco de dados").arg(tabela(n));
+    else if (e.numero == ErroCampoInexistente)
+        texto = QStringLiteral("A tabela da mesa %1 está danificada (faltam colunas): %2").arg(tabela(n), e.descricao);
+    else
+        texto = QStringLiteral("A tabela da mesa %1 não pôde ser lida: %2").arg(tabela(n), e.descricao);
+    return {e.numero, texto};
+}
+
+// A fault of the whole file, the same for every table: reading them one by one would only wait
+// 150 times for it.
+bool doArquivo(const Erro& e) { return e.numero == ErroBloqueado || e.numero == ErroArquivoInexistente; }
+
+Mesa mesaDe(const std::vector<QVariantList>& linhas)
+{
+    if (linhas.empty()) return {};
+    return {estadoDe(true, linhas.front().value(0).toString()), linhas.front().value(1).toString(), {}};
+}
+
+// The table's state as it is now (inside the caller's transaction).
+bool leUma(int n, Mesa* m, Erro* erro)
+{
+    std::vector<QVariantList> linhas;
+    Erro e;
+    if (!banco::linhas(g::CaminhoBanco, sqlPrimeira(n), {}, &linhas, &e)) {
+        *erro = doArquivo(e) ? e : daMesa(n, e);
+        m->erro = *erro;
+        return false;
+    }
+    *m = mesaDe(linhas);
+    return true;
+}
+
+bool ehMarca(Estado e) { return e == Estado::Reservada || e == Estado::Desativada; }
+
+// The table's state read inside the caller's transaction, which holds the write lock.
+bool estadoSobATrava(int numero, const banco::Transacao& t, Mesa* m, Erro* erro)
+{
+    if (!valida(numero)) {
+        *erro = {ErroGenerico, QStringLiteral("Mesa %1 inválida").arg(numero)};
+        return false;
+    }
+    if (!t.ativa()) {
+        *erro = t.erro();
+        return false;
+    }
+    return leUma(numero, m, erro);
+}
+
+// Each table on its own, after the one statement failed on some of them.
+bool leUmaAUma(QVector<Mesa>* mesas, Erro* erro)
+{
+    QStringList falhas;
+    int numero = SemErro;
+    for (int n = 1; n <= Quantidade; ++n) {
+        Erro e;
+        if (leUma(n, &(*mesas)[n - 1], &e)) continue;
+        if (doArquivo(e)) {
+            mesas->fill(Mesa{{}, {}, e}, Quantidade);
+            if (erro) *erro = e;
+            return false;
+        }
+        if (numero == SemErro) numero = e.numero;
+        falhas << e.descricao;
+    }
+    if (falhas.isEmpty()) return true;   // they could be read now: the fault was passing
+    if (erro) *erro = {numero, falhas.join(u'\n')};
+    return false;
 }
 
 ResultadoTransferencia recusa(Transferencia t, const QString& texto)
@@ -47,28 +124,86 @@ Estado estadoDe(bool temLinhas, const QString& situacao)
 bool leMesas(QVector<Mesa>* mesas, Erro* erro)
 {
     mesas->fill(Mesa{}, Quantidade);
-    QSqlDatabase db;
-    Erro e;
-    if (!banco::abre(g::CaminhoBanco, &db, &e)) {
+    // A fault of the whole file leaves no table read.
+    const auto semNenhuma = [&](const Erro& e) {
+        mesas->fill(Mesa{{}, {}, e}, Quantidade);
         if (erro) *erro = e;
         return false;
-    }
+    };
+    QSqlDatabase db;
+    Erro e;
+    if (!banco::abre(g::CaminhoBanco, &db, &e)) return semNenhuma(e);
     QSqlQuery q(db);
     q.setForwardOnly(true);
-    if (!q.exec(sqlMesas())) {
-        if (erro) *erro = banco::traduz(q.lastError());
-        return false;
-    }
-    while (q.next()) {
+    bool ok = q.exec(sqlMesas());
+    while (ok && q.next()) {
         const int n = q.value(0).toInt();
         if (!valida(n)) continue;
-        (*mesas)[n - 1] = {estadoDe(true, q.value(1).toString()), q.value(2).toString()};
+        (*mesas)[n - 1] = {estadoDe(true, q.value(1).toString()), q.value(2).toString(), {}};
     }
-    if (q.lastError().isValid()) {
-        if (erro) *erro = banco::traduz(q.lastError());
-        return false;
+    if (ok && !q.lastError().isValid()) return true;
+    e = banco::traduz(q.lastError());
+    q.finish();
+    mesas->fill(Mesa{}, Quantidade);
+    if (doArquivo(e)) return semNenhuma(e);
+    return leUmaAUma(mesas, erro);
+}
+
+QString textoDaMarca(const QString& texto) { return texto.isEmpty() ? QStringLiteral("-") : texto.left(45); }
+
+ResultadoMarca marca(int numero, Estado estado, const QString& texto)
+{
+    ResultadoMarca r;
+    const QString principal = g::CaminhoBanco;
+    banco::Transacao t(principal);
+    // Under the write lock: another workstation may have started a bill there since the map
+    // was painted, and a marker among its items would become a priceless item of that bill.
+    if (!ehMarca(estado) || !estadoSobATrava(numero, t, &r.atual, &r.erro)) return r;
+    if (r.atual.estado != Estado::Livre) {
+        r.resultado = Marcacao::Ocupada;
+        return r;
     }
-    return true;
+    if (!banco::executa(principal, QStringLiteral("INSERT INTO %1 (Codigo, Produto, Situacao) VALUES (?, ?, ?)").arg(vendas::tabelaDe(vendaDa(numero))),
+                        {tabela(numero), textoDaMarca(texto),
+                         estado == Estado::Reservada ? QStringLiteral("RESER") : QStringLiteral("DESAT")},
+                        &r.erro))
+        return r;
+    if (!t.confirma()) {
+        r.erro = t.erro();
+        return r;
+    }
+    r.resultado = Marcacao::Feita;
+    r.atual = {estado, textoDaMarca(texto), {}};
+    return r;
+}
+
+ResultadoLibera libera(int numero, Estado confirmado)
+{
+    ResultadoLibera r;
+    const QString principal = g::CaminhoBanco;
+    banco::Transacao t(principal);
+    if (!estadoSobATrava(numero, t, &r.atual, &r.erro)) return r;
+    if (r.atual.estado != confirmado || !ehMarca(confirmado)) {
+        r.resultado = Liberacao::Mudou;
+        return r;
+    }
+    QSqlDatabase db;
+    if (!banco::abre(principal, &db, &r.erro)) return r;
+    QSqlQuery q(db);
+    q.prepare(QStringLiteral("DELETE FROM %1 WHERE Situacao IN ('RESER', 'DESAT')").arg(vendas::tabelaDe(vendaDa(numero))));
+    if (!q.exec()) {
+        r.erro = banco::traduz(q.lastError());
+        return r;
+    }
+    r.removidas = q.numRowsAffected();
+    q.finish();
+    if (!t.confirma()) {
+        r.erro = t.erro();
+        r.removidas = 0;
+        return r;
+    }
+    r.resultado = Liberacao::Feita;
+    return r;
 }
 
 ResultadoTransferencia transfere(int origem, int destino)

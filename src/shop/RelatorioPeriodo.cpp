@@ -52,13 +52,8 @@ enum { pK, pChave, pOrdem, pQ4 };
 using i64 = std::int64_t;
 using Soma = __int128;   // a group's or kind's sum; checked against 64 bits at the end
 
-struct Comando {
-    sqlite3_stmt* st = nullptr;
-    Comando() = default;
-    Comando(const Comando&) = delete;
-    Comando& operator=(const Comando&) = delete;
-    ~Comando() { sqlite3_finalize(st); }
-};
+using banco::interno::Comando;
+using banco::interno::erroDoMotor;
 
 // A column value of the group's first row, its bytes kept in the reading's one buffer.
 struct Campo {
@@ -80,8 +75,6 @@ struct Grupo {
 struct TotalTipo {
     Soma custo = 0, venda = 0;
 };
-
-Erro erroDe(sqlite3* h) { return banco::traduzSqlite(sqlite3_extended_errcode(h), QString::fromUtf8(sqlite3_errmsg(h))); }
 
 Erro grandeDemais()
 {
@@ -200,7 +193,7 @@ bool le(sqlite3* h, const QString& plano, const QByteArray& de, const QByteArray
     const QByteArray sql = QString::fromLatin1(Linhas).arg(plano).toUtf8();
     if (sqlite3_prepare_v2(h, sql.constData(), int(sql.size()), &linhas.st, nullptr) != SQLITE_OK
         || sqlite3_prepare_v2(h, PorLinha, -1, &porLinha.st, nullptr) != SQLITE_OK)
-        return *erro = erroDe(h), false;
+        return *erro = erroDoMotor(h), false;
     sqlite3_bind_text(linhas.st, 1, de.constData(), int(de.size()), SQLITE_STATIC);
     sqlite3_bind_text(linhas.st, 2, ate.constData(), int(ate.size()), SQLITE_STATIC);
 
@@ -232,7 +225,7 @@ bool le(sqlite3* h, const QString& plano, const QByteArray& de, const QByteArray
             else if (t == "Entrada") k = 2;
             else if (const auto i = tipos.find(std::string(t)); i != tipos.end()) k = i->second;
             else {
-                if (!pelaRegra(id)) return *erro = erroDe(h), false;
+                if (!pelaRegra(id)) return *erro = erroDoMotor(h), false;
                 k = sqlite3_column_int(porLinha.st, pK);
                 tipos.emplace(std::string(t), k);
             }
@@ -259,7 +252,7 @@ bool le(sqlite3* h, const QString& plano, const QByteArray& de, const QByteArray
             }
             q4 = dezMil(st, cQuantid);
         } else {
-            if (!pelaRegra(id)) return *erro = erroDe(h), false;
+            if (!pelaRegra(id)) return *erro = erroDoMotor(h), false;
             sqlite3_stmt* l = porLinha.st;
             if (sqlite3_column_type(l, pK) == SQLITE_NULL) continue;
             k = sqlite3_column_int(l, pK);
@@ -308,7 +301,7 @@ bool le(sqlite3* h, const QString& plano, const QByteArray& de, const QByteArray
         if (vc) total.venda += *vc;
         if (cc) total.custo += *cc;
     }
-    if (rc != SQLITE_DONE) return *erro = erroDe(h), false;
+    if (rc != SQLITE_DONE) return *erro = erroDoMotor(h), false;
     for (const Grupo& g : r->grupos)
         if (!cabe(g.q) || !cabe(g.v)) return *erro = grandeDemais(), false;
     // Goods out first, each group in the order of its first row.
@@ -333,7 +326,7 @@ bool grava(sqlite3* h, const QString& tabela, const Leitura& lidos, Erro* erro)
     for (size_t desde = 0; desde < grupos.size(); desde += PorComando) {
         const size_t n = std::min(PorComando, grupos.size() - desde);
         Comando& c = n == PorComando ? cheio : resto;
-        if (!c.st && !prepara(&c, n)) return *erro = erroDe(h), false;
+        if (!c.st && !prepara(&c, n)) return *erro = erroDoMotor(h), false;
         sqlite3_reset(c.st);
         for (size_t i = 0; i < n; ++i) {
             const Grupo& g = grupos[desde + i];
@@ -346,7 +339,7 @@ bool grava(sqlite3* h, const QString& tabela, const Leitura& lidos, Erro* erro)
             else sqlite3_bind_null(c.st, b + 4);
             liga(c.st, b + 5, g.tipo, lidos.bytes);
         }
-        if (sqlite3_step(c.st) != SQLITE_DONE) return *erro = erroDe(h), false;
+        if (sqlite3_step(c.st) != SQLITE_DONE) return *erro = erroDoMotor(h), false;
     }
     return true;
 }

@@ -152,6 +152,28 @@ TEST_F(CadastroProdutos, BotaoDesabilitadoNaoSobressaiEmNenhumaSkin)
     }
 }
 
+int g_relatorios = 0;
+
+// The stock report is reached by name: its button lights up once the window is registered,
+// also for a register built before that, and opens it.
+TEST_F(CadastroProdutos, RelatorioDeEstoquePeloNome)
+{
+    catalogo::FrmCadProd w;
+    auto* relatorio = teste::filho<QPushButton>(&w, "RelatorioProd");
+    EXPECT_FALSE(relatorio->isEnabled());
+    shell::registraAbridor("frmListaProd", [] { ++g_relatorios; });
+    g_relatorios = 0;
+    w.show();
+    ASSERT_TRUE(relatorio->isEnabled());
+    clica(&w, "RelatorioProd");
+    EXPECT_EQ(g_relatorios, 1);
+    {
+        catalogo::FrmCadProd outra;
+        EXPECT_TRUE(teste::filho<QPushButton>(&outra, "RelatorioProd")->isEnabled());
+    }
+    shell::registraAbridor("frmListaProd", nullptr);
+}
+
 TEST_F(CadastroProdutos, GradeLeSoAsLinhasDaTela)
 {
     inst.sql(inst.bancoPrincipal(),

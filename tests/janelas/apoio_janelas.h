@@ -12,14 +12,17 @@
 #include "catalogue/Catalogo.h"
 #include "data/CursoresCompartilhados.h"
 #include "data/Globais.h"
+#include "data/Instalacao.h"
 #include "reports/Relatorios.h"
 #include "sales/Vendas.h"
 #include "shell/Janelas.h"
 #include "shell/FrmLogin.h"
 #include "shell/MdiPrincipal.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QLineEdit>
+#include <QSettings>
 #include <QTest>
 #include <functional>
 #include <gtest/gtest.h>
@@ -51,6 +54,15 @@ inline void digitaEEnter(QWidget* w, const char* caixa, const char* texto)
     QTest::keyClick(c, Qt::Key_Return);
 }
 
+// A bill to pay in the register's list, for the frames and the dialog that act on one.
+inline void umaDuplicata(QWidget* registro)
+{
+    banco::executa(g::CaminhoBanco,
+                   "INSERT INTO Duplicatas (Descricao, Documento, Emissao, Vencimento, Valor, Situacao) "
+                   "VALUES ('FORNECEDOR DE BEBIDAS E FRIOS LTDA', '000123', '2026-03-01', '2026-03-20', 1234.56, 'ABERTO')");
+    clica(registro, "RemFiltro");
+}
+
 // Every window the program opens, with the way to it.
 inline std::vector<Janela> todas()
 {
@@ -59,6 +71,7 @@ inline std::vector<Janela> todas()
         {"frmCadProd", "mnuCadProd", {}, incluir},
         {"frmSenhaTemp", "mnuCadProd", {}, {}, "OPERADOR"},
         {"frmConsultaDescr", "mnuCadProd", {{"frmCadProd", [](QWidget* w) { clica(w, "Localizar"); }}}},
+        {"frmListaProd", "mnuCadProd", {{"frmCadProd", [](QWidget* w) { clica(w, "RelatorioProd"); }}}},
         {"frmOpCaixa", "mnuOpCaixa", {}, incluir},
         {"frmCadSenhas", "mnuCadSenha", {}, incluir},
         {"frmCadClientes", "mnuCadCli", {}, incluir},
@@ -83,8 +96,27 @@ inline std::vector<Janela> todas()
         {"frmLimpeza", "mnuLimpeza"},
         {"frmVendas", "mnuvendas"},
         {"frmAdaPreco", "mnuvendas", {{"frmVendas", [](QWidget* w) { digitaEEnter(w, "txtPesquisa", "2"); }}}},
+        {"frmReimprimir", "mnuvendas", {{"frmVendas", [](QWidget* w) {
+                                              // A sale to reprint: an empty journal opens no window.
+                                              (void)banco::executa(g::CaminhoBanco,
+                                                                   "INSERT INTO MovCaixa (NumVenda, Data, tipo, Valor) VALUES"
+                                                                   " (1, '2026-03-05', 'Venda A Vista Dinheiro', 5)");
+                                              QApplication::setActiveWindow(w);
+                                              QWidget* foco = QApplication::focusWidget();
+                                              QTest::keyClick(foco ? foco : w, Qt::Key_R, Qt::ControlModifier);
+                                          }}}},
         {"frmSobre", "mnuSobre"},
         {"frmFiltraConta", "mnuCadCli", {{"frmCadClientes", [](QWidget* w) { clica(w, "Divida"); }}}},
+        {"frmDuplicatas", "mnuContPag", {}, [](QWidget* w) {
+             umaDuplicata(w);
+             for (const char* b : {"Incluir", "ExcluirData", "EfetPag"}) clica(w, b);
+         }},
+        {"frmDuplicatasAlterar", "mnuContPag", {{"frmDuplicatas", [](QWidget* w) {
+                                                     umaDuplicata(w);
+                                                     w->findChild<QAction*>("mnuAlterar")->trigger();
+                                                 }}}},
+        {"frmControleMesas", "mnuMesas"},
+        {"frmConsultaMesas", "mnuMesas", {{"frmControleMesas", [](QWidget* w) { clica(w, "Consultar"); }}}},
     };
 }
 
@@ -99,6 +131,8 @@ struct Janelas : ::testing::Test {
         g::OperadorCaixa = "01 OPERADOR.: CAIXA UM";
         teste::insere(inst, teste::Produto{"1", "ARROZ", 5.0});
         teste::insere(inst, teste::Produto{"2", "PAO FRANCES", 0.0});   // its price is asked at the sale
+        // A restaurant's installation: the tables entry shown.
+        QSettings(instalacao::arquivoConfiguracoes(), QSettings::IniFormat).setValue("MostrarMesas", "1");
         catalogo::registra();
         caixa::registra();
         vendas::registra();

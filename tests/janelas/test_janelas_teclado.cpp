@@ -56,8 +56,10 @@ TEST_F(Janelas, EnterNoBotaoComFocoOPressionaEmTodaJanela)
     for (const apoio_janelas::Janela& j : apoio_janelas::todas()) {
         QStringList vistos;
         abre(j, [&](QWidget* w) { enterEmCadaBotao(w, &vistos); });
-        // The sales screen goes by keys alone and the about box has no button: the others have some.
-        const bool semBotoes = QString(j.nome) == "frmVendas" || QString(j.nome) == "frmSobre";
+        // The sales screen and the reprint go by keys alone and the about box has no button: the
+        // others have some.
+        const bool semBotoes = QString(j.nome) == "frmVendas" || QString(j.nome) == "frmSobre"
+                               || QString(j.nome) == "frmReimprimir";
         EXPECT_EQ(vistos.isEmpty(), semBotoes) << j.nome << ": " << vistos.join(", ").toStdString();
     }
 }

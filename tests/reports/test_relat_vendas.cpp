@@ -1,5 +1,6 @@
 // The period sales and entries report window: the grid over this workstation's RelVendas, its
 // kind filters, the totals its opener writes and the 40-column printout, byte for byte.
+#include "apoio_relatorios.h"
 #include "support/Dados.h"
 #include "support/Harness.h"
 #include "support/Janelas.h"
@@ -79,10 +80,7 @@ struct RelatVendas : ::testing::Test {
     teste::SaidaGravada saida;
     void SetUp() override
     {
-        inst.sql(inst.bancoPrincipal(),
-                 "UPDATE Usuario SET RazSocial = 'MERCADINHO TESTE', Tel = '5555-1234', Endereco = 'RUA DAS FLORES, 10', "
-                 "bairro = 'CENTRO', estado = 'SP', CNPJ = '12.345.678/0001-90'");
-        inst.sql(inst.bancoLocal(), "UPDATE ParamLocal SET LOCALCUPOM = 'LPT1', TamanhoFonte = '9', TotEspacoCupom = '8'");
+        apoio_relatorios::preparaLoja(inst);
         // This workstation's rows, in an order that is neither product nor kind.
         linha("000010", "FEIJAO", 3, 30, "Saida");
         linha("000020", "ARROZ", 5, 50, "Saida");
@@ -114,13 +112,7 @@ struct RelatVendas : ::testing::Test {
     }
 };
 
-const QStringList kCabecalho = {
-    QString(48, u'='),
-    "MERCADINHO TESTE              " + QString(3, u' ') + "Fone: 5555-1234",
-    "RUA DAS FLORES, 10      " + QString(13, u' ') + "CENTRO - SP",
-    QString(12, u' ') + "CNPJ.: 12.345.678/0001-90",
-    QString(48, u'-'),
-};
+const QStringList& kCabecalho = apoio_relatorios::cabecalho();
 
 TEST_F(RelatVendas, CarregaComOsTotaisZeradosEOsFiltrosDeTipo)
 {

@@ -29,6 +29,17 @@ inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdS
 
 namespace apoio {
 
+// Closes the open sale in cash for its total, as the cashier does by keys, and goes on to the
+// next sale.
+inline void fechaEmDinheiro(QWidget* tela)
+{
+    QTest::keyClick(tela, Qt::Key_F7);
+    QTest::keyClick(teste::filho<QListWidget>(tela, "List1"), Qt::Key_Return);
+    QTest::keyClick(teste::filho<QLineEdit>(tela, "finalPagando"), Qt::Key_Return);
+    QTest::keyClick(teste::filho<QLineEdit>(tela, "FinalTroco"), Qt::Key_Return);
+    QTest::keyClick(teste::filho<QPushButton>(tela, "Novavenda"), Qt::Key_Return);
+}
+
 inline const QString Operador = QStringLiteral("01 OPERADOR.: MARIA");
 
 struct Vendas : ::testing::Test {

@@ -49,11 +49,7 @@ TEST_F(Vendas, ComandaDaMesaPeloMapaTemOCabecalhoDaMesa)
         EXPECT_TRUE(QTest::qWaitForWindowActive(w));
         teste::Mensagens m;
         EXPECT_EQ(teste::filho<QLabel>(w, "Total")->text(), "R$ 11,98");
-        QTest::keyClick(w, Qt::Key_F7);
-        QTest::keyClick(teste::filho<QListWidget>(w, "List1"), Qt::Key_Return);
-        QTest::keyClick(teste::filho<QLineEdit>(w, "finalPagando"), Qt::Key_Return);
-        QTest::keyClick(teste::filho<QLineEdit>(w, "FinalTroco"), Qt::Key_Return);
-        QTest::keyClick(teste::filho<QPushButton>(w, "Novavenda"), Qt::Key_Return);
+        apoio::fechaEmDinheiro(w);
         QTest::keyClick(w, Qt::Key_Escape);
         EXPECT_FALSE(w->isVisible());
     });

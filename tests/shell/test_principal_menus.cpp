@@ -360,6 +360,33 @@ TEST_F(Principal, ItensComJanelaRegistradaFicamHabilitados)
     EXPECT_EQ(g_abertas, QStringList{"frmCenterRel"});
 }
 
+// A restaurant's installation shows the tables entry (talvo.ini, MostrarMesas=1, read as the
+// main window is built), between "&Ferramentas" and "&Vendas"; any other value keeps it hidden.
+TEST_F(Principal, EntradaDasMesasConformeOTalvoIni)
+{
+    shell::abreMesas = mesasDeTeste;
+    const struct { const char* valor; bool visivel; } casos[] = {{nullptr, false}, {"0", false}, {"sim", false}, {"1", true}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.valor ? c.valor : "(nenhum)");
+        {
+            QSettings s(instalacao::arquivoConfiguracoes(), QSettings::IniFormat);
+            if (c.valor) s.setValue("MostrarMesas", c.valor);
+            else s.remove("MostrarMesas");
+        }
+        apoio::fechaJanelas();
+        auto* m = principal();
+        m->atualizaDisponiveis();
+        EXPECT_EQ(item(m, "mnuMesas")->isVisible(), c.visivel);
+        QStringList barra;
+        for (QAction* a : m->menuBar()->actions()) if (a->isVisible()) barra << a->text();
+        EXPECT_EQ(barra.contains("&Mesas"), c.visivel);
+        if (c.visivel) EXPECT_EQ(barra.indexOf("&Mesas"), barra.indexOf("&Vendas") - 1);
+        g_mesas = 0;
+        EXPECT_EQ(teste::escolheMenu(m, "mnuMesas"), c.visivel);
+        EXPECT_EQ(g_mesas, c.visivel ? 1 : 0);
+    }
+}
+
 TEST_F(Principal, ProgramaAusenteEIgnorado)
 {
     auto* m = principal();

@@ -15,7 +15,11 @@ inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdS
 namespace {
 
 using mesas::Estado;
+using mesas::Liberacao;
+using mesas::Marcacao;
 using mesas::Transferencia;
+
+QString programaMesa() { return teste::programaDeTeste(QStringLiteral("talvo-teste-mesa")); }
 
 Currency m(const char* texto) { return Currency::fromText(QString::fromUtf8(texto)); }
 
@@ -360,6 +364,178 @@ TEST_F(VendaAberta, TransferenciaComDiscoCheioDeixaAContaInteiraNumaMesa)
         leDePois(mesas::vendaDa(5));
         EXPECT_EQ(mesa(5), conta);
         EXPECT_TRUE(mesa(12).isEmpty());
+    }
+    FAIL() << "the move never got through";
+}
+
+// A damaged item table (a column missing) and a missing one do not hide the other tables: each
+// is named, the rest are read as they are.
+TEST_F(VendaAberta, MesasDanificadasSaoNomeadasEAsOutrasLidas)
+{
+    naMesa(1, "000042", "ARROZ");
+    naMesa(150, "150", "ULTIMA", "DESAT");
+    inst.sql(inst.bancoPrincipal(), "DROP TABLE \"077\"");
+    inst.sql(inst.bancoPrincipal(), "CREATE TABLE \"077\" (Codigo TEXT, Produto TEXT)");
+    inst.sql(inst.bancoPrincipal(), "DROP TABLE \"078\"");
+    QVector<mesas::Mesa> ms;
+    Erro e;
+    EXPECT_FALSE(mesas::leMesas(&ms, &e));
+    ASSERT_EQ(ms.size(), mesas::Quantidade);
+    EXPECT_TRUE(e.descricao.contains("mesa 077")) << e.descricao.toStdString();
+    EXPECT_TRUE(e.descricao.contains("mesa 078")) << e.descricao.toStdString();
+    EXPECT_FALSE(ms[76].lida());
+    EXPECT_TRUE(ms[76].erro.descricao.contains("077"));
+    EXPECT_FALSE(ms[77].lida());
+    EXPECT_TRUE(ms[77].erro.descricao.contains("078"));
+    EXPECT_EQ(ms[0].estado, Estado::EmUso);
+    EXPECT_EQ(ms[149].estado, Estado::Desativada);
+    EXPECT_EQ(ms[149].produto, "ULTIMA");
+    for (int n : {1, 2, 76, 79, 150}) EXPECT_TRUE(ms[n - 1].lida()) << n;
+}
+
+// Another workstation holding the whole file: no table is read, none is taken for free, and
+// the fault is said once, not table by table.
+TEST_F(VendaAberta, MesasComOutraEstacaoSegurandoOArquivoNaoSaoLidas)
+{
+    naMesa(1, "000042", "ARROZ");
+    banco::fechaTodos();
+    banco::defineEsperaBloqueio(300);
+    struct Volta { ~Volta() { banco::defineEsperaBloqueio(5000); } } volta;
+    QProcess outra;
+    ASSERT_TRUE(teste::outraEstacaoPronta(outra, {"exclusiva", inst.raiz(), "60000"}));
+    QVector<mesas::Mesa> ms;
+    Erro e;
+    EXPECT_FALSE(mesas::leMesas(&ms, &e));
+    outra.kill();
+    outra.waitForFinished();
+    EXPECT_EQ(e.numero, ErroBloqueado) << e.descricao.toStdString();
+    ASSERT_EQ(ms.size(), mesas::Quantidade);
+    for (const mesas::Mesa& m : ms) EXPECT_FALSE(m.lida());
+    EXPECT_TRUE(mesas::leMesas(&ms));
+    EXPECT_EQ(ms[0].estado, Estado::EmUso);
+}
+
+// A marker row only into an empty table, checked with the write: the customer or reason cut to
+// 45 characters, "-" for none; a table with rows of any kind keeps them as they were.
+TEST_F(VendaAberta, MarcaSoEmMesaVazia)
+{
+    naMesa(2, "000042", "ARROZ", "");
+    naMesa(3, "003", "JOAO", "RESER");
+    naMesa(4, "004", "QUEBRADA", "DESAT");
+    const QString sessenta = QString(45, u'N') + QString(15, u'X');
+    const struct { int mesa; Estado marca; QString texto; Marcacao esperado; Estado atual; QStringList depois; } casos[] = {
+        {7, Estado::Reservada, "JOAO DA SILVA", Marcacao::Feita, Estado::Reservada, {"007 | JOAO DA SILVA | RESER"}},
+        {8, Estado::Desativada, "CADEIRA QUEBRADA", Marcacao::Feita, Estado::Desativada, {"008 | CADEIRA QUEBRADA | DESAT"}},
+        {9, Estado::Reservada, "", Marcacao::Feita, Estado::Reservada, {"009 | - | RESER"}},
+        {10, Estado::Desativada, sessenta, Marcacao::Feita, Estado::Desativada, {"010 | " + QString(45, u'N') + " | DESAT"}},
+        {11, Estado::Reservada, "D'AVILA", Marcacao::Feita, Estado::Reservada, {"011 | D'AVILA | RESER"}},
+        {2, Estado::Reservada, "OUTRO", Marcacao::Ocupada, Estado::EmUso, {"000042 | ARROZ | "}},
+        {3, Estado::Desativada, "OUTRO", Marcacao::Ocupada, Estado::Reservada, {"003 | JOAO | RESER"}},
+        {4, Estado::Reservada, "OUTRO", Marcacao::Ocupada, Estado::Desativada, {"004 | QUEBRADA | DESAT"}},
+        {7, Estado::Reservada, "DE NOVO", Marcacao::Ocupada, Estado::Reservada, {"007 | JOAO DA SILVA | RESER"}},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.mesa);
+        const mesas::ResultadoMarca r = mesas::marca(c.mesa, c.marca, c.texto);
+        EXPECT_EQ(r.resultado, c.esperado) << r.erro.descricao.toStdString();
+        EXPECT_EQ(r.atual.estado, c.atual);
+        EXPECT_EQ(teste::linhasTexto(inst.bancoPrincipal(), "SELECT Codigo, Produto, Situacao FROM \"" + mesas::tabela(c.mesa) + "\""), c.depois);
+    }
+    // Whatever else the marker row holds is empty, as the sales screen's rows would not be.
+    EXPECT_EQ(teste::linhasTexto(inst.bancoPrincipal(), "SELECT count(*) FROM \"007\" WHERE qde IS NULL AND pv IS NULL AND Valor IS NULL "
+                                                         "AND ICMS IS NULL AND grupo IS NULL"),
+              QStringList{"1"});
+    EXPECT_FALSE(mesas::marca(0, Estado::Reservada, "X"));
+    EXPECT_FALSE(mesas::marca(151, Estado::Reservada, "X"));
+    EXPECT_FALSE(mesas::marca(12, Estado::EmUso, "X"));
+    EXPECT_TRUE(mesa(12).isEmpty());
+}
+
+// A bill started at another workstation while this map still shows the table free: the
+// reservation waits for that workstation's write, then finds the item and writes nothing.
+TEST_F(VendaAberta, ReservaDeMesaQueOutraEstacaoAcabouDeAbrirEhRecusada)
+{
+    banco::fechaTodos();
+    QProcess outra;
+    ASSERT_TRUE(teste::outraEstacaoPronta(outra, programaMesa(), {"item", inst.raiz(), "7", "400"}));
+    const mesas::ResultadoMarca r = mesas::marca(7, Estado::Reservada, "JOAO");
+    ASSERT_TRUE(outra.waitForFinished(30000));
+    EXPECT_EQ(outra.exitCode(), 0) << outra.readAllStandardError().toStdString();
+    EXPECT_EQ(r.resultado, Marcacao::Ocupada) << r.erro.descricao.toStdString();
+    EXPECT_EQ(r.atual.estado, Estado::EmUso);
+    EXPECT_EQ(teste::linhasTexto(inst.bancoPrincipal(), "SELECT Produto FROM \"007\""), QStringList{"ARROZ"});
+}
+
+// Opening a reserved or deactivated table takes out its marker rows only, and only while the
+// table is still in the state the user confirmed.
+TEST_F(VendaAberta, LiberarMesaTiraSoAsMarcas)
+{
+    naMesa(3, "003", "JOAO", "RESER");
+    naMesa(4, "004", "QUEBRADA", "DESAT");
+    // An older fault: a reservation written among a bill's items.
+    naMesa(5, "005", "MARIA", "RESER");
+    naMesa(5, "000042", "ARROZ");
+    naMesa(5, "000487", "FEIJAO", "");
+    naMesa(6, "000042", "ARROZ");
+    const struct { int mesa; Estado confirmado; Liberacao esperado; int removidas; Estado atual; QStringList depois; } casos[] = {
+        {3, Estado::Reservada, Liberacao::Feita, 1, Estado::Reservada, {}},
+        {4, Estado::Desativada, Liberacao::Feita, 1, Estado::Desativada, {}},
+        {5, Estado::Reservada, Liberacao::Feita, 1, Estado::Reservada, {"ARROZ", "FEIJAO"}},
+        // What changed since the question was asked is not deleted.
+        {6, Estado::Reservada, Liberacao::Mudou, 0, Estado::EmUso, {"ARROZ"}},
+        {9, Estado::Desativada, Liberacao::Mudou, 0, Estado::Livre, {}},
+        {3, Estado::Reservada, Liberacao::Mudou, 0, Estado::Livre, {}},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.mesa);
+        const mesas::ResultadoLibera r = mesas::libera(c.mesa, c.confirmado);
+        EXPECT_EQ(r.resultado, c.esperado) << r.erro.descricao.toStdString();
+        EXPECT_EQ(r.removidas, c.removidas);
+        EXPECT_EQ(r.atual.estado, c.atual);
+        EXPECT_EQ(teste::linhasTexto(inst.bancoPrincipal(), "SELECT Produto FROM \"" + mesas::tabela(c.mesa) + "\" ORDER BY rowid"), c.depois);
+    }
+    naMesa(8, "008", "QUEBRADA", "DESAT");
+    const mesas::ResultadoLibera outra = mesas::libera(8, Estado::Reservada);
+    EXPECT_EQ(outra.resultado, Liberacao::Mudou);
+    EXPECT_EQ(outra.atual.estado, Estado::Desativada);
+    EXPECT_EQ(outra.atual.produto, "QUEBRADA");
+    EXPECT_EQ(mesa(8).size(), 1);
+}
+
+// A move killed just before any change it makes to a file: the next workstation to read the
+// file finds the bill whole on one of the two tables, never on both nor on neither.
+TEST_F(VendaAberta, TransferenciaMortaEmQualquerMudancaDeixaAContaInteiraNumaMesa)
+{
+    for (int i = 0; i < 30; ++i) naMesa(5, QString::number(i), QString(40, QChar(u'A' + i % 26)));
+    const QStringList conta = mesa(5);
+    int mortes = 0;
+    for (int mudanca = 1; mudanca <= 80; ++mudanca) {
+        SCOPED_TRACE(mudanca);
+        banco::fechaTodos();
+        QProcess outra;
+        ASSERT_TRUE(teste::iniciaOutraEstacao(outra, programaMesa(), {"transfere", inst.raiz(), "5", "12", QString::number(mudanca)}));
+        ASSERT_TRUE(outra.waitForFinished(30000));
+        const QString saida = QString::fromUtf8(outra.readAllStandardOutput());
+        leDePois(mesas::vendaDa(5));   // this workstation's next read puts back a move left half-way
+        const QStringList em5 = mesa(5), em12 = mesa(12);
+        if (outra.exitStatus() == QProcess::NormalExit) {
+            ASSERT_EQ(outra.exitCode(), 0) << outra.readAllStandardError().toStdString();
+            EXPECT_EQ(saida.trimmed(), "feita 30");
+            EXPECT_EQ(em12, conta);
+            EXPECT_TRUE(em5.isEmpty());
+            EXPECT_GT(mortes, 3) << "the move made almost no change to the files";
+            return;
+        }
+        ++mortes;
+        EXPECT_TRUE(saida.isEmpty()) << saida.toStdString();
+        if (em5.isEmpty()) {
+            // Killed after its commit: moved whole; back to table 5 for the next kill.
+            EXPECT_EQ(em12, conta);
+            ASSERT_TRUE(mesas::transfere(12, 5));
+        } else {
+            EXPECT_EQ(em5, conta);
+            EXPECT_TRUE(em12.isEmpty());
+        }
     }
     FAIL() << "the move never got through";
 }

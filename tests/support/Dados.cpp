@@ -106,6 +106,23 @@ void insere(const Instalacao& inst, const Cliente& c)
              {c.codigo, c.nome, c.cpf, c.cidade, c.telefone});
 }
 
+qint64 insere(const Instalacao& inst, const Duplicata& d)
+{
+    inst.sql(inst.bancoPrincipal(),
+             "INSERT INTO Duplicatas (Descricao, Documento, Emissao, Vencimento, Valor, Situacao) VALUES (?, ?, ?, ?, ?, ?)",
+             {d.descricao, d.documento, d.emissao, d.vencimento, d.valor, d.situacao});
+    return valor(inst.bancoPrincipal(), "SELECT max(Codigo) FROM Duplicatas").toLongLong();
+}
+
+QString duplicataNoBanco(const Instalacao& inst, qint64 codigo)
+{
+    return linhasTexto(inst.bancoPrincipal(),
+                       "SELECT Descricao, Documento, Emissao, Vencimento, Pagamento, Juros, Desconto, Valor, Situacao "
+                       "FROM Duplicatas WHERE Codigo = ?",
+                       {codigo})
+        .join(" / ");
+}
+
 void vendaAberta(const Instalacao& inst, const std::vector<ItemVenda>& itens)
 {
     for (const ItemVenda& i : itens) {

@@ -59,6 +59,19 @@ struct Cliente {
 };
 void insere(const Instalacao& inst, const Cliente& c);
 
+// A bill to pay of Duplicatas (main database) as the register stores one; insere gives its Codigo.
+struct Duplicata {
+    QString descricao{};
+    double valor = 100;
+    QVariant situacao = QStringLiteral("ABERTO");
+    QVariant emissao = QDate(2026, 3, 1);
+    QVariant vencimento = QDate(2026, 3, 20);
+    QString documento = QStringLiteral("000001");
+};
+qint64 insere(const Instalacao& inst, const Duplicata& d);
+// The bill's stored columns, Descricao to Situacao, joined by " | " (empty when it is gone).
+QString duplicataNoBanco(const Instalacao& inst, qint64 codigo);
+
 // An item of the open sale: the local table "venda" (Valor = qde * pv unless given).
 struct ItemVenda {
     QString codigo{};

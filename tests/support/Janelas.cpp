@@ -86,12 +86,13 @@ void clica(QWidget* janela, const QString& nome)
 bool escolheMenu(QWidget* janela, const QString& nome)
 {
     auto* item = janela->findChild<QAction*>(nome);
+    // A main window's bar, or the bar a dialog lays out on top (a register's own menu).
     auto* principal = qobject_cast<QMainWindow*>(janela);
-    if (!item || !principal) {
+    QMenuBar* barra = principal ? principal->menuBar() : janela->findChild<QMenuBar*>();
+    if (!item || !barra) {
         ADD_FAILURE() << "sem item de menu " << nome.toStdString();
         return false;
     }
-    QMenuBar* barra = principal->menuBar();
     // The item itself on the bar, or the menu on the bar that holds it.
     QMenu* menu = nullptr;
     QAction* naBarra = item;

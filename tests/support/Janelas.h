@@ -32,7 +32,7 @@ void clica(QWidget* janela, const QString& nome);
 void clicaMarca(QAbstractButton* b);
 // Clicks the entry of a list whose text is 'texto' (fails the test unless there is exactly one).
 void clicaItem(QListWidget* lista, const QString& texto);
-// Chooses the menu item (QAction) named 'nome' of a main window through its menu bar: the
+// Chooses the menu item (QAction) named 'nome' of a main window (or a dialog) through its menu bar: the
 // menu is opened and the item clicked, so a disabled or hidden item does nothing. False when
 // the item could not be reached.
 bool escolheMenu(QWidget* janela, const QString& nome);

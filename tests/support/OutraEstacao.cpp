@@ -5,11 +5,15 @@
 
 namespace teste {
 
-QString programaOutraEstacao() { return QStringLiteral(TALVO_BIN_DIR) + "/talvo-teste-banco"; }
+QString programaOutraEstacao() { return programaDeTeste(QStringLiteral("talvo-teste-banco")); }
 
-bool iniciaOutraEstacao(QProcess& p, const QStringList& argumentos)
+QString programaDeTeste(const QString& nome) { return QStringLiteral(TALVO_BIN_DIR "/") + nome; }
+
+bool iniciaOutraEstacao(QProcess& p, const QStringList& argumentos) { return iniciaOutraEstacao(p, programaOutraEstacao(), argumentos); }
+
+bool iniciaOutraEstacao(QProcess& p, const QString& programa, const QStringList& argumentos)
 {
-    p.setProgram(programaOutraEstacao());
+    p.setProgram(programa);
     p.setArguments(argumentos);
     p.start();
     if (p.waitForStarted()) return true;
@@ -33,7 +37,12 @@ bool aguardaPronto(QProcess& p)
 
 bool outraEstacaoPronta(QProcess& p, const QStringList& argumentos)
 {
-    return iniciaOutraEstacao(p, argumentos) && aguardaPronto(p);
+    return outraEstacaoPronta(p, programaOutraEstacao(), argumentos);
+}
+
+bool outraEstacaoPronta(QProcess& p, const QString& programa, const QStringList& argumentos)
+{
+    return iniciaOutraEstacao(p, programa, argumentos) && aguardaPronto(p);
 }
 
 } // namespace teste

@@ -16,7 +16,10 @@
 //                          commit and waits there to be killed
 //   produtos <raiz> <n>    adds n products "OE<pid>-<i>", each in its own transaction and 2 ms
 //                          apart, as a busy counter would; "pronto" after the first
+//   duplicata <raiz> <codigo> <ms>  pays the bill as the register pays it, with interest 1, and
+//                          holds that transaction for ms after saying "pronto", then confirms
 // Exit 0 when done, 2 on a bad call, 3 when the database failed.
+#include "shop/Duplicatas.h"
 #include "shop/Entrada.h"
 #include "data/Banco.h"
 #include "data/Globais.h"
@@ -193,6 +196,21 @@ int main(int argc, char** argv)
             for (;;) QThread::msleep(100);
         });
         return r.ok ? 0 : falha(r.erro);
+    }
+    if (modo == QLatin1String("duplicata")) {
+        if (a.size() < 5) return 2;
+        banco::Transacao t(principal);
+        if (!t.ativa()) return falha(t.erro());
+        Erro e;
+        const QVariant valor = banco::valor(principal, QStringLiteral("SELECT Valor FROM Duplicatas WHERE Codigo = ?"), {a[3]}, &e);
+        if (e) return falha(e);
+        const duplicatas::Paga r = duplicatas::paga({a[3].toLongLong(), QStringLiteral("ABERTO"), Currency::fromDouble(valor.toDouble()),
+                                                     Currency::fromInt(1), Currency(), QDate::currentDate(),
+                                                     QDateTime::currentDateTime()});
+        if (!r) return falha(r.erro ? r.erro : Erro{ErroGenerico, QStringLiteral("conta não paga")});
+        pronto();
+        QThread::msleep(a[4].toULong());
+        return t.confirma() ? 0 : falha(t.erro());
     }
     if (modo == QLatin1String("segura")) {
         banco::Transacao t(principal);
