@@ -5,6 +5,7 @@ pacotes=(build-essential cmake ninja-build pkg-config
          qt6-base-dev libqt6sql6-sqlite qt6-serialport-dev libgl-dev
          libzip-dev libsqlite3-dev zip unzip
          qt6-translations-l10n xvfb
+         libglib2.0-bin sqlite3
          googletest libgtest-dev libbenchmark-dev)
 faltam=()
 for p in "${pacotes[@]}"; do

@@ -189,6 +189,45 @@ Destino avaliaDestino(const QString& arquivoZip, const QString& caminhoBanco, QS
     return Destino::Substituivel;
 }
 
+namespace {
+// The snapshot of the database at 'origem' (Linux path) as the work file of 'pasta', owner-only
+// until done, then with the database's own modes. Its path, or empty with the reason.
+QString instantaneo(const QString& pasta, const QString& origem, const QString& caminhoBanco, QString* motivo)
+{
+    const QString copia = pasta + QLatin1Char('/') + QLatin1String(NomeInstantaneo);
+    const int fd = ::open(QFile::encodeName(copia).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        *motivo = QStringLiteral("Não foi possível gravar na pasta \"%1\" (%2).").arg(mostrado(pasta), erros::textoSistema(errno));
+        return QString();
+    }
+    ::close(fd);
+    Erro e;
+    if (!banco::copiaConsistente(origem, copia, &e)) {
+        *motivo = QStringLiteral("Não foi possível copiar o banco de dados \"%1\" para o backup (%2).").arg(caminhoBanco, e.descricao);
+        return QString();
+    }
+    // The copy holds the same data: the same readers.
+    struct stat st;
+    if (::stat(QFile::encodeName(origem).constData(), &st) == 0)
+        (void)::chmod(QFile::encodeName(copia).constData(), st.st_mode & 07777);
+    return copia;
+}
+
+// What may be copied: the database named exists as a regular file, the folder beside the target too.
+bool podeCopiar(const QString& origem, const QString& caminhoBanco, const QString& pasta, QString* motivo)
+{
+    if (caminhoBanco.trimmed().isEmpty() || !QFileInfo(origem).isFile()) {
+        *motivo = QStringLiteral("O banco de dados \"%1\" não foi encontrado.").arg(caminhoBanco);
+        return false;
+    }
+    if (!QFileInfo(pasta).isDir()) {
+        *motivo = QStringLiteral("A pasta \"%1\" não existe.").arg(mostrado(pasta));
+        return false;
+    }
+    return true;
+}
+} // namespace
+
 bool geraBackup(const QString& arquivoZip, const QString& caminhoBanco,
                 const std::function<void(const QString&)>& status, QString* erro)
 {
@@ -204,27 +243,19 @@ bool geraBackup(const QString& arquivoZip, const QString& caminhoBanco,
     };
     avisa(10, 0);
     const QString origem = caminhos::local(caminhoBanco);
+    QString motivo;
     if (caminhoBanco.trimmed().isEmpty() || !QFileInfo(origem).isFile())
         return falha(QStringLiteral("O banco de dados \"%1\" não foi encontrado.").arg(caminhoBanco));
-    QString motivo;
     if (avaliaDestino(arquivoZip, caminhoBanco, &motivo) == Destino::Recusado) return falha(motivo);
-    if (!QFileInfo(pasta).isDir())
-        return falha(QStringLiteral("A pasta \"%1\" não existe.").arg(mostrado(pasta)));
+    if (!podeCopiar(origem, caminhoBanco, pasta, &motivo)) return falha(motivo);
     semMorteNoLimiteDeTamanho();
     limpaRestos(pasta);
 
-    // The snapshot, owner-only like the installation's databases, lives on only as long as it is
-    // being written: once complete it is read through an open descriptor, its name removed.
-    const QString copia = pasta + QLatin1Char('/') + QLatin1String(NomeInstantaneo);
-    const QByteArray copiaNome = QFile::encodeName(copia);
-    int fd = ::open(copiaNome.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    if (fd < 0)
-        return falha(QStringLiteral("Não foi possível gravar na pasta \"%1\" (%2).").arg(mostrado(pasta), erros::textoSistema(errno)));
-    ::close(fd);
-    Erro e;
-    if (!banco::copiaConsistente(origem, copia, &e))
-        return falha(QStringLiteral("Não foi possível copiar o banco de dados \"%1\" para o backup (%2).").arg(caminhoBanco, e.descricao));
-    fd = ::open(copiaNome.constData(), O_RDONLY | O_CLOEXEC);
+    // The snapshot lives on only as long as it is being written: once complete it is read
+    // through an open descriptor, its name removed.
+    const QString copia = instantaneo(pasta, origem, caminhoBanco, &motivo);
+    if (copia.isEmpty()) return falha(motivo);
+    const int fd = ::open(QFile::encodeName(copia).constData(), O_RDONLY | O_CLOEXEC);
     const int errnoAbertura = errno;
     limpaRestos(pasta);
     if (fd < 0)
@@ -244,6 +275,38 @@ bool geraBackup(const QString& arquivoZip, const QString& caminhoBanco,
         return falha(QStringLiteral("Não foi possível gravar o arquivo \"%1\" (%2).").arg(mostrado(arquivoZip), erros::textoSistema(errno)));
     (void)sincroniza(pasta, true);
     avisa(13, 100);
+    return true;
+}
+
+bool geraInstantaneo(const QString& destino, const QString& caminhoBanco, QString* erro)
+{
+    const QString pasta = QFileInfo(destino).absolutePath();
+    auto falha = [&](const QString& motivo) {
+        limpaRestos(pasta);
+        if (erro) *erro = motivo;
+        return false;
+    };
+    const QString origem = caminhos::local(caminhoBanco);
+    QString motivo;
+    if (!podeCopiar(origem, caminhoBanco, pasta, &motivo)) return falha(motivo);
+    if (QFileInfo::exists(destino) || QFileInfo(destino).isSymLink())
+        return falha(QStringLiteral("O arquivo \"%1\" já existe.").arg(mostrado(destino)));
+    semMorteNoLimiteDeTamanho();
+    limpaRestos(pasta);
+    const QString copia = instantaneo(pasta, origem, caminhoBanco, &motivo);
+    if (copia.isEmpty()) return falha(motivo);
+    // link() never replaces a file that appeared meanwhile; where the folder takes no links
+    // (some shares), the name was free a moment ago.
+    const QByteArray de = QFile::encodeName(copia), para = QFile::encodeName(destino);
+    const auto poeNoLugar = [&] {
+        if (::link(de.constData(), para.constData()) == 0) return true;
+        return (errno == EPERM || errno == EOPNOTSUPP || errno == ENOSYS) && !QFileInfo::exists(destino)
+               && ::rename(de.constData(), para.constData()) == 0;
+    };
+    if (!sincroniza(copia, false) || !poeNoLugar())
+        return falha(QStringLiteral("Não foi possível gravar o arquivo \"%1\" (%2).").arg(mostrado(destino), erros::textoSistema(errno)));
+    limpaRestos(pasta);
+    (void)sincroniza(pasta, true);
     return true;
 }
 

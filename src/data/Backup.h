@@ -56,4 +56,9 @@ bool ehArquivoDeBackup(const QString& arquivo);
 // the reason when any step failed (a full disk, a size limit), leaving no work file behind.
 bool geraBackup(const QString& arquivoZip, const QString& caminhoBanco,
                 const std::function<void(const QString&)>& status, QString* erro);
+
+// The same consistent snapshot, kept as a database file: written beside 'destino' (Linux path,
+// a name not in use) under the work name, given the database's modes, synced, then renamed. A
+// snapshot cut short leaves only what limpaRestos removes. False with the reason on a failure.
+bool geraInstantaneo(const QString& destino, const QString& caminhoBanco, QString* erro);
 }

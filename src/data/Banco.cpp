@@ -277,6 +277,25 @@ void interno::regrasDeTexto(sqlite3* h)
     sqlite3_create_function_v2(h, "like", 3, f, nullptr, semelhante, nullptr, nullptr, nullptr);
 }
 
+QString interno::uri(const QString& arquivoLinux, const char* modo)
+{
+    return QStringLiteral("file:") + QString::fromLatin1(QUrl::toPercentEncoding(QFileInfo(arquivoLinux).canonicalFilePath(), "/"))
+           + QStringLiteral("?mode=") + QLatin1String(modo);
+}
+
+interno::Direta::~Direta() { sqlite3_close_v2(h); }
+
+int interno::abreDireta(const QString& arquivoLinux, bool escrita, int esperaMs, Direta* d)
+{
+    const int flags = (escrita ? SQLITE_OPEN_READWRITE : SQLITE_OPEN_READONLY) | SQLITE_OPEN_URI;
+    const int rc = sqlite3_open_v2(uri(arquivoLinux, escrita ? "rw" : "ro").toUtf8().constData(), &d->h, flags, nullptr);
+    if (rc == SQLITE_OK) {
+        regrasDeTexto(d->h);
+        sqlite3_busy_timeout(d->h, esperaMs);
+    }
+    return rc;
+}
+
 namespace {
 
 // The local file keeps its rollback journal between commits, its header zeroed: a commit
@@ -333,11 +352,7 @@ void fechaConexao(const QString& nome)
     QSqlDatabase::removeDatabase(nome);
 }
 
-QString uriDe(const QString& caminhoLinux, const char* modo)
-{
-    return QStringLiteral("file:") + QString::fromLatin1(QUrl::toPercentEncoding(QFileInfo(caminhoLinux).canonicalFilePath(), "/"))
-           + QStringLiteral("?mode=") + QLatin1String(modo);
-}
+QString uriDe(const QString& caminhoLinux, const char* modo) { return interno::uri(caminhoLinux, modo); }
 
 // The local file joins the main connection: a statement may read both (a transaction writes one).
 void anexaLocal(QSqlDatabase& principal)
@@ -618,7 +633,7 @@ bool copiaConsistente(const QString& origem, const QString& destino, Erro* erro)
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), nome);
         db.setDatabaseName(local);
-        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=5000"));
+        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=%1").arg(EsperaBloqueio));
         if (!db.open()) {
             if (erro) *erro = traduz(db.lastError());
         } else {

@@ -31,6 +31,19 @@ int registraAoFechar(AoFechar f);
 void removeAoFechar(int id);
 // The text rules every connection of ours is given (a connection opened by hand needs them too).
 void regrasDeTexto(sqlite3* h);
+// "file:<canonical path>?mode=ro|rw": the engine then opens an existing file only.
+QString uri(const QString& arquivoLinux, const char* modo);
+// A connection of its own on a file, apart from the program's (the quick look, the
+// maintenance): never creates it, given our text rules and a wait of 'esperaMs' for a lock.
+// Returns the engine's result code; the handle (closed with the object) may be set on failure too.
+struct Direta {
+    sqlite3* h = nullptr;
+    Direta() = default;
+    Direta(const Direta&) = delete;
+    Direta& operator=(const Direta&) = delete;
+    ~Direta();
+};
+int abreDireta(const QString& arquivoLinux, bool escrita, int esperaMs, Direta* d);
 // Begins a transaction holding the write lock of that schema's file only (waiting for another
 // workstation's lock as every write does); on failure nothing is left open.
 Erro comecaEscrita(sqlite3* h, const QString& esquema);

@@ -1,10 +1,10 @@
 #include "Verificacao.h"
+#include "BancoInterno.h"
 #include "platform/Caminhos.h"
 
 #include <QByteArray>
 #include <QFile>
 #include <QFileInfo>
-#include <QUrl>
 
 #include <sqlite3.h>
 
@@ -74,11 +74,6 @@ Verificacao porCodigo(int codigo, const QString& detalhe)
     }
 }
 
-struct Conexao {
-    sqlite3* h = nullptr;
-    ~Conexao() { sqlite3_close_v2(h); }
-};
-
 int executa(sqlite3* h, const QString& sql, QStringList* nomes = nullptr)
 {
     sqlite3_stmt* st = nullptr;
@@ -91,21 +86,9 @@ int executa(sqlite3* h, const QString& sql, QStringList* nomes = nullptr)
     return rc == SQLITE_DONE || rc == SQLITE_OK ? SQLITE_OK : rc;
 }
 
-QString uri(const QString& arquivo, const char* modo)
+int abre(const QString& arquivo, const char* modo, int esperaMs, interno::Direta* c)
 {
-    return QStringLiteral("file:") + QString::fromLatin1(QUrl::toPercentEncoding(QFileInfo(arquivo).canonicalFilePath(), "/"))
-           + QStringLiteral("?mode=") + QLatin1String(modo);
-}
-
-int abre(const QString& arquivo, const char* modo, int esperaMs, Conexao* c)
-{
-    const int flags = (qstrcmp(modo, "ro") == 0 ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_URI;
-    const int rc = sqlite3_open_v2(uri(arquivo, modo).toUtf8().constData(), &c->h, flags, nullptr);
-    if (rc == SQLITE_OK) {
-        sqlite3_extended_result_codes(c->h, 1);
-        sqlite3_busy_timeout(c->h, esperaMs);
-    }
-    return rc;
+    return interno::abreDireta(arquivo, qstrcmp(modo, "rw") == 0, esperaMs, c);
 }
 
 } // namespace
@@ -123,7 +106,7 @@ Verificacao verifica(const QString& caminho, const QStringList& tabelas, int esp
 
     // Read-only first: a file that is not ours is never opened for writing.
     const auto tabelasDe = [&](const char* modo, int* codigo) -> Verificacao {
-        Conexao c;
+        interno::Direta c;
         *codigo = abre(arquivo, modo, esperaMs, &c);
         if (*codigo != SQLITE_OK) return porCodigo(*codigo, textoDe(c.h));
         QStringList nomes;
@@ -149,7 +132,7 @@ Verificacao verifica(const QString& caminho, const QStringList& tabelas, int esp
     if (!v && (codigo & 0xFF) == SQLITE_READONLY) v = tabelasDe("rw", &codigo);
     if (!v) return v;
     // Ours and sound: is another program holding it locked for writing?
-    Conexao c;
+    interno::Direta c;
     if (const int rc = abre(arquivo, "rw", esperaMs, &c); rc != SQLITE_OK) return porCodigo(rc, textoDe(c.h));
     if (const int rc = executa(c.h, QStringLiteral("BEGIN IMMEDIATE")); rc != SQLITE_OK) return porCodigo(rc, textoDe(c.h));
     (void)executa(c.h, QStringLiteral("ROLLBACK"));

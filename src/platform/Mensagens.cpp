@@ -143,6 +143,30 @@ Servico*& atual()
     return s;
 }
 
+class RespostasDeTeste : public Servico {
+public:
+    explicit RespostasDeTeste(const QString& lista)
+    {
+        for (const QString& r : lista.split(u',', Qt::SkipEmptyParts)) fila_ << r.trimmed().toInt();
+    }
+    int mostra(const Caixa& c) override
+    {
+        std::fprintf(stderr, "caixa: %s\n", c.texto.toUtf8().constData());
+        std::fprintf(stderr, "estilo: %d titulo: %s\n", c.estilo, c.titulo.toUtf8().constData());
+        std::fflush(stderr);
+        if (!fila_.isEmpty()) return fila_.takeFirst();
+        static const int ultimo[] = {OK, Cancel, Ignore, Cancel, No, Cancel};
+        return c.botoes() < 6 ? ultimo[c.botoes()] : OK;
+    }
+    QString entrada(const QString&, const QString&, const QString&, bool* ok) override
+    {
+        if (ok) *ok = false;
+        return QString();
+    }
+private:
+    QList<int> fila_;
+};
+
 } // namespace
 
 int MsgBox(const QString& texto, int estilo, const QString& t)
@@ -167,6 +191,13 @@ QString InputBox(const QString& prompt, const QString& t, const QString& padrao,
 QString tituloAplicacao() { return titulo(); }
 void defineTituloAplicacao(const QString& t) { titulo() = t; }
 void defineServico(Servico* s) { atual() = s; }
+
+void respostasDoAmbiente()
+{
+    if (!qEnvironmentVariableIsSet("TALVO_TESTE_RESPOSTAS")) return;
+    static RespostasDeTeste s(qEnvironmentVariable("TALVO_TESTE_RESPOSTAS"));
+    defineServico(&s);
+}
 Servico* servico() { return atual() ? atual() : &real(); }
 
 } // namespace msg

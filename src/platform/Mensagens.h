@@ -39,5 +39,9 @@ QString tituloAplicacao();              // "Talvo-Plus" unless set
 void defineTituloAplicacao(const QString& t);
 // Replace the service (tests); nullptr restores the real one (QMessageBox / QInputDialog).
 void defineServico(Servico* s);
+// TALVO_TESTE_RESPOSTAS="4,2": the boxes are not shown but written to stderr ("caixa: <text>",
+// then "estilo: <style> titulo: <title>") and answered in that order (then by their last
+// button), so a test can run the real programs. Does nothing when the variable is not set.
+void respostasDoAmbiente();
 Servico* servico();
 }

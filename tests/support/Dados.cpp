@@ -3,6 +3,7 @@
 #include "disco/Disco.h"
 
 #include "data/Banco.h"
+#include "data/BancoInterno.h"
 #include "platform/Relogio.h"
 #include "platform/Zip.h"
 
@@ -16,6 +17,7 @@
 #include <atomic>
 #include <gtest/gtest.h>
 #include <memory>
+#include <sqlite3.h>
 
 namespace teste {
 
@@ -128,6 +130,28 @@ void vendaAberta(const Instalacao& inst, const std::vector<ItemVenda>& itens)
         inst.sql(inst.bancoLocal(), "INSERT INTO venda (Codigo, Produto, qde, pv, Valor, desconto, ICMS) VALUES (?, ?, ?, ?, ?, ?, ?)",
                  {i.codigo, i.produto, i.qde, i.pv, valor, i.desconto, i.icms});
     }
+}
+
+QStringList integridade(const QString& caminhoLinux)
+{
+    banco::interno::Direta c;
+    if (banco::interno::abreDireta(caminhoLinux, true, 5000, &c) != SQLITE_OK) return {QStringLiteral("não abriu")};
+    QStringList r;
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(c.h, "PRAGMA integrity_check", -1, &st, nullptr);
+    while (sqlite3_step(st) == SQLITE_ROW) r << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+    sqlite3_finalize(st);
+    return r;
+}
+
+QStringList retrato(const QString& caminhoLinux)
+{
+    QStringList r;
+    for (const QString& t : linhasTexto(caminhoLinux, "SELECT name FROM sqlite_master WHERE type = 'table' "
+                                                      "AND name NOT LIKE 'sqlite%' ORDER BY name"))
+        for (const QString& l : linhasTexto(caminhoLinux, QStringLiteral("SELECT rowid, * FROM %1 ORDER BY rowid").arg(banco::aspas(t))))
+            r << t + QStringLiteral(" | ") + l;
+    return r;
 }
 
 void tabelasAntigas(const Instalacao& inst)

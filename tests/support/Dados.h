@@ -22,6 +22,15 @@ QVariant valor(const QString& caminhoLinux, const QString& sql, const QVariantLi
 // The column names of a table, in order (empty when there is no such table).
 QStringList colunas(const QString& caminhoLinux, const QString& tabela);
 
+// Every row of every table of a database file with its rowid, table by table in rowid order, as
+// text: two files that give the same hold the same rows under the same identities.
+QStringList retrato(const QString& caminhoLinux);
+
+// PRAGMA integrity_check's lines on a connection with the program's text rules (its indexes are
+// ordered by them), opened for writing as any workstation's, so a transaction left half-way is
+// rolled back first; "ok" alone when the file is sound.
+QStringList integridade(const QString& caminhoLinux);
+
 // The bytes of a file (empty when it cannot be read): a file left untouched reads the same.
 QByteArray conteudo(const QString& arquivo);
 // The database an archive holds under 'entrada', written out into 'pasta' to be queried; its
