@@ -2,6 +2,7 @@
 // settlement window's first screen on a client with 500 credit rows (target under 100 ms) and
 // the closing of a settlement of 50 rows (target within 3x raw SQLite), each beside raw SQLite
 // doing the same reads and writes on the same file with the same durability.
+#include "Aplicacao.h"
 #include "BaseProdutos.h"
 #include "Cru.h"
 #include "accounts/FrmFiltraConta.h"
@@ -117,21 +118,11 @@ void aponta()
     g::CaminhoBanco = QString::fromLatin1(banco::CaminhoPrincipal);
 }
 
-void aplicacao()
-{
-    static int argc = 1;
-    static char nome[] = "bench_contas";
-    static char* argv[] = {nome, nullptr};
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication* app = QApplication::instance() ? nullptr : new QApplication(argc, argv);
-    (void)app;
-}
-
 double g_janela = 0, g_fecha = 0;   // the program's figures, for the raw cases' ratios
 
 void AcertoAbreJanela500(benchmark::State& s)
 {
-    aplicacao();
+    garanteAplicacao();
     base();
     aponta();
     Cursor& cli = frmCadClientes::dtaCadCli().cursor();

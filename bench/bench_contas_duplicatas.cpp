@@ -1,6 +1,7 @@
 // The bills register opened on 100,000 bills beside the same window opened on none, and raw
 // SQLite reading the same ordered set (its first screen and every key in order), on an
 // installation of its own. Target: within 300 ms of opening it empty.
+#include "Aplicacao.h"
 #include "BaseProdutos.h"
 #include "Cru.h"
 #include "accounts/FrmDuplicatas.h"
@@ -26,16 +27,6 @@ namespace {
 constexpr int Contas = 100'000;
 constexpr int LinhasTela = 30;
 constexpr int Rodadas = 5;
-
-void garanteAplicacao()
-{
-    if (QApplication::instance()) return;
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char nome[] = "bench_contas";
-    static char* argv[] = {nome, nullptr};
-    new QApplication(argc, argv);
-}
 
 // An installation of this case's own, the root and connections of the run put back afterwards.
 class Instalacao {

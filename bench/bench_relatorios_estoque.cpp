@@ -2,13 +2,13 @@
 // totals are complete and its first screen painted, with the memory it grew by) and the receipt
 // reprint's grid over the million-row cash journal (first screen), each beside raw SQLite doing
 // the same reads on the same files.
+#include "Aplicacao.h"
 #include "BaseLoja.h"
 #include "Cru.h"
 #include "reports/FrmListaProd.h"
 #include "reports/FrmReimprimir.h"
 #include "shop/RelatorioEstoque.h"
 
-#include <QApplication>
 #include <QListView>
 #include <QTableView>
 
@@ -23,21 +23,17 @@ using namespace bancada;
 // The widgets' application, once per run; the shop built (or found) and the program pointed at it.
 void prepara()
 {
-    static int argc = 1;
-    static char nome[] = "bench_relatorios";
-    static char* argv[] = {nome, nullptr};
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication* app = [] {
-        auto* a = new QApplication(argc, argv);
+    static const bool pronta = [] {
+        garanteAplicacao();   // the program's other cases may have made it already
         abreLoja(QStringLiteral("BANCADA"));
         // Qt's own first paint (font database, style) is paid once per program, not per window.
         QListView aquece;
         aquece.resize(100, 100);
         aquece.show();
         (void)aquece.grab();
-        return a;
+        return true;
     }();
-    (void)app;
+    (void)pronta;
 }
 
 Cru& cru()

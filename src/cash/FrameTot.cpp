@@ -119,6 +119,12 @@ void FrameTot::abre()
     if (window()->isVisible()) codCaixa_->setFocus();
 }
 
+void FrameTot::showEvent(QShowEvent* e)
+{
+    QFrame::showEvent(e);
+    codCaixa_->setFocus();
+}
+
 bool FrameTot::eventFilter(QObject* o, QEvent* e)
 {
     if (e->type() == QEvent::KeyPress) {

@@ -26,6 +26,9 @@ public:
 
 protected:
     bool eventFilter(QObject* o, QEvent* e) override;
+    // Opened while its window was still hidden (the report centre's way in): the code box gets
+    // the focus as the window shows.
+    void showEvent(QShowEvent* e) override;
 
 private:
     void buscaOperador();                        // Enter in codCaixa

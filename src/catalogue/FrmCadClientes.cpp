@@ -92,12 +92,14 @@ FrmCadClientes::FrmCadClientes(QWidget* parent) : CadastroPessoas(frmCadClientes
     CosulMovProd_ = botao("CosulMovProd", "&Compras", this);
     Divida_ = botao("Divida", QString::fromUtf8("Dívidas"), this);
     RelatFiados_ = botao("RelatFiados", "&Fiado", this);
-    // The settlement and the receivables windows are not there yet.
-    RelatFiados_->setEnabled(false);
     // The client's debts, on the client shown, when the settlement window is there.
     const bool comContas = shell::abridor("frmFiltraConta") != nullptr;
     Divida_->setEnabled(comContas);
     if (comContas) soNavegando({Divida_});
+    // Every client's open credit sales, when the receivables report is there.
+    const bool comFiados = shell::abridor("frmRelatReceber") != nullptr;
+    RelatFiados_->setEnabled(comFiados);
+    if (comFiados) soNavegando({RelatFiados_});
     const bool comCaixa = shell::abridor("frmMovCaixa") != nullptr;
     CosulMovProd_->setEnabled(comCaixa);
     if (comCaixa) soNavegando({CosulMovProd_});
@@ -136,6 +138,10 @@ FrmCadClientes::FrmCadClientes(QWidget* parent) : CadastroPessoas(frmCadClientes
     connect(foto_, &QPushButton::clicked, this, &FrmCadClientes::foto);
     connect(CosulMovProd_, &QPushButton::clicked, this, &FrmCadClientes::CosulMovProd);
     connect(Divida_, &QPushButton::clicked, this, &FrmCadClientes::Divida_Click);
+    connect(RelatFiados_, &QPushButton::clicked, this, [] {
+        // Every client's, whoever is on screen.
+        if (const shell::Abridor abre = shell::abridor("frmRelatReceber")) abre();
+    });
     DBGrid1_->installEventFilter(this);
     modulo1::instalaArrasto(this);   // held on the body, the left button drags the window
     abre();

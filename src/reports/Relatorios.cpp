@@ -1,4 +1,6 @@
 #include "Relatorios.h"
+#include "FrmCenterRel.h"
+#include "FrmPeriodo.h"
 #include "FrmListaProd.h"
 #include "FrmReimprimir.h"
 #include "FrmRelatVendas.h"
@@ -10,6 +12,19 @@ namespace relatorios {
 void registra()
 {
     // The report windows register their openers here.
+    shell::registraAbridor(QStringLiteral("frmRelatApagar"), [] {
+        FrmPeriodo w(contasAPagar());
+        modal::mostra(&w);
+    });
+    shell::registraAbridor(QStringLiteral("frmRelatReceber"), [] {
+        FrmPeriodo w(contasAReceber());
+        modal::mostra(&w);
+    });
+    shell::registraAbridor(QStringLiteral("frmRelartValidade"), [] {
+        FrmPeriodo w(produtosAVencer());
+        modal::mostra(&w);
+    });
+    shell::registraModal<FrmCenterRel>(QStringLiteral("frmCenterRel"));
     shell::registraModal<FrmListaProd>(QStringLiteral("frmListaProd"));
     shell::registraAbridor(QStringLiteral("frmReimprimir"), &FrmReimprimir::abre);
 }

@@ -3,6 +3,7 @@
 // by due date, Esc closing the frames first.
 #include "apoio_duplicatas.h"
 #include "accounts/Contas.h"
+#include "reports/Relatorios.h"
 #include "shell/Janelas.h"
 #include "shell/MdiPrincipal.h"
 
@@ -388,6 +389,37 @@ TEST_F(Registro, RelatorioDeVencimentosSoComQuemOAbra)
     struct Volta { ~Volta() { shell::registraAbridor("frmRelatApagar", nullptr); } } volta;
     ASSERT_TRUE(teste::escolheMenu(w.get(), "mnuRelVenc"));
     EXPECT_EQ(aberto, 1);
+}
+
+// The real payables report from the register's menu: Enter three times lists the bills due today.
+TEST_F(Registro, RelatorioDeVencimentosAbreOPeriodoELista)
+{
+    conta({.descricao = "LUZ", .valor = 80.5, .vencimento = QDate(2026, 3, 10), .documento = "000123"});
+    conta({.descricao = "AGUA", .valor = 30, .vencimento = QDate(2026, 3, 11), .documento = "000124"});
+    relatorios::registra();
+    struct Volta {
+        ~Volta()
+        {
+            for (const char* n : {"frmRelatApagar", "frmRelatReceber", "frmRelartValidade", "frmCenterRel"})
+                shell::registraAbridor(n, nullptr);
+        }
+    } volta;
+    auto w = abre();
+    QStringList lista;
+    teste::Modais modais;
+    modais.quando("frmRelatApagar", teste::eFecha([](QWidget* d) {
+        QApplication::setActiveWindow(d);
+        for (int i = 0; i < 3; ++i) teste::tecla(Qt::Key_Return);
+        QApplication::setActiveWindow(d);
+        QTest::keyClick(d, Qt::Key_Escape);
+    }));
+    modais.quando("frmListaDupli", teste::eFecha([&](QWidget* l) {
+        lista = teste::linhasDaGrade(teste::filho<QTableView>(l, "DBGrid1"));
+        clica(l, "Sair");
+    }));
+    ASSERT_TRUE(teste::escolheMenu(w.get(), "mnuRelVenc"));
+    EXPECT_EQ(modais.abertas(), (QStringList{"frmRelatApagar", "frmListaDupli"}));
+    EXPECT_EQ(lista, QStringList{"000123 | LUZ | 10/03/2026 | 80,50"});
 }
 
 } // namespace

@@ -7,6 +7,8 @@
 #include "cash/FrmMovCaixa.h"
 #include "shop/CursorMovProd.h"
 #include "platform/Relogio.h"
+#include "reports/FrmCenterRel.h"
+#include "reports/Relatorios.h"
 #include "shell/MdiPrincipal.h"
 #include "ui/ModeloCursor.h"
 
@@ -16,6 +18,7 @@
 #include <QHeaderView>
 #include <QScrollBar>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableView>
@@ -208,6 +211,38 @@ TEST_F(MovCaixa, AbridoresPorNomeComESemOPainelDeTotais)
         }
         EXPECT_FALSE(frmMovCaixa::dtaMovCaixa().emUso()) << caso.abridor;
     }
+}
+
+// The report centre's "Relatório de Caixa": the cash book with its totals panel, the focus in
+// the operator's code.
+TEST_F(MovCaixa, CentralDeRelatoriosAbreOCaixaComOPainel)
+{
+    teste::Relogio relogio(QDateTime(QDate(2026, 3, 10), QTime(9, 0)));
+    caixa::registra();
+    relatorios::registra();
+    g::TipoUsuario = "ADMINISTRADOR";
+    relatorios::FrmCenterRel central;
+    central.show();
+    QApplication::setActiveWindow(&central);
+    auto* lista = teste::filho<QListWidget>(&central, "List1");
+    lista->setCurrentRow(2);
+    ASSERT_EQ(lista->currentItem()->text(), QString::fromUtf8("Relatório de Caixa"));
+    teste::Modais modais;
+    modais.quando("frmMovCaixa", teste::eFecha([](QWidget* w) {
+        auto* painel = w->findChild<QFrame*>("FrameTot");
+        ASSERT_NE(painel, nullptr);
+        EXPECT_TRUE(painel->isVisible());
+        EXPECT_EQ(teste::filho<QLineEdit>(painel, "dtInicial")->text(), "10/03/2026");
+        EXPECT_EQ(teste::filho<QLineEdit>(painel, "dtFinal")->text(), "10/03/2026");
+        EXPECT_EQ(w->focusWidget(), teste::filho<QWidget>(painel, "codCaixa"));
+        clica(w, "sair");
+    }));
+    QTest::keyClick(lista, Qt::Key_Return);
+    EXPECT_EQ(modais.abertas(), QStringList{"frmMovCaixa"});
+    EXPECT_TRUE(central.isVisible());
+    for (const char* n : {"frmMovCaixa", "frmLimpeza", "frmMovCaixa.fechar", "frmRelatApagar", "frmRelatReceber",
+                          "frmRelartValidade", "frmCenterRel"})
+        shell::registraAbridor(n, nullptr);
 }
 
 TEST_F(MovCaixa, SairEACaixaDeFecharLiberamOCursor)

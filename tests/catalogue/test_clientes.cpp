@@ -2,6 +2,7 @@
 // deleting, finding and browsing clients of CadClientes, and the codes it gives.
 #include "apoio_clientes.h"
 #include "catalogue/Catalogo.h"
+#include "reports/Relatorios.h"
 #include "shell/Janelas.h"
 #include "shell/MdiPrincipal.h"
 #include "support/OutraEstacao.h"
@@ -441,6 +442,30 @@ TEST_F(Clientes, EnterNaListaNaoAbreNadaEnquantoNaoHaDividas)
     enter(lista(&w));
     EXPECT_TRUE(modais.abertas().isEmpty());
     EXPECT_TRUE(w.isVisible());
+}
+
+// Fiado opens the receivables report of every client, from the list only.
+TEST_F(Clientes, FiadoAbreOsRecebiveisQuandoRegistrados)
+{
+    insere("00001", "ALFA");
+    relatorios::registra();
+    {
+        catalogo::FrmCadClientes w;
+        w.show();
+        auto* fiado = teste::filho<QPushButton>(&w, "RelatFiados");
+        EXPECT_TRUE(fiado->isEnabled());
+        teste::Modais modais;
+        modais.quando("frmRelatReceber", teste::eFecha([](QWidget* d) { clica(d, "Cancel"); }));
+        clica(&w, "RelatFiados");
+        EXPECT_EQ(modais.abertas(), QStringList{"frmRelatReceber"});
+        EXPECT_TRUE(w.isVisible());
+        clica(&w, "Incluir");
+        EXPECT_FALSE(fiado->isEnabled()) << "not while a client is being edited";
+        clica(&w, "Cancelar");
+        EXPECT_TRUE(fiado->isEnabled());
+    }
+    for (const char* n : {"frmRelatApagar", "frmRelatReceber", "frmRelartValidade", "frmCenterRel"})
+        shell::registraAbridor(n, nullptr);
 }
 
 TEST_F(Clientes, UltimoCodigoPossivelRecusaONovoCliente)

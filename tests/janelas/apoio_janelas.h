@@ -22,6 +22,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QSettings>
 #include <QTest>
 #include <functional>
@@ -67,6 +68,16 @@ inline void umaDuplicata(QWidget* registro)
 inline std::vector<Janela> todas()
 {
     auto incluir = [](QWidget* w) { clica(w, "Incluir"); };
+    // The report centre's entry n, chosen by Enter.
+    auto central = [](int n) {
+        return [n](QWidget* w) {
+            auto* lista = teste::filho<QListWidget>(w, "List1");
+            lista->setCurrentRow(n);
+            QTest::keyClick(lista, Qt::Key_Return);
+        };
+    };
+    auto ok = [](QWidget* w) { clica(w, "ok"); };
+    auto filtros = [](QWidget* w) { clica(w, "Filtros"); };
     return {
         {"frmCadProd", "mnuCadProd", {}, incluir},
         {"frmSenhaTemp", "mnuCadProd", {}, {}, "OPERADOR"},
@@ -106,6 +117,13 @@ inline std::vector<Janela> todas()
                                               QTest::keyClick(foco ? foco : w, Qt::Key_R, Qt::ControlModifier);
                                           }}}},
         {"frmSobre", "mnuSobre"},
+        {"frmCenterRel", "mnuCentralRelat"},
+        {"frmRelatApagar", "mnuCentralRelat", {{"frmCenterRel", central(0)}}},
+        {"frmListaDupli", "mnuCentralRelat", {{"frmCenterRel", central(0)}, {"frmRelatApagar", ok}}, filtros},
+        {"frmRelatReceber", "mnuCentralRelat", {{"frmCenterRel", central(1)}}},
+        {"frmListDivCli", "mnuCentralRelat", {{"frmCenterRel", central(1)}, {"frmRelatReceber", ok}}, filtros},
+        {"frmRelartValidade", "mnuCentralRelat", {{"frmCenterRel", central(4)}}},
+        {"frmListaProdVenc", "mnuCentralRelat", {{"frmCenterRel", central(4)}, {"frmRelartValidade", ok}}, filtros},
         {"frmFiltraConta", "mnuCadCli", {{"frmCadClientes", [](QWidget* w) { clica(w, "Divida"); }}}},
         {"frmDuplicatas", "mnuContPag", {}, [](QWidget* w) {
              umaDuplicata(w);
@@ -147,7 +165,8 @@ struct Janelas : ::testing::Test {
     {
         shell::MdiPrincipal::descarrega();
         for (const char* j : {"frmCadProd", "frmCadClientes", "frmCadFornecedor", "frmEntrada", "frmMovProd",
-                              "frmMovCaixa", "frmMovCaixa.fechar", "frmLimpeza", "frmFiltraConta"})
+                              "frmMovCaixa", "frmMovCaixa.fechar", "frmLimpeza", "frmFiltraConta", "frmCenterRel",
+                              "frmRelatApagar", "frmRelatReceber", "frmRelartValidade"})
             shell::registraAbridor(j, nullptr);
         shell::abreVendas = nullptr;
     }
