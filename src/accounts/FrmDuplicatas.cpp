@@ -146,13 +146,7 @@ FrmDuplicatas::FrmDuplicatas(QWidget* pai) : ui::JanelaCadastro(pai)
                                          {QStringLiteral("Valor"), QStringLiteral("Valor"), ui::Formato::Moeda, 945},
                                          {QStringLiteral("Situacao"), QString::fromUtf8("Situação"), ui::Formato::Texto, 945}},
                                         this);
-    DataGrid1_ = new QTableView(this);
-    DataGrid1_->setObjectName(QStringLiteral("DataGrid1"));
-    modelo->acompanha(DataGrid1_);
-    DataGrid1_->setSelectionBehavior(QAbstractItemView::SelectRows);
-    DataGrid1_->setSelectionMode(QAbstractItemView::SingleSelection);
-    DataGrid1_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    DataGrid1_->verticalHeader()->setVisible(false);
+    DataGrid1_ = ui::gradeDeLeitura(this, "DataGrid1", modelo);
     DataGrid1_->setWordWrap(false);
     // The system's widths, a title that would not fit them ("Documento") taking its own.
     QHeaderView* titulos = DataGrid1_->horizontalHeader();

@@ -102,13 +102,7 @@ FrmFiltraConta::FrmFiltraConta(QWidget* pai) : ui::JanelaCadastro(pai)
                                          {QStringLiteral("Valor"), QStringLiteral("Valor"), ui::Formato::Moeda, 870},
                                          {QStringLiteral("Situacao"), QStringLiteral("Situacao"), ui::Formato::Texto, 1400}},
                                         this);
-    DataGrid1_ = new QTableView(this);
-    DataGrid1_->setObjectName(QStringLiteral("DataGrid1"));
-    modelo->acompanha(DataGrid1_);
-    DataGrid1_->setSelectionBehavior(QAbstractItemView::SelectRows);
-    DataGrid1_->setSelectionMode(QAbstractItemView::SingleSelection);
-    DataGrid1_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    DataGrid1_->verticalHeader()->setVisible(false);
+    DataGrid1_ = ui::gradeDeLeitura(this, "DataGrid1", modelo);
 
     auto* financeiro = new QGroupBox(QStringLiteral("Financeiro"), this);
     auto* lf = new QGridLayout(financeiro);

@@ -134,13 +134,7 @@ FrmMovCaixa::FrmMovCaixa(QWidget* pai) : ui::JanelaCadastro(frmMovCaixa::dtaMovC
                                          {QStringLiteral("CD_OPER"), QStringLiteral("Operador(a)")},
                                          {QStringLiteral("Valor"), QStringLiteral("Valor"), ui::Formato::Moeda}},
                                         this);
-    gridMovCaixa_ = new QTableView(this);
-    gridMovCaixa_->setObjectName(QStringLiteral("gridMovCaixa"));
-    modelo->acompanha(gridMovCaixa_);
-    gridMovCaixa_->setSelectionBehavior(QAbstractItemView::SelectRows);
-    gridMovCaixa_->setSelectionMode(QAbstractItemView::SingleSelection);
-    gridMovCaixa_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    gridMovCaixa_->verticalHeader()->setVisible(false);
+    gridMovCaixa_ = ui::gradeDeLeitura(this, "gridMovCaixa", modelo);
 
     FrameLanca_ = new QGroupBox(QStringLiteral(" ==== Inclusão de Lançamento  ===="), this);
     FrameLanca_->setObjectName(QStringLiteral("FrameLanca"));

@@ -48,18 +48,12 @@ CadastroPessoas::CadastroPessoas(FichaPessoas ficha, QWidget* pai)
 void CadastroPessoas::monta()
 {
     auto* modelo = new ui::ModeloCursor(dados(), {{"Codigo", "Codigo"}, {"Nome", "Nome", ui::Formato::Texto, 0, true}, {"Telefone", "Telefone"}}, this);
-    DBGrid1_ = new QTableView(this);
-    DBGrid1_->setObjectName("DBGrid1");
-    modelo->acompanha(DBGrid1_);
-    DBGrid1_->setSelectionBehavior(QAbstractItemView::SelectRows);
-    DBGrid1_->setSelectionMode(QAbstractItemView::SingleSelection);
-    DBGrid1_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    DBGrid1_ = ui::gradeDeLeitura(this, "DBGrid1", modelo);
     // The name takes the room; code and telephone keep theirs, and a long name stays on its line.
     DBGrid1_->setColumnWidth(0, DBGrid1_->fontMetrics().horizontalAdvance(QStringLiteral("000000")) + 16);
     DBGrid1_->setColumnWidth(2, DBGrid1_->fontMetrics().horizontalAdvance(QStringLiteral("(00) 0000-00000")) + 16);
     DBGrid1_->setWordWrap(false);
     DBGrid1_->setMinimumHeight(DBGrid1_->verticalHeader()->defaultSectionSize() * 8);
-    DBGrid1_->verticalHeader()->setVisible(false);
     // Every column in view: code, the name at its least width, telephone.
     DBGrid1_->setMinimumWidth(DBGrid1_->columnWidth(0) + DBGrid1_->columnWidth(2)
                               + DBGrid1_->fontMetrics().horizontalAdvance(QString(22, u'M')) + 2 * DBGrid1_->frameWidth()

@@ -116,15 +116,9 @@ FrmCadProd::FrmCadProd(QWidget* parent) : ui::JanelaCadastro(frmCadProd::dtaCadP
                                          {"QE", "Estoque", ui::Formato::Numero},
                                          {"PV", QString::fromUtf8("Preço Venda"), ui::Formato::Reais}},
                                         this);
-    GridProd_ = new QTableView(this);
-    GridProd_->setObjectName("GridProd");
-    modelo->acompanha(GridProd_);
-    GridProd_->setSelectionBehavior(QAbstractItemView::SelectRows);
-    GridProd_->setSelectionMode(QAbstractItemView::SingleSelection);
-    GridProd_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    GridProd_ = ui::gradeDeLeitura(this, "GridProd", modelo);
     GridProd_->setMinimumWidth(modelo->larguraGrade(GridProd_));   // every column in view
     GridProd_->setWordWrap(false);
-    GridProd_->verticalHeader()->setVisible(false);
 
     frameCampos_ = new QGroupBox(this);
     frameCampos_->setObjectName("frameCampos");

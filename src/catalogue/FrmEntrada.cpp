@@ -74,13 +74,7 @@ FrmEntrada::FrmEntrada(QWidget* parent) : QDialog(parent)
                                          {"Venda", "Venda", ui::Formato::Moeda},
                                          {"Qde", "Qde", ui::Formato::Numero}},
                                         this);
-    DBGrid1_ = new QTableView(this);
-    DBGrid1_->setObjectName("DBGrid1");
-    modelo->acompanha(DBGrid1_);
-    DBGrid1_->setSelectionBehavior(QAbstractItemView::SelectRows);
-    DBGrid1_->setSelectionMode(QAbstractItemView::SingleSelection);
-    DBGrid1_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    DBGrid1_->verticalHeader()->setVisible(false);
+    DBGrid1_ = ui::gradeDeLeitura(this, "DBGrid1", modelo);
     DBGrid1_->setWordWrap(false);
     DBGrid1_->setMinimumWidth(modelo->larguraGrade(DBGrid1_));   // every column in view
     DBGrid1_->installEventFilter(this);

@@ -48,13 +48,7 @@ FrmMovProd::FrmMovProd(QWidget* parent) : QDialog(parent)
                                          {"Tipo", "Tipo"},
                                          {"VALOR", "Valor", ui::Formato::Moeda}},
                                         this);
-    gridMovProd_ = new QTableView(this);
-    gridMovProd_->setObjectName("gridMovProd");
-    modelo->acompanha(gridMovProd_);
-    gridMovProd_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    gridMovProd_->setSelectionBehavior(QAbstractItemView::SelectRows);
-    gridMovProd_->setSelectionMode(QAbstractItemView::SingleSelection);
-    gridMovProd_->verticalHeader()->setVisible(false);
+    gridMovProd_ = ui::gradeDeLeitura(this, "gridMovProd", modelo);
     gridMovProd_->setWordWrap(false);
     gridMovProd_->setMinimumSize(640, gridMovProd_->verticalHeader()->defaultSectionSize() * 14);
 

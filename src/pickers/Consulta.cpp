@@ -33,13 +33,7 @@ public:
         setWindowTitle(QString::fromUtf8(titulo));
         setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
         auto* modelo = new ui::ModeloCursor(dados_, std::move(colunas), this);
-        grade_ = new QTableView(this);
-        grade_->setObjectName(QString::fromLatin1(grade));
-        modelo->acompanha(grade_);
-        grade_->setSelectionBehavior(QAbstractItemView::SelectRows);
-        grade_->setSelectionMode(QAbstractItemView::SingleSelection);
-        grade_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-        grade_->verticalHeader()->setVisible(false);
+        grade_ = ui::gradeDeLeitura(this, grade, modelo);
         grade_->setMinimumWidth(modelo->larguraGrade(grade_));   // every column in view
         grade_->horizontalHeader()->setStretchLastSection(true);
         grade_->installEventFilter(this);

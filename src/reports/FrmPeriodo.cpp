@@ -38,13 +38,7 @@ FrmListaPeriodo::FrmListaPeriodo(const DefinicaoLista& d, const periodo::Periodo
 
     dados_ = new ui::Dados(Data1_, this);
     auto* modelo = new ui::ModeloCursor(*dados_, d.colunas, this);
-    DBGrid1_ = new QTableView(this);
-    DBGrid1_->setObjectName("DBGrid1");
-    modelo->acompanha(DBGrid1_);
-    DBGrid1_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    DBGrid1_->setSelectionBehavior(QAbstractItemView::SelectRows);
-    DBGrid1_->setSelectionMode(QAbstractItemView::SingleSelection);
-    DBGrid1_->verticalHeader()->setVisible(false);
+    DBGrid1_ = ui::gradeDeLeitura(this, "DBGrid1", modelo);
     DBGrid1_->setWordWrap(false);
     // Every column in view, and room for a long description beside them.
     DBGrid1_->setMinimumWidth(qMax(modelo->larguraGrade(DBGrid1_), DBGrid1_->fontMetrics().averageCharWidth() * 100));

@@ -30,13 +30,7 @@ FrmReimprimir::FrmReimprimir(QWidget* pai) : QDialog(pai)
                                          {"NumVenda", "Cupom", ui::Formato::Texto},
                                          {"Valor", "Valor", ui::Formato::Moeda, 1500}},
                                         this);
-    GridImprimir_ = new QTableView(this);
-    GridImprimir_->setObjectName("GridImprimir");
-    modelo->acompanha(GridImprimir_);
-    GridImprimir_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    GridImprimir_->setSelectionBehavior(QAbstractItemView::SelectRows);
-    GridImprimir_->setSelectionMode(QAbstractItemView::SingleSelection);
-    GridImprimir_->verticalHeader()->setVisible(false);
+    GridImprimir_ = ui::gradeDeLeitura(this, "GridImprimir", modelo);
     GridImprimir_->setWordWrap(false);
     GridImprimir_->horizontalHeader()->setStretchLastSection(true);   // the grid fills the window
     GridImprimir_->setMinimumWidth(modelo->larguraGrade(GridImprimir_));

@@ -88,13 +88,7 @@ FrmRelatVendas::FrmRelatVendas(QWidget* pai) : QDialog(pai)
                                          {"VALOR", "Valor", ui::Formato::Moeda, 1050},
                                          {"Tipo", "Tipo", ui::Formato::Texto, 855}},
                                         this);
-    GridRelVendas_ = new QTableView(this);
-    GridRelVendas_->setObjectName("GridRelVendas");
-    modelo->acompanha(GridRelVendas_);
-    GridRelVendas_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    GridRelVendas_->setSelectionBehavior(QAbstractItemView::SelectRows);
-    GridRelVendas_->setSelectionMode(QAbstractItemView::SingleSelection);
-    GridRelVendas_->verticalHeader()->setVisible(false);
+    GridRelVendas_ = ui::gradeDeLeitura(this, "GridRelVendas", modelo);
     GridRelVendas_->setWordWrap(false);
     GridRelVendas_->setMinimumWidth(modelo->larguraGrade(GridRelVendas_));   // every column in view
 

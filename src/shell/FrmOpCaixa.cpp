@@ -68,14 +68,8 @@ FrmOpCaixa::FrmOpCaixa(QWidget* parent) : ui::JanelaCadastro(frmOpCaixa::dtaOpCa
     lb->addWidget(sair);
 
     auto* modelo = new ui::ModeloCursor(dados(), {{"CD_OPER", "Cod. Operador"}, {"NOME", "Nome"}}, this);
-    GridOpCaixa_ = new QTableView(this);
-    GridOpCaixa_->setObjectName("GridOpCaixa");
-    modelo->acompanha(GridOpCaixa_);
-    GridOpCaixa_->setSelectionBehavior(QAbstractItemView::SelectRows);
-    GridOpCaixa_->setSelectionMode(QAbstractItemView::SingleSelection);
-    GridOpCaixa_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    GridOpCaixa_ = ui::gradeDeLeitura(this, "GridOpCaixa", modelo);
     GridOpCaixa_->horizontalHeader()->setStretchLastSection(true);
-    GridOpCaixa_->verticalHeader()->setVisible(false);
     GridOpCaixa_->installEventFilter(this);
 
     auto* fraIncluir = new QGroupBox(this);

@@ -215,4 +215,18 @@ void ModeloCursor::acompanha(QTableView* grade)
     segue(dados_.cursor().posicao());
 }
 
+QTableView* gradeDeLeitura(QWidget* pai, const char* nome, ModeloCursor* modelo)
+{
+    auto* grade = new QTableView(pai);
+    grade->setObjectName(QString::fromLatin1(nome));
+    // The model before the selection settings, as the windows had it: the order decides how the
+    // first current row is selected.
+    modelo->acompanha(grade);
+    grade->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grade->setSelectionMode(QAbstractItemView::SingleSelection);
+    grade->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grade->verticalHeader()->setVisible(false);
+    return grade;
+}
+
 }

@@ -9,6 +9,7 @@
 #include <QList>
 
 class QTableView;
+class QWidget;
 
 namespace ui {
 
@@ -64,5 +65,9 @@ private:
     mutable QList<int> ordemUso_;   // least recently used first
     mutable qint64 lidas_ = 0;
 };
+
+// The windows' read-only grid over a model: named, following the cursor, whole rows selected
+// one at a time, nothing edited in place, no row header. Anything else stays with the window.
+QTableView* gradeDeLeitura(QWidget* pai, const char* nome, ModeloCursor* modelo);
 
 }
