@@ -40,16 +40,6 @@ QString doisDigitos(const QString& t)
     return (n < 0 ? QStringLiteral("-") : QString()) + (digitos.size() < 2 ? QStringLiteral("0") + digitos : digitos);
 }
 
-QLineEdit* caixaData(const char* nome, QWidget* pai)
-{
-    auto* e = new QLineEdit(pai);
-    e->setObjectName(QString::fromLatin1(nome));
-    e->setInputMask(QStringLiteral("99/99/9999;_"));
-    e->clear();
-    modulo1::selecionaAoEntrar(e);
-    return e;
-}
-
 } // namespace
 
 FrameTot::FrameTot(QWidget* livroCaixa) : QFrame(livroCaixa)
@@ -78,8 +68,8 @@ FrameTot::FrameTot(QWidget* livroCaixa) : QFrame(livroCaixa)
     NomeCaixa_->setFont(negrito);
     NomeCaixa_->setFrame(false);
 
-    dtInicial_ = caixaData("dtInicial", this);
-    dtFinal_ = caixaData("dtFinal", this);
+    dtInicial_ = modulo1::caixaDeData(QStringLiteral("dtInicial"), this);
+    dtFinal_ = modulo1::caixaDeData(QStringLiteral("dtFinal"), this);
 
     TotOk_ = new QPushButton(QStringLiteral("OK"), this);
     TotOk_->setObjectName("TotOk");

@@ -178,11 +178,8 @@ FrmPeriodo::FrmPeriodo(const DefinicaoPeriodo& d, QWidget* pai) : QDialog(pai), 
     quadro->setObjectName("Frame1");
     const QString hoje = br::data(relogio::hoje());
     auto caixa = [&](const char* nome) {
-        auto* e = new QLineEdit(quadro);
-        e->setObjectName(nome);
-        e->setInputMask(QStringLiteral("99/99/9999;_"));
+        QLineEdit* e = modulo1::caixaDeData(QString::fromLatin1(nome), quadro);
         e->setText(hoje);
-        modulo1::selecionaAoEntrar(e);   // SelecionaMascara
         return e;
     };
     Inicial_ = caixa("Inicial");
