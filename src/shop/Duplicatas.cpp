@@ -163,14 +163,15 @@ Exclusao excluiPorVencimento(Situacoes vista, const QDate& inicial, const QDate&
 {
     Exclusao r;
     const banco::Criterio c = criterioDa(vista);
-    QVariantList valores{inicial, final};
+    // A stored date may carry a time of day: the day after the last bounds the range.
+    QVariantList valores{inicial, final.addDays(1)};
     valores += c.valores;
     banco::Transacao t(g::CaminhoBanco);
     if (!t.ativa()) {
         r.erro = t.erro();
         return r;
     }
-    if (!executa(QStringLiteral("DELETE FROM Duplicatas WHERE Vencimento >= ? AND Vencimento <= ?")
+    if (!executa(QStringLiteral("DELETE FROM Duplicatas WHERE Vencimento >= ? AND Vencimento < ?")
                      + (c.texto.isEmpty() ? QString() : QStringLiteral(" AND ") + c.texto),
                  valores, &r.excluidas, &r.erro))
         return r;

@@ -243,6 +243,14 @@ TEST_F(Duplicatas, ExclusaoPorVencimentoDaVistaComOsDoisExtremos)
     r = duplicatas::excluiPorVencimento(Situacoes::Abertas, QDate(2024, 1, 1), QDate(2024, 1, 31));
     EXPECT_EQ(r.excluidas, 2);
     EXPECT_EQ(restam(), "DEZ,FEVEREIRO,SEM VENCIMENTO");
+    // A due date stored with a time of day is still on its day: the last day goes whole.
+    conta("ULTIMO COM HORA", 1, "ABERTO", QStringLiteral("2024-01-31 10:30:00"));
+    conta("PRIMEIRO COM HORA", 1, "ABERTO", QStringLiteral("2024-01-01 00:00:00"));
+    conta("DEZ COM HORA", 1, "ABERTO", QStringLiteral("2023-12-31 23:59:59"));
+    r = duplicatas::excluiPorVencimento(Situacoes::Todas, QDate(2024, 1, 1), QDate(2024, 1, 31));
+    EXPECT_TRUE(r.ok);
+    EXPECT_EQ(r.excluidas, 2);
+    EXPECT_EQ(restam(), "DEZ,FEVEREIRO,SEM VENCIMENTO,DEZ COM HORA");
 }
 
 } // namespace
