@@ -1,4 +1,5 @@
 #include "FrmListaProd.h"
+#include "Imprime.h"
 #include "data/CursoresConfig.h"
 #include "platform/Destino.h"
 #include "platform/Mensagens.h"
@@ -219,9 +220,7 @@ void FrmListaProd::Imprimir()
     t.corpo = std::move(c.porta);
     t.corpoImpressora = std::move(c.impressora);
     t.caudaPorta = 11;
-    const Impressao res = fabrica_ ? ImprimirTexto(t, fabrica_) : ImprimirTexto(t);
-    if (res.falhou)
-        msg::MsgBox(QStringLiteral("Não foi possível imprimir o relatório, Verifique!!!\n") + res.erro, msg::Critical);
+    imprimeRelatorio(t, fabrica_);
 }
 
 void FrmListaProd::Sair()

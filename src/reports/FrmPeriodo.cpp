@@ -1,4 +1,5 @@
 #include "FrmPeriodo.h"
+#include "Imprime.h"
 #include "data/CursoresConfig.h"
 #include "data/Globais.h"
 #include "platform/Destino.h"
@@ -105,9 +106,7 @@ void FrmListaPeriodo::Imprimir()
     Texto t;
     t.corpo = listas::corpo(i, listas::linhasDe(Data1_, i.campos));
     t.caudaPorta = listas::CaudaPorta;
-    const Impressao r = fabrica_ ? ImprimirTexto(t, fabrica_) : ImprimirTexto(t);
-    if (r.falhou)
-        msg::MsgBox(QString::fromUtf8("Não foi possível imprimir o relatório, Verifique!!!\n") + r.erro, msg::Critical);
+    imprimeRelatorio(t, fabrica_);
 }
 
 void FrmListaPeriodo::Filtros()

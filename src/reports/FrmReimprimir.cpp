@@ -111,7 +111,7 @@ void FrmReimprimir::ReimprimirCupom()
     // The port's tail: eight empty lines and one holding a backspace.
     for (int i = 0; i < 8; ++i) t.corpo << QString();
     t.corpo << QString(QChar(8));
-    const Impressao res = fabrica_ ? ImprimirTexto(t, fabrica_) : ImprimirTexto(t);
+    const Impressao res = ImprimirTexto(t, fabrica_);
     // The store row is read afresh at the next printout.
     frmUsuario::DtaUsuario().libera();
     if (res.falhou)

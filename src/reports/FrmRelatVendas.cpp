@@ -1,7 +1,7 @@
 #include "FrmRelatVendas.h"
+#include "Imprime.h"
 #include "data/Banco.h"
 #include "data/Globais.h"
-#include "platform/Mensagens.h"
 #include "platform/TextoBR.h"
 #include "ui/Controle.h"
 #include "ui/Dados.h"
@@ -179,9 +179,7 @@ void FrmRelatVendas::Imprimir()
     Texto t;
     t.corpo = corpoRelatVendas(windowTitle(), linhas, totais());
     t.caudaPorta = 8;
-    const Impressao r = fabrica_ ? ImprimirTexto(t, fabrica_) : ImprimirTexto(t);
-    if (r.falhou)
-        msg::MsgBox(QString::fromUtf8("Não foi possível imprimir o relatório, Verifique!!!\n") + r.erro, msg::Critical);
+    imprimeRelatorio(t, fabrica_);
 }
 
 } // namespace relatorios
