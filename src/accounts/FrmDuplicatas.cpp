@@ -571,7 +571,7 @@ void FrmDuplicatas::mnuMudarOrdem_Click()
 
 void FrmDuplicatas::mnuRelVenc_Click()
 {
-    if (shell::Abridor abre = shell::abridor(QStringLiteral("frmRelatApagar"))) abre();
+    shell::abre(QStringLiteral("frmRelatApagar"));
 }
 
 void FrmDuplicatas::sair_Click()

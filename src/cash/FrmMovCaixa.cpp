@@ -100,7 +100,7 @@ void mostraItensDaVenda(qint64 numVenda)
     Reaponta itens(frmMovProd::dtaMovProd(),
                    QStringLiteral("SELECT * FROM MovProd WHERE NumVenda = ? AND TP_VENDA <> '0' ORDER BY NumVenda"),
                    {numVenda});
-    if (shell::Abridor abre = shell::abridor(QStringLiteral("frmMovProd"))) abre();
+    shell::abre(QStringLiteral("frmMovProd"));
 }
 
 FrmMovCaixa::FrmMovCaixa(QWidget* pai) : ui::JanelaCadastro(frmMovCaixa::dtaMovCaixa(), pai)

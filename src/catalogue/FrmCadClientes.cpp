@@ -140,7 +140,7 @@ FrmCadClientes::FrmCadClientes(QWidget* parent) : CadastroPessoas(frmCadClientes
     connect(Divida_, &QPushButton::clicked, this, &FrmCadClientes::Divida_Click);
     connect(RelatFiados_, &QPushButton::clicked, this, [] {
         // Every client's, whoever is on screen.
-        if (const shell::Abridor abre = shell::abridor("frmRelatReceber")) abre();
+        shell::abre(QStringLiteral("frmRelatReceber"));
     });
     DBGrid1_->installEventFilter(this);
     modulo1::instalaArrasto(this);   // held on the body, the left button drags the window

@@ -222,7 +222,7 @@ FrmCadProd::FrmCadProd(QWidget* parent) : ui::JanelaCadastro(frmCadProd::dtaCadP
     connect(OrdemDescri_, &QPushButton::clicked, this, [this] { ordena(kPorDescricao); });
     connect(entrada, &QPushButton::clicked, this, &FrmCadProd::entradaemgrupo);
     connect(relatorio, &QPushButton::clicked, this, [] {
-        if (const shell::Abridor abre = shell::abridor("frmListaProd")) abre();
+        shell::abre(QStringLiteral("frmListaProd"));
     });
     connect(sair, &QPushButton::clicked, this, [this] { sai(); });
     connect(salvar, &QPushButton::clicked, this, &FrmCadProd::Salvar);

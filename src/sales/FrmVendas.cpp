@@ -363,13 +363,13 @@ FrmVendas::FrmVendas(QWidget* pai) : QMainWindow(pai)
     };
     // Greyed, as the main window's items are, while no reprint window is installed.
     item("mnuReimprimir", "Reimprimi Cupom de Vendas", QKeySequence(Qt::CTRL | Qt::Key_R), [] {
-        if (shell::Abridor a = shell::abridor(QStringLiteral("frmReimprimir"))) a();
+        shell::abre(QStringLiteral("frmReimprimir"));
     })->setEnabled(bool(shell::abridor(QStringLiteral("frmReimprimir"))));
     // The pulse shows its own message when it fails.
     item("mnuGaveta", "Abrir Gaveta", QKeySequence(Qt::CTRL | Qt::Key_G), [] { (void)abreGaveta(); });
     mnuAtalCadProd_ = item("mnuAtalCadProd", "Atalho Para Cadastro de Produtos", QKeySequence(Qt::Key_F12), [] {
         if (!shell::SomenteAdministrador()) return;
-        if (shell::Abridor a = shell::abridor(QStringLiteral("frmCadProd"))) a();
+        shell::abre(QStringLiteral("frmCadProd"));
     });
     item("mnuOrçamento", "Imprimir Orçamento", QKeySequence(Qt::Key_F11), [this] { mnuOrcamento(); });
     item("mnuConcluirVenda", "Concluir Venda", QKeySequence(Qt::Key_F7), [this] { mnuConcluirVenda(); });
@@ -1075,7 +1075,7 @@ bool FrmVendas::buscaCliente()
     if (g::ClienteVenda != 0) return true;
     if (msg::MsgBox(QStringLiteral("Deseja Acessar Cadastro de Clientes Para Realizar um Novo Cadastro "),
                     msg::YesNo | msg::Question | msg::DefaultButton2, u8("Cliente não Localizado")) == msg::Yes) {
-        if (shell::Abridor a = shell::abridor(QStringLiteral("frmCadClientes"))) a();
+        shell::abre(QStringLiteral("frmCadClientes"));
     }
     return false;
 }

@@ -40,6 +40,8 @@ extern void (*abreMesas)();
 using Abridor = void (*)();
 void registraAbridor(const QString& janela, Abridor abre);
 Abridor abridor(const QString& janela); // nullptr when none
+// Opens the window by its opener; does nothing when none is registered.
+void abre(const QString& janela);
 
 // The opener of most windows: T built on the stack, 'antes' run on it (a button the opener
 // presses first, e.g. &FrmMovCaixa::fechar_Click), then shown with modal::mostra.

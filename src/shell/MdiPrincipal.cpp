@@ -55,7 +55,7 @@ Abridor abridor(const QString& janela)
     return it == abridores().end() ? nullptr : it->second;
 }
 
-static void abreExterna(const QString& janela)
+void abre(const QString& janela)
 {
     if (Abridor a = abridor(janela)) a();
 }
@@ -151,7 +151,7 @@ void MdiPrincipal::montaMenus()
 {
     const auto E = Guarda::ExigeAdministrador;
     const auto N = Guarda::Nenhuma;
-    auto externa = [](const char* janela) { return [j = QString(janela)] { abreExterna(j); }; };
+    auto externa = [](const char* janela) { return [j = QString(janela)] { abre(j); }; };
 
     QMenu* cad = menuBar()->addMenu("&Cadastros");
     cad->setObjectName("mnuCadastros");
