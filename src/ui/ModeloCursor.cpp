@@ -219,11 +219,11 @@ QTableView* gradeDeLeitura(QWidget* pai, const char* nome, ModeloCursor* modelo)
 {
     auto* grade = new QTableView(pai);
     grade->setObjectName(QString::fromLatin1(nome));
-    // The model before the selection settings, as the windows had it: the order decides how the
-    // first current row is selected.
-    modelo->acompanha(grade);
+    // The selection settings before the model: the grid's first current row is selected whole,
+    // not as the single cell it would be under the default behaviour.
     grade->setSelectionBehavior(QAbstractItemView::SelectRows);
     grade->setSelectionMode(QAbstractItemView::SingleSelection);
+    modelo->acompanha(grade);
     grade->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grade->verticalHeader()->setVisible(false);
     return grade;

@@ -6,6 +6,7 @@
 
 #include <QDate>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QTableView>
 #include <QTest>
@@ -127,6 +128,27 @@ TEST_F(Grade, GradeECursorSeguemUmAoOutro)
     v.setCurrentIndex(m.index(3, 0));
     EXPECT_TRUE(c.editando());
     ASSERT_TRUE(c.CancelUpdate());
+}
+
+TEST_F(Grade, GradeDeLeituraSelecionaALinhaInteiraDesdeOComeco)
+{
+    // The record current when the window opens shows as a whole row, as every later one does.
+    abre(10);
+    ui::Dados dados(c);
+    ASSERT_TRUE(dados.refresh());
+    ASSERT_TRUE(c.MoveLast());
+    ui::ModeloCursor m(dados, colunas);
+    QWidget janela;
+    QTableView* v = ui::gradeDeLeitura(&janela, "Grade", &m);
+    janela.show();
+    EXPECT_EQ(v->objectName(), "Grade");
+    EXPECT_EQ(v->currentIndex().row(), 9);
+    EXPECT_EQ(v->selectionModel()->selectedIndexes().size(), m.columnCount());
+    EXPECT_TRUE(v->selectionModel()->isRowSelected(9, QModelIndex()));
+    v->setCurrentIndex(m.index(2, 1));
+    EXPECT_TRUE(v->selectionModel()->isRowSelected(2, QModelIndex()));
+    EXPECT_EQ(v->selectionModel()->selectedIndexes().size(), m.columnCount()) << "one row at a time";
+    EXPECT_EQ(v->editTriggers(), QAbstractItemView::NoEditTriggers);
 }
 
 TEST_F(Grade, BarraDeDadosMoveEParaNasPontas)
