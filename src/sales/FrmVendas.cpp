@@ -111,6 +111,71 @@ private:
 
 void alturaFixa(QLabel* l, int linhas = 1, bool fixa = false) { new AlturaPelaFonte(l, linhas, fixa); }
 
+// The receipt list shows its 48 columns whole at any size of the screen: its letter is the one
+// it is given (by resolution, then rescaled with the window) or, where the list is too narrow for
+// that, the largest smaller one that fits. It depends on the list's width only, never on the
+// lines, so nothing changes as items go in.
+class LetraQueCabe : public QObject {
+public:
+    explicit LetraQueCabe(QListWidget* l) : QObject(l), lista_(l), pedida_(l->font().pointSizeF())
+    {
+        l->installEventFilter(this);
+        l->viewport()->installEventFilter(this);
+    }
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (o == lista_ && e->type() == QEvent::FontChange && !ajustando_) {
+            pedida_ = lista_->font().pointSizeF();
+            ajusta();
+        } else if (o == lista_->viewport() && e->type() == QEvent::Resize) {
+            ajusta();
+        }
+        return false;
+    }
+
+private:
+    // The text's room in a line, as the style gives it to an item with text only.
+    int espaco() const
+    {
+        const int margem = lista_->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, lista_) + 1;
+        return lista_->viewport()->width() - 2 * margem;
+    }
+    static qreal largura(QFont f, qreal pontos)
+    {
+        f.setPointSizeF(pontos);
+        // The widest letter in every column: also whole in a font that is not fixed-pitch.
+        return QFontMetricsF(f).horizontalAdvance(QString(cupom::Largura, QLatin1Char('W')));
+    }
+    void ajusta()
+    {
+        if (pedida_ <= 0) return;
+        const QFont atual = lista_->font();
+        const int espaco = this->espaco();
+        qreal pontos = pedida_;
+        const qreal cheia = largura(atual, pedida_);
+        if (cheia > espaco && espaco > 0) {
+            // Small letters do not narrow in proportion: the largest that fits, by halves.
+            qreal cabe = pedida_ * espaco / cheia, naoCabe = pedida_;
+            while (cabe > 1 && largura(atual, cabe) > espaco) naoCabe = cabe, cabe *= 0.9;
+            cabe = qMax<qreal>(cabe, 1);
+            while (naoCabe - cabe > 0.02) {
+                const qreal meio = (cabe + naoCabe) / 2;
+                (largura(atual, meio) <= espaco ? cabe : naoCabe) = meio;
+            }
+            pontos = cabe;
+        }
+        if (qFuzzyCompare(pontos, atual.pointSizeF())) return;
+        QFont f = atual;
+        f.setPointSizeF(pontos);
+        ajustando_ = true;
+        lista_->setFont(f);
+        ajustando_ = false;
+    }
+    QListWidget* lista_;
+    qreal pedida_;
+    bool ajustando_ = false;
+};
+
 // A value box (price, quantity, line value, total): whatever it shows, it never widens the column
 // beside the receipt, and a value wider than the box is drawn in a smaller letter so that it
 // shows whole, cents included.
@@ -395,6 +460,8 @@ FrmVendas::FrmVendas(QWidget* pai) : QMainWindow(pai)
     resize(sizeHint());
     layout()->setSizeConstraint(QLayout::SetNoConstraint);
     escala_ = new AutoResize(this, QStringLiteral("Frame2"), QStringLiteral("txtPesquisa"));
+    // After the control recorded the list's letter: it rescales that one, never a fitted one.
+    new LetraQueCabe(listagem_);
     txtPesquisa_->setFocus();
 }
 
