@@ -103,6 +103,11 @@ FrmFiltraConta::FrmFiltraConta(QWidget* pai) : ui::JanelaCadastro(pai)
                                          {QStringLiteral("Situacao"), QStringLiteral("Situacao"), ui::Formato::Texto, 1400}},
                                         this);
     DataGrid1_ = ui::gradeDeLeitura(this, "DataGrid1", modelo);
+    // A list read with no current record shows no row current: the grid, focused, would make
+    // its first row current unselected, and F3 would mark a row nobody picked.
+    connect(modelo, &QAbstractItemModel::modelReset, this, [this] {
+        if (!registroAtual()) DataGrid1_->setCurrentIndex(QModelIndex());
+    });
 
     auto* financeiro = new QGroupBox(QStringLiteral("Financeiro"), this);
     auto* lf = new QGridLayout(financeiro);
@@ -212,11 +217,20 @@ void FrmFiltraConta::carrega()
     TotCompras_->setText(br::formata00(t.compras));
 }
 
+bool FrmFiltraConta::registroAtual()
+{
+    Cursor& c = cursor();
+    return !c.EOF_() && !c.BOF() && c.posicao() >= 0;
+}
+
 void FrmFiltraConta::marca()
 {
     Cursor& c = cursor();
-    if (c.editando() || c.EOF_() || c.BOF() || c.posicao() < 0) return;
+    if (c.editando() || !registroAtual()) return;
     const int linha = c.posicao();
+    // Only the row the user picked, shown selected.
+    if (DataGrid1_->currentIndex().row() != linha || !DataGrid1_->selectionModel()->isRowSelected(linha, QModelIndex()))
+        return;
     if (c.campo(QStringLiteral("Situacao")).toString() == QLatin1String("PAGO")) {
         msg::MsgBox(QStringLiteral("Esta conta ja foi paga"), msg::Information);
         return;

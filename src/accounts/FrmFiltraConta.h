@@ -41,6 +41,7 @@ private:
     void desconto();            // Enter in txtDesconto
     void fechamento();          // Enter in txtTotal
     void posicionaPainel();
+    bool registroAtual();       // the cursor stands on a row of the list
     bool descontoValido(Currency* d);   // told and focused when not
     void imprime(const acerto::Comprovante& c, const QString& destino, int vias);
 

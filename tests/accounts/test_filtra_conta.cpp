@@ -188,6 +188,53 @@ TEST_F(FiltraConta, F3MarcaEDesmarcaMasNaoContaPaga)
     });
 }
 
+// F3 marks only the row the user picked, with a click or the keyboard, and that shows picked:
+// none right after the window opens or after the list is read again, whatever has the focus.
+TEST_F(FiltraConta, F3SoMarcaALinhaQueOUsuarioEscolheu)
+{
+    venda(QDate(2026, 4, 1), 50);
+    venda(QDate(2026, 4, 2), 70);
+    venda(QDate(2026, 4, 3), 30);
+    naJanela("00012", [this](QWidget* w) {
+        QTableView* g = grade(w);
+        auto selecionadas = [g] {
+            QList<int> r;
+            for (const QModelIndex& i : g->selectionModel()->selectedRows()) r << i.row();
+            return r;
+        };
+        for (Qt::FocusReason foco : {Qt::ActiveWindowFocusReason, Qt::TabFocusReason}) {
+            SCOPED_TRACE(foco);
+            if (!g->hasFocus()) g->setFocus(foco);
+            EXPECT_TRUE(selecionadas().isEmpty());
+            tecla(Qt::Key_F3);
+            EXPECT_EQ(caixa("Verifica = 'x'").size(), 0) << "no row picked yet";
+            g->clearFocus();
+        }
+        g->setFocus(Qt::TabFocusReason);
+        // The first arrow down picks the first row, shown selected.
+        tecla(Qt::Key_Down);
+        EXPECT_EQ(selecionadas(), QList<int>{0});
+        tecla(Qt::Key_F3);
+        EXPECT_EQ(caixa("Verifica = 'x'"), QStringList{"1 | Venda A Prazo Promissoria | 50 | EM ABERTO | x | 01"});
+        EXPECT_EQ(selecionadas(), QList<int>{0}) << "the marked row stays picked";
+        clicaLinha(g, 2);
+        EXPECT_EQ(selecionadas(), QList<int>{2});
+        tecla(Qt::Key_F3);
+        EXPECT_EQ(caixa("Verifica = 'x'").size(), 2);
+        // The receive step reads the list again: no row is picked until the user picks one,
+        // also when the grid gets the focus back.
+        teste::Mensagens m;
+        m.esperaEntrada("CONFIRME O VALOR OU DIGITE UM NOVO.", "", false);
+        clica(w, "Recebe");
+        g->clearFocus();
+        g->setFocus(Qt::ActiveWindowFocusReason);
+        EXPECT_TRUE(selecionadas().isEmpty());
+        tecla(Qt::Key_F3);
+        EXPECT_EQ(caixa("Verifica = 'x'").size(), 2);
+    });
+    EXPECT_EQ(caixa("Verifica = 'x'").size(), 2);
+}
+
 TEST_F(FiltraConta, ReceberSemOperadorOuSemMarca)
 {
     venda(QDate(2026, 1, 6), 30);
