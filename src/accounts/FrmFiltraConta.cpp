@@ -50,6 +50,9 @@ int numeroDoOperador(const QString& painel)
     return n;
 }
 
+// A total reads "0" until a row adds to it.
+QString textoTotal(Currency soma, int linhas) { return linhas ? br::formata00(soma) : QStringLiteral("0"); }
+
 QLabel* rotulo(const QString& texto, QWidget* pai, const char* nome = nullptr)
 {
     auto* l = new QLabel(texto, pai);
@@ -212,9 +215,9 @@ void FrmFiltraConta::carrega()
     QVector<acerto::Conta> contas;
     if (!acerto::leContas(Codigo_->text(), &contas)) return;
     const acerto::Totais t = acerto::totaisDe(contas);
-    Pago_->setText(br::formata00(t.pago));
-    APAGAR_->setText(br::formata00(t.aPagar));
-    TotCompras_->setText(br::formata00(t.compras));
+    Pago_->setText(textoTotal(t.pago, t.linhasPagas));
+    APAGAR_->setText(textoTotal(t.aPagar, t.linhasAPagar));
+    TotCompras_->setText(textoTotal(t.compras, t.linhasPagas + t.linhasAPagar));
 }
 
 bool FrmFiltraConta::registroAtual()
@@ -273,8 +276,8 @@ void FrmFiltraConta::Recebe_Click()
     }
     contagem_ = k;
     recebido_ = k.soma;
-    lblPagando_->setText(br::formata00(k.soma));
-    txtTotal_->setText(br::formata00(k.soma));
+    lblPagando_->setText(br::numeroSimples(k.soma));
+    txtTotal_->setText(br::numeroSimples(k.soma));
     posicionaPainel();
     painel_->show();
     bool ok = false;

@@ -102,6 +102,7 @@ Totais totaisDe(const QVector<Conta>& contas)
     for (const Conta& c : contas) {
         const Currency v = centavos(c.valor);
         (c.situacao == Pago ? t.pago : t.aPagar) += v;
+        ++(c.situacao == Pago ? t.linhasPagas : t.linhasAPagar);
         t.compras += v;
     }
     return t;

@@ -33,9 +33,10 @@ QVariantList valoresContas(const QString& codigo);
 bool leContas(const QString& codigo, QVector<Conta>* contas, Erro* erro = nullptr);
 
 // "Total em compras", "Total Pago" and "Total À Pagar": each row's value to the cent, "PAGO"
-// rows in pago, every other row in aPagar.
+// rows in pago, every other row in aPagar; and how many rows went into each.
 struct Totais {
     Currency compras, pago, aPagar;
+    int linhasPagas = 0, linhasAPagar = 0;
 };
 Totais totaisDe(const QVector<Conta>& contas);
 

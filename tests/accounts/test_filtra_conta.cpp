@@ -366,7 +366,7 @@ TEST_F(FiltraConta, ValoresRecusadosNaoGravamNemEncerram)
             m.esperaEntrada("CONFIRME O VALOR OU DIGITE UM NOVO.", "", false);   // Cancel: the panel stays with the sum
             clica(w, "Recebe");
             EXPECT_TRUE(painel->isVisible());
-            EXPECT_EQ(rotulo(w, "lblPagando"), "120,00");
+            EXPECT_EQ(rotulo(w, "lblPagando"), "120");
         }
         teste::Mensagens m;
         m.esperaEntrada("CONFIRME O VALOR OU DIGITE UM NOVO.", "100");
@@ -394,6 +394,45 @@ TEST_F(FiltraConta, ValoresRecusadosNaoGravamNemEncerram)
     });
     EXPECT_EQ(caixa(), (QStringList{"1 | Venda A Prazo Promissoria | 50 | EM ABERTO | x | 01",
                                     "2 | Venda A Prazo Promissoria | 70 | EM ABERTO | x | 01"}));
+}
+
+// The totals read "0" until a row adds to them, then "0.00"; the rows counted by the receive
+// step are summed into lblPagando and txtTotal as the plain number.
+TEST_F(FiltraConta, TextosDosTotaisEDaSomaContada)
+{
+    const struct Caso {
+        std::vector<double> pagas, abertas;
+        QString compras, pago, aPagar, soma;
+    } casos[] = {
+        {{}, {}, "0", "0", "0", {}},
+        {{60}, {}, "60,00", "60,00", "0", {}},
+        {{}, {50, 70}, "120,00", "0", "120,00", "120"},
+        {{10}, {10.5, 85}, "105,50", "10,00", "95,50", "95,5"},
+        {{}, {0.25, 10}, "10,25", "0", "10,25", "10,25"},
+        {{2000}, {1000, 234.56}, "3234,56", "2000,00", "1234,56", "1234,56"},
+    };
+    for (const Caso& k : casos) {
+        SCOPED_TRACE(k.compras.toStdString());
+        inst.sql(inst.bancoPrincipal(), "DELETE FROM MovCaixa");
+        int dia = 1;
+        for (double v : k.pagas) venda(QDate(2026, 3, dia++), v, "PAGO");
+        for (double v : k.abertas) venda(QDate(2026, 4, dia++), v);
+        naJanela("00012", [&](QWidget* w) {
+            EXPECT_EQ(rotulo(w, "TotCompras"), k.compras);
+            EXPECT_EQ(rotulo(w, "Pago"), k.pago);
+            EXPECT_EQ(rotulo(w, "APAGAR"), k.aPagar);
+            EXPECT_EQ(rotulo(w, "lblPagando"), "0,00");
+            EXPECT_EQ(teste::filho<QLineEdit>(w, "txtTotal")->text(), "0,00");
+            if (k.soma.isEmpty()) return;
+            for (int i = 0; i < int(k.abertas.size()); ++i) marca(w, {int(k.pagas.size()) + i});
+            teste::Mensagens m;
+            m.esperaEntrada("CONFIRME O VALOR OU DIGITE UM NOVO.", "", false);
+            clica(w, "Recebe");
+            EXPECT_TRUE(teste::filho<QFrame>(w, "FrameRecebe")->isVisible());
+            EXPECT_EQ(rotulo(w, "lblPagando"), k.soma);
+            EXPECT_EQ(teste::filho<QLineEdit>(w, "txtTotal")->text(), k.soma);
+        });
+    }
 }
 
 TEST_F(FiltraConta, SupervisorParaDescontoDeOperadorAcimaDeUm)
@@ -467,7 +506,7 @@ TEST_F(FiltraConta, AcertoEmDuasPartesComOsDoisComprovantes)
         marca(w, {1});
         teste::Mensagens m;
         recebe(w, m, "20", "Confirma Recebimento.: R$ 20,00", "1");
-        EXPECT_EQ(rotulo(w, "APAGAR"), "0,00");
+        EXPECT_EQ(rotulo(w, "APAGAR"), "0");
         EXPECT_EQ(rotulo(w, "Pago"), "120,00");
         EXPECT_EQ(rotulo(w, "TotCompras"), "120,00");
     });
@@ -507,7 +546,7 @@ TEST_F(FiltraConta, OutraEstacaoAcertouAsMesmasContasAntes)
         m.espera(QString::fromUtf8("Uma das contas marcadas já foi paga ou alterada em outra estação, nada foi gravado, Verifique!!!"));
         teste::filho<QLineEdit>(w, "txtTotal")->setFocus();
         tecla(Qt::Key_Return);
-        EXPECT_EQ(rotulo(w, "APAGAR"), "0,00");
+        EXPECT_EQ(rotulo(w, "APAGAR"), "0");
     });
     EXPECT_EQ(caixa("tipo = 'Recebimento de vendas a prazo'"), QStringList{"3 | Recebimento de vendas a prazo | 120 |  |  | 09"});
     EXPECT_EQ(g::OperadorCaixa, "01 OPERADOR.: ZE") << "nothing recorded here";
