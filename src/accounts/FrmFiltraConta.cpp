@@ -333,8 +333,20 @@ void FrmFiltraConta::fechamento()
         if (!shell::senhaSupervisor()) return;
     }
     painel_->hide();
+    recontar_ = false;
     concluiRec();
     carrega();
+    // The marks changed since the amount was confirmed: it is confirmed again over them.
+    if (recontar_) Recebe_Click();
+}
+
+void FrmFiltraConta::marcasAlteradas()
+{
+    msg::MsgBox(QString::fromUtf8("As contas marcadas foram alteradas depois da confirmação do valor, nada foi gravado, "
+                                  "Verifique!!!"),
+                msg::Exclamation);
+    contagem_ = {};
+    recontar_ = true;
 }
 
 void FrmFiltraConta::concluiRec()
@@ -355,6 +367,12 @@ void FrmFiltraConta::concluiRec()
         if (br::esquerda(shell::operadorDoPainel(), 2).trimmed().isEmpty()) return;
     }
     if (total == Currency() && desconto == Currency()) return;
+    // The rows marked now must be the rows the amount was confirmed for.
+    QVector<acerto::Conta> agora;
+    if (acerto::leContas(r.codigo, &agora) && acerto::compara(r.contagem, agora) == acerto::Mudanca::MarcasAlteradas) {
+        marcasAlteradas();
+        return;
+    }
     if (msg::MsgBox(QStringLiteral("Confirma Recebimento.: R$ ") + br::formata00(total),
                     msg::YesNo | msg::Question | msg::DefaultButton2, QStringLiteral("Recebimento de Contas "))
         != msg::Yes)
@@ -376,7 +394,9 @@ void FrmFiltraConta::concluiRec()
     r.quando = relogio::agora();
     const acerto::Fechamento f = acerto::fecha(r);
     if (!f) {
-        if (f.mudou)
+        if (f.marcasMudaram)
+            marcasAlteradas();
+        else if (f.mudou)
             msg::MsgBox(QString::fromUtf8("Uma das contas marcadas já foi paga ou alterada em outra estação, nada foi "
                                           "gravado, Verifique!!!"),
                         msg::Exclamation);

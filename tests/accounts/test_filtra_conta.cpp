@@ -435,6 +435,67 @@ TEST_F(FiltraConta, TextosDosTotaisEDaSomaContada)
     }
 }
 
+// The marks changed after the amount was confirmed: the closing records nothing, says so and
+// goes back to the receive step over the marks as they are; the amount confirmed there pays
+// exactly those rows. The same marks again (un-marked and marked back) close as confirmed.
+TEST_F(FiltraConta, MarcasMudadasDepoisDoValorConfirmado)
+{
+    parametro("LOCALCUPOM", "SEM");
+    const QString aviso =
+        QString::fromUtf8("As contas marcadas foram alteradas depois da confirmação do valor, nada foi gravado, Verifique!!!");
+    const struct Caso {
+        const char* nome;
+        std::vector<int> depois;    // the lines F3 is pressed on after the amount was confirmed
+        const char* nova;           // the sum counted again; nullptr: the closing goes through
+        QStringList situacoes;      // the three sales at the end
+    } casos[] = {
+        {"desmarca", {1}, "50", {"50 | PAGO | ", "70 | EM ABERTO | ", "30 | EM ABERTO | "}},
+        {"marca outra", {2}, "150", {"50 | PAGO | ", "70 | PAGO | ", "30 | PAGO | "}},
+        {"desmarca e marca de novo", {1, 1}, nullptr, {"50 | PAGO | ", "70 | PAGO | ", "30 | EM ABERTO | "}},
+    };
+    for (const Caso& k : casos) {
+        SCOPED_TRACE(k.nome);
+        inst.sql(inst.bancoPrincipal(), "DELETE FROM MovCaixa");
+        venda(QDate(2026, 4, 1), 50);
+        venda(QDate(2026, 4, 2), 70);
+        venda(QDate(2026, 4, 3), 30);
+        naJanela("00012", [&](QWidget* w) {
+            marca(w, {0, 1});
+            teste::Mensagens m;
+            m.esperaEntrada("CONFIRME O VALOR OU DIGITE UM NOVO.", "120");
+            clica(w, "Recebe");
+            ASSERT_EQ(rotulo(w, "lblPagando"), "R$ 120,00");
+            for (int l : k.depois) {
+                clicaLinha(grade(w), l);
+                tecla(Qt::Key_F3);
+            }
+            const QStringList antes = caixa();
+            if (k.nova) {
+                m.espera(aviso);
+                m.esperaEntrada("CONFIRME O VALOR OU DIGITE UM NOVO.", "", false);
+            } else {
+                m.espera("Confirma Recebimento.: R$ 120,00", msg::Yes);
+            }
+            teste::filho<QLineEdit>(w, "txtDesconto")->setFocus();
+            tecla(Qt::Key_Return);
+            tecla(Qt::Key_Return);
+            if (!k.nova) return;
+            EXPECT_EQ(m.mostradas().at(1).icone(), msg::Exclamation);
+            EXPECT_EQ(caixa(), antes) << "nothing written, every mark as it was";
+            // Back in the receive step over the new marks.
+            EXPECT_TRUE(teste::filho<QFrame>(w, "FrameRecebe")->isVisible());
+            EXPECT_EQ(rotulo(w, "lblPagando"), QString::fromUtf8(k.nova));
+            recebe(w, m, k.nova, qPrintable(QStringLiteral("Confirma Recebimento.: R$ %1,00").arg(k.nova)), nullptr);
+        });
+        EXPECT_EQ(teste::linhasTexto(inst.bancoPrincipal(), "SELECT Valor, IFNULL(Situacao, ''), IFNULL(Verifica, '') FROM MovCaixa "
+                                                            "WHERE tipo = 'Venda A Prazo Promissoria' ORDER BY Data"),
+                  k.situacoes);
+        EXPECT_EQ(teste::linhasTexto(inst.bancoPrincipal(), "SELECT Valor FROM MovCaixa WHERE tipo <> 'Venda A Prazo Promissoria'"),
+                  QStringList{k.nova ? k.nova : "120"})
+            << "one receipt, of the amount confirmed over the rows it pays, and no remainder";
+    }
+}
+
 TEST_F(FiltraConta, SupervisorParaDescontoDeOperadorAcimaDeUm)
 {
     venda(QDate(2026, 4, 1), 50);
