@@ -50,6 +50,9 @@ int numeroDoOperador(const QString& painel)
     return n;
 }
 
+// A total reads "0" until a row adds to it.
+QString textoTotal(Currency soma, int linhas) { return linhas ? br::formata00(soma) : QStringLiteral("0"); }
+
 QLabel* rotulo(const QString& texto, QWidget* pai, const char* nome = nullptr)
 {
     auto* l = new QLabel(texto, pai);
@@ -103,6 +106,11 @@ FrmFiltraConta::FrmFiltraConta(QWidget* pai) : ui::JanelaCadastro(pai)
                                          {QStringLiteral("Situacao"), QStringLiteral("Situacao"), ui::Formato::Texto, 1400}},
                                         this);
     DataGrid1_ = ui::gradeDeLeitura(this, "DataGrid1", modelo);
+    // A list read with no current record shows no row current: the grid, focused, would make
+    // its first row current unselected, and F3 would mark a row nobody picked.
+    connect(modelo, &QAbstractItemModel::modelReset, this, [this] {
+        if (!registroAtual()) DataGrid1_->setCurrentIndex(QModelIndex());
+    });
 
     auto* financeiro = new QGroupBox(QStringLiteral("Financeiro"), this);
     auto* lf = new QGridLayout(financeiro);
@@ -207,16 +215,25 @@ void FrmFiltraConta::carrega()
     QVector<acerto::Conta> contas;
     if (!acerto::leContas(Codigo_->text(), &contas)) return;
     const acerto::Totais t = acerto::totaisDe(contas);
-    Pago_->setText(br::formata00(t.pago));
-    APAGAR_->setText(br::formata00(t.aPagar));
-    TotCompras_->setText(br::formata00(t.compras));
+    Pago_->setText(textoTotal(t.pago, t.linhasPagas));
+    APAGAR_->setText(textoTotal(t.aPagar, t.linhasAPagar));
+    TotCompras_->setText(textoTotal(t.compras, t.linhasPagas + t.linhasAPagar));
+}
+
+bool FrmFiltraConta::registroAtual()
+{
+    Cursor& c = cursor();
+    return !c.EOF_() && !c.BOF() && c.posicao() >= 0;
 }
 
 void FrmFiltraConta::marca()
 {
     Cursor& c = cursor();
-    if (c.editando() || c.EOF_() || c.BOF() || c.posicao() < 0) return;
+    if (c.editando() || !registroAtual()) return;
     const int linha = c.posicao();
+    // Only the row the user picked, shown selected.
+    if (DataGrid1_->currentIndex().row() != linha || !DataGrid1_->selectionModel()->isRowSelected(linha, QModelIndex()))
+        return;
     if (c.campo(QStringLiteral("Situacao")).toString() == QLatin1String("PAGO")) {
         msg::MsgBox(QStringLiteral("Esta conta ja foi paga"), msg::Information);
         return;
@@ -259,8 +276,8 @@ void FrmFiltraConta::Recebe_Click()
     }
     contagem_ = k;
     recebido_ = k.soma;
-    lblPagando_->setText(br::formata00(k.soma));
-    txtTotal_->setText(br::formata00(k.soma));
+    lblPagando_->setText(br::numeroSimples(k.soma));
+    txtTotal_->setText(br::numeroSimples(k.soma));
     posicionaPainel();
     painel_->show();
     bool ok = false;
@@ -316,8 +333,20 @@ void FrmFiltraConta::fechamento()
         if (!shell::senhaSupervisor()) return;
     }
     painel_->hide();
+    recontar_ = false;
     concluiRec();
     carrega();
+    // The marks changed since the amount was confirmed: it is confirmed again over them.
+    if (recontar_) Recebe_Click();
+}
+
+void FrmFiltraConta::marcasAlteradas()
+{
+    msg::MsgBox(QString::fromUtf8("As contas marcadas foram alteradas depois da confirmação do valor, nada foi gravado, "
+                                  "Verifique!!!"),
+                msg::Exclamation);
+    contagem_ = {};
+    recontar_ = true;
 }
 
 void FrmFiltraConta::concluiRec()
@@ -338,6 +367,12 @@ void FrmFiltraConta::concluiRec()
         if (br::esquerda(shell::operadorDoPainel(), 2).trimmed().isEmpty()) return;
     }
     if (total == Currency() && desconto == Currency()) return;
+    // The rows marked now must be the rows the amount was confirmed for.
+    QVector<acerto::Conta> agora;
+    if (acerto::leContas(r.codigo, &agora) && acerto::compara(r.contagem, agora) == acerto::Mudanca::MarcasAlteradas) {
+        marcasAlteradas();
+        return;
+    }
     if (msg::MsgBox(QStringLiteral("Confirma Recebimento.: R$ ") + br::formata00(total),
                     msg::YesNo | msg::Question | msg::DefaultButton2, QStringLiteral("Recebimento de Contas "))
         != msg::Yes)
@@ -359,7 +394,9 @@ void FrmFiltraConta::concluiRec()
     r.quando = relogio::agora();
     const acerto::Fechamento f = acerto::fecha(r);
     if (!f) {
-        if (f.mudou)
+        if (f.marcasMudaram)
+            marcasAlteradas();
+        else if (f.mudou)
             msg::MsgBox(QString::fromUtf8("Uma das contas marcadas já foi paga ou alterada em outra estação, nada foi "
                                           "gravado, Verifique!!!"),
                         msg::Exclamation);

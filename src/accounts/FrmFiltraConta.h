@@ -41,6 +41,8 @@ private:
     void desconto();            // Enter in txtDesconto
     void fechamento();          // Enter in txtTotal
     void posicionaPainel();
+    bool registroAtual();       // the cursor stands on a row of the list
+    void marcasAlteradas();     // told, and the receive step runs again after the closing
     bool descontoValido(Currency* d);   // told and focused when not
     void imprime(const acerto::Comprovante& c, const QString& destino, int vias);
 
@@ -60,6 +62,7 @@ private:
     // Left by the receive step for the closing: the rows counted and the amount given for them.
     acerto::Contagem contagem_;
     Currency recebido_;
+    bool recontar_ = false;
 };
 
 // The opener the client register reaches by name: the window on its current client, modally.

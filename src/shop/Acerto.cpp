@@ -102,6 +102,7 @@ Totais totaisDe(const QVector<Conta>& contas)
     for (const Conta& c : contas) {
         const Currency v = centavos(c.valor);
         (c.situacao == Pago ? t.pago : t.aPagar) += v;
+        ++(c.situacao == Pago ? t.linhasPagas : t.linhasAPagar);
         t.compras += v;
     }
     return t;
@@ -118,6 +119,20 @@ Contagem conta(const QVector<Conta>& contas)
         k.tipPagamDivida = c.tipPagam;
     }
     return k;
+}
+
+Mudanca compara(const Contagem& contada, const QVector<Conta>& agora)
+{
+    QList<qint64> antes, depois;
+    for (const Conta& c : contada.contas) {
+        const auto it = std::find_if(agora.begin(), agora.end(), [&c](const Conta& a) { return a.id == c.id; });
+        if (it == agora.end() || it->situacao != Aberto || it->valor != c.valor) return Mudanca::ContaAlterada;
+        antes << c.id;
+    }
+    for (const Conta& c : conta(agora).contas) depois << c.id;
+    std::sort(antes.begin(), antes.end());
+    std::sort(depois.begin(), depois.end());
+    return antes == depois ? Mudanca::Nenhuma : Mudanca::MarcasAlteradas;
 }
 
 QVector<Currency> reparte(const QVector<Conta>& contadas, Currency recebido)
@@ -234,6 +249,19 @@ bool grava(const Recebimento& r, Fechamento* fe)
             f.erro = {ErroRegistroExcluido, QString::fromUtf8("uma das contas marcadas já foi paga ou alterada em outra estação")};
             return false;
         }
+    }
+    // The marks under the lock too: the rows paid are exactly the rows marked now.
+    QVector<Conta> agora;
+    if (!leContas(r.codigo, &agora, &f.erro)) return false;
+    if (const Mudanca m = compara(r.contagem, agora); m != Mudanca::Nenhuma) {
+        f.mudou = m == Mudanca::ContaAlterada;
+        f.marcasMudaram = m == Mudanca::MarcasAlteradas;
+        f.erro = {ErroRegistroExcluido, f.mudou ? QString::fromUtf8("uma das contas marcadas já foi paga ou alterada em outra estação")
+                                                : QString::fromUtf8("as contas marcadas foram alteradas depois da confirmação do valor")};
+        return false;
+    }
+    for (int i = 0; i < contas.size(); ++i) {
+        const Conta& c = contas[i];
         // A row the amount covers keeps its value as stored.
         const Currency novo = partes[i] < centavos(c.valor) ? partes[i] : c.valor;
         if (!executa(paga, {QVariant::fromValue(novo), r.cdOper, c.id}, &f.erro)) return false;

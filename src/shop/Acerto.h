@@ -33,9 +33,10 @@ QVariantList valoresContas(const QString& codigo);
 bool leContas(const QString& codigo, QVector<Conta>* contas, Erro* erro = nullptr);
 
 // "Total em compras", "Total Pago" and "Total À Pagar": each row's value to the cent, "PAGO"
-// rows in pago, every other row in aPagar.
+// rows in pago, every other row in aPagar; and how many rows went into each.
 struct Totais {
     Currency compras, pago, aPagar;
+    int linhasPagas = 0, linhasAPagar = 0;
 };
 Totais totaisDe(const QVector<Conta>& contas);
 
@@ -49,6 +50,12 @@ struct Contagem {
     bool vazia() const { return contas.isEmpty(); }
 };
 Contagem conta(const QVector<Conta>& contas);
+
+// What changed in the client's rows since the receive step counted them: a counted row no
+// longer the open credit sale of the value counted, or else the rows counted now not the rows
+// counted then (a mark taken off or put on since the amount was confirmed).
+enum class Mudanca { Nenhuma, ContaAlterada, MarcasAlteradas };
+Mudanca compara(const Contagem& contada, const QVector<Conta>& agora);
 
 // The amount credited against the debt (typed, before the discount) shared out in list order:
 // each counted row keeps its value while the amount lasts, the row where it runs out gets what
@@ -83,12 +90,16 @@ struct Fechamento {
     // A counted row was settled, changed or removed meanwhile (another workstation): nothing
     // was written.
     bool mudou = false;
+    // The rows marked and open are no longer the rows counted: nothing was written, the amount
+    // is to be confirmed again over the marks as they are.
+    bool marcasMudaram = false;
     Erro erro;
     explicit operator bool() const { return ok; }
 };
 
 // In one short transaction of the main database: every counted row checked again by identity
-// (still the client's "EM ABERTO" credit sale of the value counted), each set "PAGO" with its
+// (still the client's "EM ABERTO" credit sale of the value counted) and the rows marked and open
+// checked to be exactly the counted ones, each set "PAGO" with its
 // share, its mark cleared and the operator; the receipt row "Recebimento de vendas a prazo";
 // and, when the amount left some of the debt, the remainder "Restante de Pagamento". Both
 // numbers are taken inside it. Anything that fails leaves none of it.

@@ -188,6 +188,53 @@ TEST_F(FiltraConta, F3MarcaEDesmarcaMasNaoContaPaga)
     });
 }
 
+// F3 marks only the row the user picked, with a click or the keyboard, and that shows picked:
+// none right after the window opens or after the list is read again, whatever has the focus.
+TEST_F(FiltraConta, F3SoMarcaALinhaQueOUsuarioEscolheu)
+{
+    venda(QDate(2026, 4, 1), 50);
+    venda(QDate(2026, 4, 2), 70);
+    venda(QDate(2026, 4, 3), 30);
+    naJanela("00012", [this](QWidget* w) {
+        QTableView* g = grade(w);
+        auto selecionadas = [g] {
+            QList<int> r;
+            for (const QModelIndex& i : g->selectionModel()->selectedRows()) r << i.row();
+            return r;
+        };
+        for (Qt::FocusReason foco : {Qt::ActiveWindowFocusReason, Qt::TabFocusReason}) {
+            SCOPED_TRACE(foco);
+            if (!g->hasFocus()) g->setFocus(foco);
+            EXPECT_TRUE(selecionadas().isEmpty());
+            tecla(Qt::Key_F3);
+            EXPECT_EQ(caixa("Verifica = 'x'").size(), 0) << "no row picked yet";
+            g->clearFocus();
+        }
+        g->setFocus(Qt::TabFocusReason);
+        // The first arrow down picks the first row, shown selected.
+        tecla(Qt::Key_Down);
+        EXPECT_EQ(selecionadas(), QList<int>{0});
+        tecla(Qt::Key_F3);
+        EXPECT_EQ(caixa("Verifica = 'x'"), QStringList{"1 | Venda A Prazo Promissoria | 50 | EM ABERTO | x | 01"});
+        EXPECT_EQ(selecionadas(), QList<int>{0}) << "the marked row stays picked";
+        clicaLinha(g, 2);
+        EXPECT_EQ(selecionadas(), QList<int>{2});
+        tecla(Qt::Key_F3);
+        EXPECT_EQ(caixa("Verifica = 'x'").size(), 2);
+        // The receive step reads the list again: no row is picked until the user picks one,
+        // also when the grid gets the focus back.
+        teste::Mensagens m;
+        m.esperaEntrada("CONFIRME O VALOR OU DIGITE UM NOVO.", "", false);
+        clica(w, "Recebe");
+        g->clearFocus();
+        g->setFocus(Qt::ActiveWindowFocusReason);
+        EXPECT_TRUE(selecionadas().isEmpty());
+        tecla(Qt::Key_F3);
+        EXPECT_EQ(caixa("Verifica = 'x'").size(), 2);
+    });
+    EXPECT_EQ(caixa("Verifica = 'x'").size(), 2);
+}
+
 TEST_F(FiltraConta, ReceberSemOperadorOuSemMarca)
 {
     venda(QDate(2026, 1, 6), 30);
@@ -319,7 +366,7 @@ TEST_F(FiltraConta, ValoresRecusadosNaoGravamNemEncerram)
             m.esperaEntrada("CONFIRME O VALOR OU DIGITE UM NOVO.", "", false);   // Cancel: the panel stays with the sum
             clica(w, "Recebe");
             EXPECT_TRUE(painel->isVisible());
-            EXPECT_EQ(rotulo(w, "lblPagando"), "120,00");
+            EXPECT_EQ(rotulo(w, "lblPagando"), "120");
         }
         teste::Mensagens m;
         m.esperaEntrada("CONFIRME O VALOR OU DIGITE UM NOVO.", "100");
@@ -347,6 +394,106 @@ TEST_F(FiltraConta, ValoresRecusadosNaoGravamNemEncerram)
     });
     EXPECT_EQ(caixa(), (QStringList{"1 | Venda A Prazo Promissoria | 50 | EM ABERTO | x | 01",
                                     "2 | Venda A Prazo Promissoria | 70 | EM ABERTO | x | 01"}));
+}
+
+// The totals read "0" until a row adds to them, then "0.00"; the rows counted by the receive
+// step are summed into lblPagando and txtTotal as the plain number.
+TEST_F(FiltraConta, TextosDosTotaisEDaSomaContada)
+{
+    const struct Caso {
+        std::vector<double> pagas, abertas;
+        QString compras, pago, aPagar, soma;
+    } casos[] = {
+        {{}, {}, "0", "0", "0", {}},
+        {{60}, {}, "60,00", "60,00", "0", {}},
+        {{}, {50, 70}, "120,00", "0", "120,00", "120"},
+        {{10}, {10.5, 85}, "105,50", "10,00", "95,50", "95,5"},
+        {{}, {0.25, 10}, "10,25", "0", "10,25", "10,25"},
+        {{2000}, {1000, 234.56}, "3234,56", "2000,00", "1234,56", "1234,56"},
+    };
+    for (const Caso& k : casos) {
+        SCOPED_TRACE(k.compras.toStdString());
+        inst.sql(inst.bancoPrincipal(), "DELETE FROM MovCaixa");
+        int dia = 1;
+        for (double v : k.pagas) venda(QDate(2026, 3, dia++), v, "PAGO");
+        for (double v : k.abertas) venda(QDate(2026, 4, dia++), v);
+        naJanela("00012", [&](QWidget* w) {
+            EXPECT_EQ(rotulo(w, "TotCompras"), k.compras);
+            EXPECT_EQ(rotulo(w, "Pago"), k.pago);
+            EXPECT_EQ(rotulo(w, "APAGAR"), k.aPagar);
+            EXPECT_EQ(rotulo(w, "lblPagando"), "0,00");
+            EXPECT_EQ(teste::filho<QLineEdit>(w, "txtTotal")->text(), "0,00");
+            if (k.soma.isEmpty()) return;
+            for (int i = 0; i < int(k.abertas.size()); ++i) marca(w, {int(k.pagas.size()) + i});
+            teste::Mensagens m;
+            m.esperaEntrada("CONFIRME O VALOR OU DIGITE UM NOVO.", "", false);
+            clica(w, "Recebe");
+            EXPECT_TRUE(teste::filho<QFrame>(w, "FrameRecebe")->isVisible());
+            EXPECT_EQ(rotulo(w, "lblPagando"), k.soma);
+            EXPECT_EQ(teste::filho<QLineEdit>(w, "txtTotal")->text(), k.soma);
+        });
+    }
+}
+
+// The marks changed after the amount was confirmed: the closing records nothing, says so and
+// goes back to the receive step over the marks as they are; the amount confirmed there pays
+// exactly those rows. The same marks again (un-marked and marked back) close as confirmed.
+TEST_F(FiltraConta, MarcasMudadasDepoisDoValorConfirmado)
+{
+    parametro("LOCALCUPOM", "SEM");
+    const QString aviso =
+        QString::fromUtf8("As contas marcadas foram alteradas depois da confirmação do valor, nada foi gravado, Verifique!!!");
+    const struct Caso {
+        const char* nome;
+        std::vector<int> depois;    // the lines F3 is pressed on after the amount was confirmed
+        const char* nova;           // the sum counted again; nullptr: the closing goes through
+        QStringList situacoes;      // the three sales at the end
+    } casos[] = {
+        {"desmarca", {1}, "50", {"50 | PAGO | ", "70 | EM ABERTO | ", "30 | EM ABERTO | "}},
+        {"marca outra", {2}, "150", {"50 | PAGO | ", "70 | PAGO | ", "30 | PAGO | "}},
+        {"desmarca e marca de novo", {1, 1}, nullptr, {"50 | PAGO | ", "70 | PAGO | ", "30 | EM ABERTO | "}},
+    };
+    for (const Caso& k : casos) {
+        SCOPED_TRACE(k.nome);
+        inst.sql(inst.bancoPrincipal(), "DELETE FROM MovCaixa");
+        venda(QDate(2026, 4, 1), 50);
+        venda(QDate(2026, 4, 2), 70);
+        venda(QDate(2026, 4, 3), 30);
+        naJanela("00012", [&](QWidget* w) {
+            marca(w, {0, 1});
+            teste::Mensagens m;
+            m.esperaEntrada("CONFIRME O VALOR OU DIGITE UM NOVO.", "120");
+            clica(w, "Recebe");
+            ASSERT_EQ(rotulo(w, "lblPagando"), "R$ 120,00");
+            for (int l : k.depois) {
+                clicaLinha(grade(w), l);
+                tecla(Qt::Key_F3);
+            }
+            const QStringList antes = caixa();
+            if (k.nova) {
+                m.espera(aviso);
+                m.esperaEntrada("CONFIRME O VALOR OU DIGITE UM NOVO.", "", false);
+            } else {
+                m.espera("Confirma Recebimento.: R$ 120,00", msg::Yes);
+            }
+            teste::filho<QLineEdit>(w, "txtDesconto")->setFocus();
+            tecla(Qt::Key_Return);
+            tecla(Qt::Key_Return);
+            if (!k.nova) return;
+            EXPECT_EQ(m.mostradas().at(1).icone(), msg::Exclamation);
+            EXPECT_EQ(caixa(), antes) << "nothing written, every mark as it was";
+            // Back in the receive step over the new marks.
+            EXPECT_TRUE(teste::filho<QFrame>(w, "FrameRecebe")->isVisible());
+            EXPECT_EQ(rotulo(w, "lblPagando"), QString::fromUtf8(k.nova));
+            recebe(w, m, k.nova, qPrintable(QStringLiteral("Confirma Recebimento.: R$ %1,00").arg(k.nova)), nullptr);
+        });
+        EXPECT_EQ(teste::linhasTexto(inst.bancoPrincipal(), "SELECT Valor, IFNULL(Situacao, ''), IFNULL(Verifica, '') FROM MovCaixa "
+                                                            "WHERE tipo = 'Venda A Prazo Promissoria' ORDER BY Data"),
+                  k.situacoes);
+        EXPECT_EQ(teste::linhasTexto(inst.bancoPrincipal(), "SELECT Valor FROM MovCaixa WHERE tipo <> 'Venda A Prazo Promissoria'"),
+                  QStringList{k.nova ? k.nova : "120"})
+            << "one receipt, of the amount confirmed over the rows it pays, and no remainder";
+    }
 }
 
 TEST_F(FiltraConta, SupervisorParaDescontoDeOperadorAcimaDeUm)
@@ -420,7 +567,7 @@ TEST_F(FiltraConta, AcertoEmDuasPartesComOsDoisComprovantes)
         marca(w, {1});
         teste::Mensagens m;
         recebe(w, m, "20", "Confirma Recebimento.: R$ 20,00", "1");
-        EXPECT_EQ(rotulo(w, "APAGAR"), "0,00");
+        EXPECT_EQ(rotulo(w, "APAGAR"), "0");
         EXPECT_EQ(rotulo(w, "Pago"), "120,00");
         EXPECT_EQ(rotulo(w, "TotCompras"), "120,00");
     });
@@ -460,7 +607,7 @@ TEST_F(FiltraConta, OutraEstacaoAcertouAsMesmasContasAntes)
         m.espera(QString::fromUtf8("Uma das contas marcadas já foi paga ou alterada em outra estação, nada foi gravado, Verifique!!!"));
         teste::filho<QLineEdit>(w, "txtTotal")->setFocus();
         tecla(Qt::Key_Return);
-        EXPECT_EQ(rotulo(w, "APAGAR"), "0,00");
+        EXPECT_EQ(rotulo(w, "APAGAR"), "0");
     });
     EXPECT_EQ(caixa("tipo = 'Recebimento de vendas a prazo'"), QStringList{"3 | Recebimento de vendas a prazo | 120 |  |  | 09"});
     EXPECT_EQ(g::OperadorCaixa, "01 OPERADOR.: ZE") << "nothing recorded here";

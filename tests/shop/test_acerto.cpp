@@ -199,7 +199,7 @@ TEST_F(Acerto, PagamentoInteiroSemRestanteEUmaLinhaSoCapadaPeloValor)
 }
 
 // What the user counted is checked again inside the transaction: a row paid, changed or removed
-// meanwhile, or a row marked since by another workstation, never gets settled.
+// meanwhile never gets settled; nor is anything when the marks are no longer the counted ones.
 TEST_F(Acerto, ContasMudadasDepoisDaContagemNadaGravam)
 {
     const char* const mudancas[] = {
@@ -221,14 +221,42 @@ TEST_F(Acerto, ContasMudadasDepoisDaContagemNadaGravam)
         EXPECT_TRUE(f.mudou);
         EXPECT_EQ(caixa(), antes);
     }
-    // Marked by another workstation after the count: left as it is.
+    // A mark taken off a counted row, or put on another open row, after the count (here or at
+    // another workstation): nothing written.
+    const struct {
+        const char* mudanca;
+        bool naContada;   // on a counted row, else on the row left unmarked
+    } marcas[] = {
+        {"UPDATE MovCaixa SET Verifica = '' WHERE rowid = ?", true},
+        {"UPDATE MovCaixa SET Verifica = NULL WHERE rowid = ?", true},
+        {"UPDATE MovCaixa SET Verifica = 'x' WHERE rowid = ?", false},
+    };
+    for (const auto& k : marcas) {
+        SCOPED_TRACE(k.mudanca);
+        inst.sql(inst.bancoPrincipal(), "DELETE FROM MovCaixa");
+        venda("00012", QDate(2026, 4, 1), 50);
+        const qint64 b = venda("00012", QDate(2026, 4, 2), 70);
+        const qint64 c = venda("00012", QDate(2026, 4, 3), 30, "EM ABERTO", false);
+        const acerto::Recebimento r = recebimento(120);
+        ASSERT_EQ(r.contagem.contas.size(), 2);
+        inst.sql(inst.bancoPrincipal(), k.mudanca, {k.naContada ? b : c});
+        const QStringList antes = caixa();
+        const acerto::Fechamento f = acerto::fecha(r);
+        EXPECT_FALSE(f);
+        EXPECT_TRUE(f.marcasMudaram);
+        EXPECT_FALSE(f.mudou);
+        EXPECT_EQ(caixa(), antes);
+    }
+    // Marks on rows never counted (another client's, one neither open nor paid) change nothing.
     inst.sql(inst.bancoPrincipal(), "DELETE FROM MovCaixa");
     venda("00012", QDate(2026, 4, 1), 50);
     const acerto::Recebimento r = recebimento(50);
-    const qint64 outra = venda("00012", QDate(2026, 4, 2), 70);
-    ASSERT_TRUE(acerto::fecha(r));
-    EXPECT_EQ(teste::linhasTexto(inst.bancoPrincipal(), "SELECT Situacao || ' ' || Verifica FROM MovCaixa WHERE rowid = ?", {outra}),
-              QStringList{"EM ABERTO x"});
+    const qint64 cancelada = venda("00012", QDate(2026, 4, 2), 70, "CANCELADA");
+    venda("00099", QDate(2026, 4, 2), 80);
+    const acerto::Fechamento f = acerto::fecha(r);
+    ASSERT_TRUE(f) << f.erro.descricao.toStdString();
+    EXPECT_EQ(teste::linhasTexto(inst.bancoPrincipal(), "SELECT Situacao || ' ' || Verifica FROM MovCaixa WHERE rowid = ?", {cancelada}),
+              QStringList{"CANCELADA x"});
 }
 
 // A failure at any write of the closing leaves none of it, and says why.

@@ -2,7 +2,7 @@
 //   fecha <raiz> <cliente> <recebido> <desconto>
 //       counts the client's marked open rows and says "pronto <n>", waits for a line on its
 //       input, then records the settlement of those rows as the window would.
-// Exit 0 recorded, 4 the rows had changed (nothing written), 2 a bad call, 3 any other failure.
+// Exit 0 recorded, 4 the rows or their marks had changed (nothing written), 2 a bad call, 3 any other failure.
 #include "shop/Acerto.h"
 #include "data/Banco.h"
 #include "data/Globais.h"
@@ -43,5 +43,5 @@ int main(int argc, char** argv)
     const acerto::Fechamento f = acerto::fecha(r);
     if (f) return 0;
     std::fprintf(stderr, "%s\n", qUtf8Printable(f.erro.descricao));
-    return f.mudou ? 4 : 3;
+    return f.mudou || f.marcasMudaram ? 4 : 3;
 }
