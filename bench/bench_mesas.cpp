@@ -1,6 +1,7 @@
 // The table map's paint: the 150 tables' first rows in one read and the buttons repainted from
 // them, with every table's bill 20 items long; beside raw SQLite running the same read on the
 // same file. Target: the read and repaint under 50 ms.
+#include "Aplicacao.h"
 #include "BaseProdutos.h"
 #include "Cru.h"
 #include "data/Banco.h"
@@ -30,11 +31,7 @@ struct Restaurante {
     QTemporaryDir dir;
     Restaurante()
     {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        static int argc = 1;
-        static char nome[] = "bench_mesas";
-        static char* argv[] = {nome, nullptr};
-        static QApplication app(argc, argv);
+        bancada::garanteAplicacao();
         caminhos::defineRaiz(dir.path());
         bancada::criaBancos();
         g::CaminhoBanco = QString::fromLatin1(banco::CaminhoPrincipal);

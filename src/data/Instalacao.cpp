@@ -294,6 +294,8 @@ bool criaBanco(const QString& caminhoLinux, const QStringList& sql, QString* err
     return true;
 }
 
+bool criaPastasDoDono(const QString& pasta, QString* erro) { return criaPastas(pasta, erro); }
+
 QString arquivoConfiguracoes() { return caminhos::raiz() + QStringLiteral("/talvo.ini"); }
 
 QString configuracao(const QString& chave, const QString& padrao)

@@ -48,6 +48,9 @@ QStringList sqlBancoLocal();
 QString sqlTabela(const QString& nome);
 // Creates an empty SQLite file with those statements (fails if it exists).
 bool criaBanco(const QString& caminhoLinux, const QStringList& sql, QString* erro = nullptr);
+// Each missing folder of the path (Linux) made as the installer makes its own: owner-only (0700)
+// whatever the umask; folders that exist keep their modes. False with the Portuguese reason.
+bool criaPastasDoDono(const QString& pasta, QString* erro);
 
 // Installation settings kept outside the databases (<root>/talvo.ini):
 // the cipher key (ChaveCifra), the contact texts and links (ContatoTexto; ContatoEmail, the bare

@@ -160,10 +160,28 @@ Resultado compacta(const QString& caminho)
         r.motivo = QString::fromUtf8("o arquivo está em uso por outro programa em outro modo de diário (%1)").arg(modo.join(u' '));
         return r;
     }
-    if ((rc = executa(c.h, "VACUUM")) != SQLITE_OK) return falhaDoBanco(r, c.h, rc);
+    // VACUUM adds one to the schema cookie: read again after a failure, it tells whether the
+    // compacted file was committed.
+    QStringList cookie;
+    if ((rc = executa(c.h, "PRAGMA schema_version", &cookie)) != SQLITE_OK) return falhaDoBanco(r, c.h, rc);
+    QString naoEncolheu;
+    if ((rc = executa(c.h, "VACUUM")) != SQLITE_OK) {
+        const bool corte = sqlite3_extended_errcode(c.h) == SQLITE_IOERR_TRUNCATE;
+        const Resultado falha = falhaDoBanco(r, c.h, rc);
+        // The file is cut to its new size once the journal is gone (the commit): a cut the
+        // disk refuses leaves it compacted and whole, the freed pages still at its end.
+        QStringList depois;
+        if (!corte || executa(c.h, "PRAGMA schema_version", &depois) != SQLITE_OK
+            || depois != QStringList{QString::number(cookie.value(0).toLongLong() + 1)})
+            return falha;
+        naoEncolheu = falha.motivo;
+        r.aviso = QString::fromUtf8("O disco não devolveu o espaço liberado: o arquivo continua do tamanho que tinha, "
+                                    "com a base de dados inteira e já compactada.");
+    }
     r.ok = true;
     r.depois = tamanho(arquivo);
-    erros::registra(onde, QStringLiteral("%1 compactado: %2 -> %3 bytes").arg(caminho).arg(r.antes).arg(r.depois));
+    erros::registra(onde, QStringLiteral("%1 compactado: %2 -> %3 bytes").arg(caminho).arg(r.antes).arg(r.depois)
+                              + (naoEncolheu.isEmpty() ? QString() : QStringLiteral(" (o arquivo não encolheu: ") + naoEncolheu + u')'));
     return r;
 }
 

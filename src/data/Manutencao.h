@@ -19,6 +19,7 @@ struct Resultado {
     qint64 depois = 0;
     QString copia;         // the snapshot kept before a repair (Linux path; empty when none was made)
     QStringList achados;   // the integrity check's findings before the repair ("ok" when sound)
+    QString aviso;         // Portuguese, for the user: what went wrong after a compaction was done
     explicit operator bool() const { return ok; }
 };
 
@@ -27,10 +28,12 @@ QStringList tabelasDoPrincipal();
 
 // Compacts the database (Windows or Linux path) in place: VACUUM in its rollback journal, so a
 // stop at any point leaves the old or the new file whole, under the same inode and modes, and
-// workstations that have it open go on with it. VACUUM keeps the rows' identities only when
-// every table's rowid is a column of its own: older tables get one as the program's upgrade
-// gives it, and a file with any other table without one is refused. Waits for another
-// workstation's lock as long as a writer does (banco::esperaBloqueio).
+// workstations that have it open go on with it; the file shrinks last, after the commit, so a
+// disk that refuses that leaves it compacted and whole at its old size (ok, with 'aviso').
+// VACUUM keeps the rows' identities only when every table's rowid is a column of its own:
+// older tables get one as the program's upgrade gives it, and a file with any other table
+// without one is refused. Waits for another workstation's lock as long as a writer does
+// (banco::esperaBloqueio).
 Resultado compacta(const QString& caminho);
 
 // The snapshot kept beside the database before a repair: "<name> - antes do reparo

@@ -5,6 +5,7 @@
 #include "data/Backup.h"
 #include "data/Banco.h"
 #include "data/Globais.h"
+#include "data/Instalacao.h"
 #include "platform/Caminhos.h"
 #include "platform/Mensagens.h"
 #include "platform/Relogio.h"
@@ -218,7 +219,10 @@ void FrmCompactador::Timer1_Timer()
     frmUsuario::DtaUsuario().libera();
 
     const QString destino = caminhos::local(backup::caminhoAutomatico(relogio::agora()));
-    QDir().mkpath(QFileInfo(destino).absolutePath());
+    // The whole database goes in there: owner-only, as the installer makes its folders. A
+    // folder that cannot be made is said by the backup.
+    QString semPasta;
+    (void)instalacao::criaPastasDoDono(QFileInfo(destino).absolutePath(), &semPasta);
     compacta(destino);
     if (!marcado)
         msg::MsgBox(QStringLiteral("Não foi possível gravar a data do backup automático (%1).\n"

@@ -20,7 +20,8 @@ int main(int argc, char** argv)
         const manutencao::Resultado r = manutencao::compacta(caminho);
         if (r) {
             msg::MsgBox(QString::fromUtf8("Base de dados compactada com sucesso.\n\nTamanho antes: %1\nTamanho agora: %2")
-                            .arg(tamanho(r.antes), tamanho(r.depois)),
+                                .arg(tamanho(r.antes), tamanho(r.depois))
+                            + (r.aviso.isEmpty() ? QString() : QStringLiteral("\n\n") + r.aviso),
                         msg::Information, Titulo);
             return 0;
         }

@@ -25,6 +25,7 @@
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -214,6 +215,42 @@ TEST_F(Backup, PrimeiroLoginDoDiaFazUmBackup)
     // A second login on the same day makes none.
     shell::backupDoDia();
     EXPECT_EQ(modais.abertas().size(), 1);
+}
+
+// A backup holds the whole database, the passwords' weak cipher too: the daily folder the first
+// backup makes is owner-only under the usual umask; one the user made keeps its modes.
+TEST_F(Backup, PastaDoBackupDiarioSoDoDono)
+{
+    struct Umask {
+        mode_t antes = ::umask(022);
+        ~Umask() { ::umask(antes); }
+    } umask022;
+    struct Caso {
+        const char* nome;
+        int modoAntes;   // -1: no folder yet
+        int modoDepois;
+    };
+    const Caso casos[] = {
+        {"made by the first backup", -1, 0700},
+        {"made by the user", 0755, 0755},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        QDir(pastaAutomatica()).removeRecursively();
+        if (c.modoAntes >= 0) {
+            ASSERT_TRUE(QDir().mkpath(pastaAutomatica()));
+            ASSERT_EQ(::chmod(QFile::encodeName(pastaAutomatica()).constData(), mode_t(c.modoAntes)), 0);
+        }
+        inst.sql(inst.bancoPrincipal(), "UPDATE Usuario SET Data = NULL");
+        teste::Modais modais;
+        modais.quando("frmCompactador", [](QWidget*) {});
+        teste::Mensagens nenhuma;
+        shell::backupDoDia();
+        EXPECT_TRUE(QFile::exists(pastaAutomatica() + "/BK Dia 17-12-26 Hora 09-45.zip"));
+        struct stat st {};
+        ASSERT_EQ(::stat(QFile::encodeName(pastaAutomatica()).constData(), &st), 0);
+        EXPECT_EQ(int(st.st_mode & 07777), c.modoDepois) << QString::number(st.st_mode & 07777, 8).toStdString();
+    }
 }
 
 TEST_F(Backup, BackupDeOntemFazOutroHoje)

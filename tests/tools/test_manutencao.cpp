@@ -34,14 +34,19 @@ struct Saida {
     QString erros;
 };
 
-// A tool run on the installation at 'raiz', its boxes answered and written to stderr.
-Saida roda(const QString& nome, const QString& raiz)
+// A tool run on the installation at 'raiz', its boxes answered and written to stderr; with
+// 'falhaNoDisco' ("<operação> <arquivo>"), the disk refuses that one change to a file.
+Saida roda(const QString& nome, const QString& raiz, const QString& falhaNoDisco = {})
 {
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("TALVO_ROOT", raiz);
     env.insert("QT_QPA_PLATFORM", "offscreen");
     env.insert("TALVO_TESTE_RESPOSTAS", "");
+    if (!falhaNoDisco.isEmpty()) {
+        env.insert("LD_PRELOAD", TALVO_DISCO_PRECARGA);
+        env.insert("TALVO_TESTE_DISCO_FALHA", falhaNoDisco);
+    }
     p.setProcessEnvironment(env);
     p.start(programa(nome), {});
     Saida s;
@@ -203,6 +208,65 @@ TEST_F(Ferramentas, ArquivoDanificadoDitoEDeixadoComoEstava)
         EXPECT_TRUE(r.erros.endsWith(NaoReparada)) << r.erros.toStdString();
         EXPECT_EQ(conteudo(outra.bancoPrincipal()), antes);
         EXPECT_EQ(QDir(QFileInfo(outra.bancoPrincipal()).absolutePath()).entryList(QDir::Files | QDir::Hidden), arquivos);
+    }
+}
+
+// The disk refuses one change of the compaction. Past the journal's deletion the compaction is
+// done: a file the disk will not shrink is compacted and whole, only no smaller, and the tool
+// says so and succeeds. A refusal before that is an error and leaves the file as it was.
+TEST_F(Ferramentas, DiscoQueRecusaUmaMudancaDaCompactacao)
+{
+    historico(2000, 100);
+    QTemporaryDir guarda;
+    const QString modelo = guarda.path() + "/modelo.mdb";
+    ASSERT_TRUE(QFile::copy(inst.bancoPrincipal(), modelo));
+    const QStringList linhas = teste::retrato(modelo);
+    const qint64 tamanho = QFileInfo(modelo).size();
+    ASSERT_GT(teste::valor(modelo, "PRAGMA freelist_count").toInt(), 0);
+    const QLocale br(QLocale::Portuguese, QLocale::Brazil);
+    const QString mesmoTamanho = br.formattedDataSize(tamanho, 1, QLocale::DataSizeTraditionalFormat);
+    const QString compactadaSemEncolher = caixa(
+        QString::fromUtf8("Base de dados compactada com sucesso.\n\nTamanho antes: %1\nTamanho agora: %1\n\n"
+                          "O disco não devolveu o espaço liberado: o arquivo continua do tamanho que tinha, "
+                          "com a base de dados inteira e já compactada.")
+            .arg(mesmoTamanho),
+        msg::Information, "Compactar Base de Dados");
+    struct Caso {
+        const char* falha;
+        bool compactada;
+    };
+    const Caso casos[] = {
+        {"truncamento Base de dados.mdb", true},           // the shrink, after the commit
+        {"escrita Base de dados.mdb", false},              // the first compacted page over the file
+        {"sincronia Base de dados.mdb-journal", false},    // the journal not yet safe
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.falha);
+        {
+            QFile f(inst.bancoPrincipal());
+            ASSERT_TRUE(f.open(QIODevice::ReadWrite | QIODevice::Truncate));
+            f.write(conteudo(modelo));
+        }
+        const Saida s = roda("talvo-compactar", inst.raiz(), c.falha);
+        EXPECT_EQ(s.erros.count("caixa: "), 1) << s.erros.toStdString();
+        if (c.compactada) {
+            EXPECT_EQ(s.codigo, 0) << s.erros.toStdString();
+            EXPECT_TRUE(s.erros.contains(compactadaSemEncolher)) << s.erros.toStdString();
+            EXPECT_EQ(QFileInfo(inst.bancoPrincipal()).size(), tamanho);
+            EXPECT_EQ(teste::valor(inst.bancoPrincipal(), "PRAGMA freelist_count").toInt(), 0);
+            EXPECT_LT(teste::valor(inst.bancoPrincipal(), "SELECT page_count * page_size FROM pragma_page_count, pragma_page_size").toLongLong(),
+                      tamanho);
+        } else {
+            EXPECT_EQ(s.codigo, 1) << s.erros.toStdString();
+            EXPECT_TRUE(s.erros.contains(QString::fromUtf8("Não foi possível compactar a base de dados \"C:\\Talvo-Plus\\Base de dados.mdb\": ")))
+                << s.erros.toStdString();
+            EXPECT_TRUE(s.erros.contains(QString::fromUtf8("\n\nA base de dados ficou como estava.\nestilo: 16 titulo: Compactar Base de Dados\n")))
+                << s.erros.toStdString();
+            EXPECT_EQ(conteudo(inst.bancoPrincipal()), conteudo(modelo));
+        }
+        EXPECT_EQ(arquivosDaPasta().join(", "), "Base de dados.mdb, BaseLocal.mdb, ConfBase.ini");
+        EXPECT_EQ(teste::integridade(inst.bancoPrincipal()), QStringList{"ok"});
+        EXPECT_EQ(teste::retrato(inst.bancoPrincipal()), linhas);
     }
 }
 

@@ -9,8 +9,15 @@ namespace {
 
 sqlite3_vfs* g_real = nullptr;
 std::mutex g_trava;
-Resposta g_resposta;
 std::atomic<int> g_contadas{0};
+
+// Made at its first use: a program given the VFS before its own start-up (LD_PRELOAD) sets it
+// before the static objects of this file would be built.
+Resposta& resposta()
+{
+    static Resposta r;
+    return r;
+}
 
 struct Arquivo {
     sqlite3_file base;
@@ -24,7 +31,7 @@ Efeito decide(Operacao op, const char* arquivo)
 {
     std::lock_guard<std::mutex> l(g_trava);
     const int n = ++g_contadas;
-    return g_resposta ? g_resposta(n, op, arquivo ? arquivo : "") : Efeito::Segue;
+    return resposta() ? resposta()(n, op, arquivo ? arquivo : "") : Efeito::Segue;
 }
 
 int erroDe(Operacao op)
@@ -154,7 +161,7 @@ void instala()
 void responde(Resposta r)
 {
     std::lock_guard<std::mutex> l(g_trava);
-    g_resposta = std::move(r);
+    resposta() = std::move(r);
     g_contadas = 0;
 }
 
