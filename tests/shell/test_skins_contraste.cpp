@@ -5,6 +5,7 @@
 #include "support/Aparencia.h"
 #include "support/Restaura.h"
 #include "platform/Skin.h"
+#include "shell/FrmSobre.h"
 #include "shell/FrmTemas.h"
 
 #include <QCheckBox>
@@ -449,3 +450,43 @@ TEST_F(SkinsLegiveis, EstadosEPartesDeCadaSkin)
     }
 }
 
+// The contact links as a user meets them: on the login window under the skin the start loads,
+// and on the about box under the main window's; blue, underlined on the login, and readable on
+// the window's ground, with no skin too.
+TEST_F(SkinsLegiveis, LinksDoLoginEDoSobre)
+{
+    auto confere = [](Ilegiveis& ilegiveis, QWidget* janela) {
+        for (const char* n : {"email", "Label5"}) {
+            auto* link = teste::filho<QLabel>(janela, n);
+            ilegiveis.confere(janela->objectName().toStdString() + " " + n, link, QPalette::WindowText, QPalette::Window);
+            const QColor cor = link->palette().color(QPalette::WindowText);
+            EXPECT_TRUE(cor.hsvHue() >= 200 && cor.hsvHue() <= 250 && cor.hsvSaturation() >= 100)
+                << n << " is " << cor.name().toStdString() << ", not blue";
+        }
+    };
+    for (const QString& s : teste::aparencias()) {
+        SCOPED_TRACE(s.isEmpty() ? std::string("no skin") : s.toStdString());
+        guarda(s);
+        skin::descarrega();
+        Ilegiveis ilegiveis;
+
+        shell::mostraLogin();
+        QWidget* login = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->objectName() == "frmLogin" && w->isVisible()) login = w;
+        ASSERT_NE(login, nullptr);
+        EXPECT_EQ(shell::skinAtual().isEmpty(), s.isEmpty());
+        confere(ilegiveis, login);
+        for (const char* n : {"email", "Label5"}) EXPECT_TRUE(teste::filho<QLabel>(login, n)->font().underline()) << n;
+        apoio::fechaJanelas();
+
+        {
+            shell::MdiPrincipal* principal = shell::MdiPrincipal::carrega();
+            shell::FrmSobre sobre(principal);
+            sobre.show();
+            confere(ilegiveis, &sobre);
+        }
+        shell::MdiPrincipal::descarrega();
+        EXPECT_TRUE(ilegiveis.lista.empty()) << ilegiveis.texto();
+    }
+}
