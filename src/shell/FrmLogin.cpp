@@ -61,7 +61,10 @@ static QLabel* linkLabel(QWidget* pai, const char* nome, const QString& texto)
     auto* l = new QLabel(texto, pai);
     l->setObjectName(nome);
     l->setCursor(Qt::PointingHandCursor);
-    l->setStyleSheet("color: blue; text-decoration: underline;");
+    QFont f = l->font();
+    f.setUnderline(true);
+    l->setFont(f);
+    modulo1::corDeLink(l);
     l->setAlignment(Qt::AlignCenter);
     return l;
 }

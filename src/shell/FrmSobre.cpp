@@ -1,6 +1,7 @@
 #include "FrmSobre.h"
 
 #include "FrmLogin.h"
+#include "Module1.h"
 #include "data/Instalacao.h"
 
 #include <QEvent>
@@ -50,7 +51,7 @@ FrmSobre::FrmSobre(QWidget* pai)
         f.setPointSize(14);
         f.setBold(true);
         k->setFont(f);
-        k->setStyleSheet("color: blue;");
+        modulo1::corDeLink(k);
         k->setCursor(Qt::PointingHandCursor);
         k->installEventFilter(this);
         l->addWidget(k);

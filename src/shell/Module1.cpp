@@ -18,9 +18,11 @@
 #include <QEvent>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QStyle>
 #include <QTimer>
 #include <QWidget>
 #include <cstdio>
@@ -217,6 +219,21 @@ void caixaDeSenha(QLineEdit* caixa)
 {
     // The "*" comes from the program's style (platform/Estilo), under every skin.
     caixa->setEchoMode(QLineEdit::Password);
+}
+
+void corDeLink(QLabel* rotulo)
+{
+    // A style sheet of the label's own would beat the skin's whatever its rules say, so with no
+    // skin the blue is the palette's, which a skin's colours replace.
+    rotulo->setProperty("link", true);
+    QPalette p = rotulo->palette();
+    p.setColor(QPalette::WindowText, Qt::blue);
+    rotulo->setPalette(p);
+    // A label already dressed by its window's skin (shown inside it) takes the skin's link rule now.
+    if (rotulo->testAttribute(Qt::WA_WState_Polished)) {
+        rotulo->style()->unpolish(rotulo);
+        rotulo->style()->polish(rotulo);
+    }
 }
 
 void instalaArrasto(QWidget* janela)

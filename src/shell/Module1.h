@@ -4,6 +4,7 @@
 #include <Qt>
 
 class QWidget;
+class QLabel;
 class QLineEdit;
 
 namespace modulo1 {
@@ -32,6 +33,10 @@ QLineEdit* caixaDeData(const QString& nome, QWidget* pai);
 
 // A password box: what is typed shows as "*".
 void caixaDeSenha(QLineEdit* caixa);
+
+// A contact link's colour: blue on the program's own ground; under a skin, the skin's colour for
+// links (QLabel[link="true"]), which reads on that skin's ground.
+void corDeLink(QLabel* rotulo);
 
 // Moves a borderless window while the left button alone is held on its body: install once,
 // the window then follows the mouse. ArrastaJanela is the move step (false for any other button state).
