@@ -253,6 +253,8 @@ FrmDuplicatas::FrmDuplicatas(QWidget* pai) : ui::JanelaCadastro(pai)
     resize(qMax(DataGrid1_->minimumWidth() + m.left() + m.right(), modal::larguraParaTitulo(this)), 600);
 
     enterSegue({Descricao_, doc_, valor_}, salvar_);
+    // The due date, reached by Tab or a click, moves on to Salvar as the amount does.
+    enterSegue({vencimento_}, salvar_);
     enter()->quando(Inicial_, [this] { if (temTexto(Inicial_)) Final_->setFocus(); });
     enter()->quando(Final_, [this] { if (temTexto(Final_)) ExcluiData_->setFocus(); });
     enterSegue({pagamento_, juros_, desconto_}, PAG_);

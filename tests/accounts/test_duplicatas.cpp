@@ -197,7 +197,9 @@ TEST_F(Registro, InclusaoPeloTecladoComAsRecusasNaOrdem)
     EXPECT_EQ(QApplication::focusWidget()->objectName(), "valor");
     teste::digita(w.get(), "valor", "1.234,5");
     teste::digita(w.get(), "vencimento", "05042026");
-    clica(w.get(), "salvar");
+    enter();   // the due date moves on to "&Salvar" too
+    EXPECT_EQ(QApplication::focusWidget(), salvar);
+    enter();
     EXPECT_FALSE(visivel(w.get(), "frameIncluir"));
     EXPECT_TRUE(salvar->isEnabled());
     EXPECT_EQ(noBanco(1), "ALUGUEL | 000012 | 2026-03-10 | 2026-04-05 | <nulo> | <nulo> | <nulo> | 1234.5 | ABERTO");

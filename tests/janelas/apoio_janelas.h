@@ -21,9 +21,12 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QSettings>
+#include <QTabWidget>
 #include <QTest>
 #include <functional>
 #include <gtest/gtest.h>
@@ -89,9 +92,18 @@ inline std::vector<Janela> todas()
         {"frmConsultaCli", "mnuCadCli", {{"frmCadClientes", [](QWidget* w) { clica(w, "Localizar"); }}}},
         {"frmCadFornecedor", "mnuCadFor", {}, incluir},
         {"frmUsuario", "mnuCadLoja", {}, [](QWidget* w) { clica(w, "editar"); }},
-        {"frmConfigura", "mnuConfig"},
+        {"frmConfigura", "mnuConfig", {}, [](QWidget* w) {
+             // The scale's tab with its settings open, and the drawer's options.
+             teste::filho<QComboBox>(w, "GavDin")->setCurrentText("SIM");
+             auto* balanca = teste::filho<QCheckBox>(w, "UtilBal");
+             teste::filho<QTabWidget>(w, "SSTab1")->setCurrentIndex(1);
+             if (!balanca->isChecked()) teste::clicaMarca(balanca);
+         }},
         {"frmTemas", "mnuTemas"},
-        {"frmMovCaixa", "mnuMovCaixa", {}, [](QWidget* w) { clica(w, "Fechar"); }},
+        {"frmMovCaixa", "mnuMovCaixa", {}, [](QWidget* w) {
+             // A manual entry and the totals panel, both shown at once.
+             for (const char* b : {"Incluir", "Fechar"}) clica(w, b);
+         }},
         {"frmTotCaixa", "mnuMovCaixa", {{"frmMovCaixa", [](QWidget* w) {
                                              clica(w, "Fechar");
                                              clica(w, "TotOk");
@@ -179,6 +191,12 @@ struct Janelas : ::testing::Test {
         teste::Mensagens msgs;
         msgs.tolerarInesperadas();
         teste::Modais modais;
+        mensagens = &msgs;
+        modaisEmUso = &modais;
+        struct Solta {
+            Janelas* f;
+            ~Solta() { f->mensagens = nullptr; f->modaisEmUso = nullptr; }
+        } solta{this};
         for (const Passo& p : j.caminho)
             modais.quando(p.janela, [p](QWidget* w) {
                 p.abreAProxima(w);
@@ -194,6 +212,9 @@ struct Janelas : ::testing::Test {
         EXPECT_TRUE(modais.abertas().contains(j.nome)) << j.nome << " não abriu: "
                                                        << modais.abertas().join(", ").toStdString();
     }
+    // While abre runs: the boxes shown so far, and the modal windows (olha may answer more).
+    teste::Mensagens* mensagens = nullptr;
+    teste::Modais* modaisEmUso = nullptr;
     teste::Restaura restaura;   // last: put back first, as a TearDown
 };
 
