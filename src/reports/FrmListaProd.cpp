@@ -72,8 +72,11 @@ FrmListaProd::FrmListaProd(QWidget* pai) : QDialog(pai)
     List2_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     List2_->setMinimumSize(6255 / Twips, 6105 / Twips);
     List2_->setModel(modelo_);
-    // The report's own paper: a rule of its own, which no skin's rules override.
-    List2_->setStyleSheet(QStringLiteral("QListView#List2 { background-color: #FFFFC0; color: #000000; }"));
+    // The report's own paper: a rule of its own, which no skin's rules override. Its chosen line
+    // too, which no skin colours on a plain list view: the style's light blue under white is
+    // hard to read.
+    List2_->setStyleSheet(QStringLiteral("QListView#List2 { background-color: #FFFFC0; color: #000000;"
+                                         " selection-background-color: #000080; selection-color: #FFFFFF; }"));
 
     contador_ = new QProgressBar(this);
     contador_->setObjectName("contador");

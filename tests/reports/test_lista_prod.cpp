@@ -223,6 +223,12 @@ TEST_F(ListaProd, CoresDaJanelaEmTodaAparencia)
             for (int x = 0; x < com.width(); ++x)
                 if (com.pixel(x, y) == qRgb(0xFF, 0xFF, 0)) ++amarelos;
         EXPECT_GT(amarelos, 50);
+        // The chosen line reads as well as the others (a contrast of 4.5:1 at the least).
+        lista->setFocus();
+        lista->setCurrentIndex(lista->model()->index(0, 0));
+        QCoreApplication::processEvents();
+        const QImage escolhida = teste::foto(lista->viewport()).copy(lista->visualRect(lista->currentIndex()));
+        EXPECT_GE(teste::maiorContraste(escolhida), 4.5);
         // The frame lies over the report, whole inside the window.
         EXPECT_TRUE(w.rect().contains(teste::filho<QGroupBox>(&w, "Frame1")->geometry()));
     }

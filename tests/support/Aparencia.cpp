@@ -4,6 +4,8 @@
 #include <QDir>
 #include <QPixmap>
 #include <QWidget>
+#include <algorithm>
+#include <cmath>
 #include <map>
 
 namespace teste {
@@ -54,6 +56,22 @@ QRgb corDeFundo(const QImage& img)
     for (int y = 0; y < img.height(); ++y)
         for (int x = 0; x < img.width(); ++x) ++conta[img.pixel(x, y)];
     return maisComum(conta);
+}
+
+double maiorContraste(const QImage& img)
+{
+    auto luz = [](QRgb c) {
+        auto linear = [](double v) { return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+        return 0.2126 * linear(qRed(c) / 255.0) + 0.7152 * linear(qGreen(c) / 255.0) + 0.0722 * linear(qBlue(c) / 255.0);
+    };
+    const double fundo = luz(corDeFundo(img));
+    double maior = 1;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x) {
+            const double l = luz(img.pixel(x, y));
+            maior = std::max(maior, (std::max(l, fundo) + 0.05) / (std::min(l, fundo) + 0.05));
+        }
+    return maior;
 }
 
 } // namespace teste

@@ -32,5 +32,8 @@ QImage foto(QWidget* w);
 QRgb corDoTexto(const QImage& comTexto, const QImage& semTexto);
 // The colour most pixels of an image take.
 QRgb corDeFundo(const QImage& img);
+// The contrast ratio (as WCAG reckons it) of the pixel that stands out most from the image's
+// most common colour: a text's own colour against its ground.
+double maiorContraste(const QImage& img);
 
 } // namespace teste
