@@ -27,8 +27,11 @@ namespace {
 // pass in C++ (SQL's grouping sorted every row and took most of the time): quantity in
 // ten-thousandths, value and cost in cents, each row's amount brought to the cent (half away from
 // zero) as the running totals were; cost is PC x Quantid taken to four decimals as the money type
-// multiplies. An empty PC, Quantid or Valor adds nothing; a group whose rows all leave Quantid
-// (or Valor) empty keeps it empty. A group's first row is the lowest NumVenda, then row order
+// multiplies. The value of the goods out is what the customers paid: a sale's rows (a NumVenda
+// other than 0) keep their four decimals (a discounted line) and the sale's sum goes to the cent
+// once, as the cash book recorded it; only rows of no sale go to the cent one by one. An empty
+// PC, Quantid or Valor adds nothing; a group whose rows all leave Quantid (or Valor) empty keeps
+// it empty. A group's first row is the lowest NumVenda, then row order
 // (the row id in its low 32 bits), and gives its code, description and kind. Codes group without
 // regard to case, as the text columns compare (sem_caixa on any code that is not all digits);
 // the kinds as written are matched as bytes, any other text by the column's own rule. Valor and
@@ -150,6 +153,32 @@ bool soDigitosAteONulo(const unsigned char* p, int n)
 
 bool cabe(Soma s) { return s >= std::numeric_limits<i64>::min() && s <= std::numeric_limits<i64>::max(); }
 
+// The goods out of each sale in ten-thousandths, by NumVenda. A sale's rows are written together,
+// so most rows add to the sale of the row before.
+struct Vendas {
+    std::unordered_map<i64, Soma> somas;
+    i64 ultima = 0;
+    Soma* soma = nullptr;
+    void soma4(i64 numero, i64 valor)
+    {
+        if (!soma || numero != ultima) {
+            soma = &somas[numero];
+            ultima = numero;
+        }
+        *soma += valor;
+    }
+    // Each sale's sum to the cent, added up; false beyond the money's range.
+    bool emCentavos(Soma* total) const
+    {
+        for (const auto& [numero, s] : somas) {
+            i64 c;
+            if (!cabe(s) || !arredonda(i64(s), 100, &c)) return false;
+            *total += c;
+        }
+        return true;
+    }
+};
+
 // The period's groups, in report order, and the totals of each kind.
 struct Leitura {
     std::vector<Grupo> grupos;
@@ -203,6 +232,7 @@ bool le(sqlite3* h, const QString& plano, const QByteArray& de, const QByteArray
     r->grupos.reserve(size_t(esperadas));
     r->bytes.reserve(size_t(esperadas) * 32);
     std::unordered_map<std::string, int> tipos;   // other spellings of a kind, as the column compares them
+    Vendas vendas;
     std::string chave;
     QByteArray semCaixa;
     // Runs PorLinha on the current row; false on a failure.
@@ -298,10 +328,13 @@ bool le(sqlite3* h, const QString& plano, const QByteArray& de, const QByteArray
         if (q4) g.q += *q4, g.temQ = true;
         if (vc) g.v += *vc, g.temV = true;
         TotalTipo& total = k == 1 ? r->saida : r->entrada;
-        if (vc) total.venda += *vc;
+        const i64 venda = tipoNum == SQLITE_INTEGER ? sqlite3_column_int64(st, cNumVenda) : 0;
+        if (k == 1 && v4 && venda != 0) vendas.soma4(venda, *v4);
+        else if (vc) total.venda += *vc;
         if (cc) total.custo += *cc;
     }
     if (rc != SQLITE_DONE) return *erro = erroDoMotor(h), false;
+    if (!vendas.emCentavos(&r->saida.venda)) return *erro = grandeDemais(), false;
     for (const Grupo& g : r->grupos)
         if (!cabe(g.q) || !cabe(g.v)) return *erro = grandeDemais(), false;
     // Goods out first, each group in the order of its first row.

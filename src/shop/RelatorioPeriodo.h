@@ -19,7 +19,7 @@ std::optional<Periodo> periodoDe(const QString& inicial, const QString& final_);
 
 struct Totais {
     Currency custo;          // PC x Quantid over the "Saida" rows
-    Currency venda;          // Valor over the "Saida" rows
+    Currency venda;          // Valor over the "Saida" rows (each sale to the cent)
     Currency lucro;          // venda - custo
     Currency custoEntrada;   // PC x Quantid over the "Entrada" rows
 };
@@ -50,8 +50,9 @@ using Progresso = std::function<void(int feitas, int total)>;
 // DT_BASE falls in the period, both days included ("Saida" groups first, each group in the
 // order of its first row by NumVenda): Produto of that first row, Qde the sum of Quantid,
 // Valor the sum of the rows' values to the cent; and the totals, each row's amount brought to
-// the cent. The journal is read first; the table is replaced in one short transaction, so a
-// failure leaves RelVendas as it was.
+// the cent, except the value of what was sold: each sale's rows summed and brought to the cent
+// once, as the customer paid it and the cash book has it. The journal is read first; the table
+// is replaced in one short transaction, so a failure leaves RelVendas as it was.
 Resultado monta(const Periodo& p, const Progresso& progresso = {});
 
 } // namespace periodo

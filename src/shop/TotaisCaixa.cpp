@@ -8,6 +8,7 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 
+#include <unordered_map>
 
 namespace caixa {
 
@@ -218,6 +219,8 @@ Totais totaliza(const std::vector<LinhaCaixa>& linhas, int codigo, const QDate& 
 Vendidos somaVendidos(const std::vector<LinhaProduto>& linhas)
 {
     Vendidos r;
+    // Each sale's items in four decimals (a discounted line keeps them).
+    std::unordered_map<qint64, Currency> vendas;
     for (const LinhaProduto& l : linhas) {
         // Stock entries and manual exits carry TP_VENDA "0" (or none).
         if (l.tipo != QLatin1String("Saida") || l.tpVenda.isNull() || l.tpVenda.toString() == QLatin1String("0"))
@@ -228,8 +231,15 @@ Vendidos somaVendidos(const std::vector<LinhaProduto>& linhas)
             if (!ok) r.estouro = true;
             acumula(&r.custo, custo, &r.estouro);
         }
-        if (l.valor) acumula(&r.venda, *l.valor, &r.estouro);
+        if (!l.valor) continue;
+        if (l.numVenda == 0) {
+            acumula(&r.venda, *l.valor, &r.estouro);
+            continue;
+        }
+        Currency& venda = vendas[l.numVenda];
+        venda = soma(venda, *l.valor, &r.estouro);
     }
+    for (const auto& [numero, v] : vendas) acumula(&r.venda, v.arredondado(2), &r.estouro);
     r.lucro = soma(r.venda, -r.custo, &r.estouro).arredondado(2);
     return r;
 }
@@ -264,8 +274,8 @@ bool leCaixa(const QString& caminho, const Consulta& c, std::vector<LinhaCaixa>*
 bool leProdutos(const QString& caminho, const Consulta& c, std::vector<LinhaProduto>* linhas, Erro* erro)
 {
     linhas->clear();
-    // The items of sales only; the pass reads the three numbers it sums.
-    const Consulta passo{QStringLiteral("SELECT PC, Quantid, Valor FROM (%1) WHERE CAST(Tipo AS BLOB) = CAST('Saida' AS BLOB) "
+    // The items of sales only; the pass reads the three numbers it sums and the sale's number.
+    const Consulta passo{QStringLiteral("SELECT PC, Quantid, Valor, NumVenda FROM (%1) WHERE CAST(Tipo AS BLOB) = CAST('Saida' AS BLOB) "
                                         "AND TP_VENDA IS NOT NULL AND CAST(TP_VENDA AS BLOB) <> CAST('0' AS BLOB)")
                              .arg(c.sql),
                          c.valores};
@@ -284,6 +294,7 @@ bool leProdutos(const QString& caminho, const Consulta& c, std::vector<LinhaProd
             if (ok) l.quantid = d;
         }
         l.valor = moedaOpcional(q.value(2));
+        l.numVenda = q.value(3).toLongLong();
         linhas->push_back(std::move(l));
     });
 }

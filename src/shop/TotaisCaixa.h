@@ -71,6 +71,7 @@ struct LinhaProduto {
     std::optional<Currency> pc;
     std::optional<double> quantid;
     std::optional<Currency> valor;
+    qint64 numVenda = 0;             // the sale the item belongs to
 };
 
 struct Vendidos {
@@ -78,6 +79,8 @@ struct Vendidos {
     bool estouro = false;
 };
 // The items of sales only ("Saida" with a TP_VENDA other than "0"); each partial sum in cents.
+// The sale value is what the customers paid: each sale's items summed and brought to the cent
+// once, as the cash book has the sale (an item of no sale number to the cent on its own).
 Vendidos somaVendidos(const std::vector<LinhaProduto>& linhas);
 
 // One pass over the bound SELECT on the database at 'caminho' (a Windows or Linux path), which

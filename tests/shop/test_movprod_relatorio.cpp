@@ -108,6 +108,25 @@ TEST_F(Relatorio, CadaLinhaLevadaAoCentavoELucroNegativo)
     EXPECT_EQ(br::formata00(p.totais.lucro), "-6,83");
 }
 
+TEST_F(Relatorio, VendaComDescontoContaOQueOClientePagou)
+{
+    using namespace teste;
+    grava({
+        // Two lines less 10%, kept with four decimals: the sale was paid 41,30 (41,301), not
+        // 19,66 + 21,65.
+        vendido(1, D15, "50", "PICANHA", 0.9, "21,84", "14,00", "19,656", 10),
+        vendido(1, D15, "51", "QUEIJO", 0.9, "24,05", "15,00", "21,645", 10),
+        vendido(2, D20, "51", "QUEIJO", 0.1, "24,05", "15,00", "2,004", 16.67),
+        // A row of no sale goes to the cent on its own.
+        estoque(D20, "20", "CAFE", -1, "8,00", "6,00"),
+    });
+    const periodo::Resultado r = periodo::monta(Marco);
+    ASSERT_TRUE(r.ok) << r.erro.descricao.toStdString();
+    EXPECT_EQ(br::formata00(r.totais.venda), "35,30");   // 41,30 + 2,00 - 8,00
+    EXPECT_EQ(br::formata00(r.totais.custo), "21,60");   // 0,9 x 14 + 1 x 15 - 6
+    EXPECT_EQ(br::formata00(r.totais.lucro), "13,70");
+}
+
 TEST_F(Relatorio, CodigosDeTextoAgrupamSemDiferencaDeCaixaEOutrosTiposFicamFora)
 {
     using namespace teste;

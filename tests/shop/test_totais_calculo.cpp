@@ -186,6 +186,26 @@ TEST(VendidosCaixa, SoItensDeVendaEmCentavos)
     EXPECT_EQ(br::formata00(c.lucro), "-0,03");
 }
 
+TEST(VendidosCaixa, CadaVendaAoCentavoComoOCaixaARecebeu)
+{
+    auto item = [](qint64 venda, const char* valor) {
+        caixa::LinhaProduto l;
+        l.tipo = QStringLiteral("Saida");
+        l.tpVenda = QStringLiteral("A vista");
+        l.pc = m("1,00");
+        l.quantid = 1.0;
+        l.valor = m(valor);
+        l.numVenda = venda;
+        return l;
+    };
+    // Sale 7 was paid 41,30 (19,656 + 21,645 = 41,301), sale 8 2,00; an item of no sale number
+    // goes to the cent alone. Row by row it would be 19,66 + 21,65 + 2,00 + 0,01.
+    const caixa::Vendidos v = caixa::somaVendidos({item(7, "19,656"), item(8, "2,004"), item(7, "21,645"), item(0, "0,005")});
+    EXPECT_EQ(txt(v.venda), "43,31");
+    EXPECT_EQ(txt(v.custo), "4,00");
+    EXPECT_EQ(txt(v.lucro), "39,31");
+}
+
 TEST(ConsultaCaixa, ValoresVaoComoParametros)
 {
     caixa::Selecao s;
