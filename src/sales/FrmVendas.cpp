@@ -155,9 +155,7 @@ private:
         const qreal cheia = largura(atual, pedida_);
         if (cheia > espaco && espaco > 0) {
             // Small letters do not narrow in proportion: the largest that fits, by halves.
-            qreal cabe = pedida_ * espaco / cheia, naoCabe = pedida_;
-            while (cabe > 1 && largura(atual, cabe) > espaco) naoCabe = cabe, cabe *= 0.9;
-            cabe = qMax<qreal>(cabe, 1);
+            qreal cabe = 1, naoCabe = pedida_;
             while (naoCabe - cabe > 0.02) {
                 const qreal meio = (cabe + naoCabe) / 2;
                 (largura(atual, meio) <= espaco ? cabe : naoCabe) = meio;

@@ -250,14 +250,13 @@ bool grava(const Recebimento& r, Fechamento* fe)
             return false;
         }
     }
-    // The marks under the lock too: the rows paid are exactly the rows marked now.
+    // The marks under the lock too (the counted rows were just checked): the rows paid are
+    // exactly the rows marked now.
     QVector<Conta> agora;
     if (!leContas(r.codigo, &agora, &f.erro)) return false;
-    if (const Mudanca m = compara(r.contagem, agora); m != Mudanca::Nenhuma) {
-        f.mudou = m == Mudanca::ContaAlterada;
-        f.marcasMudaram = m == Mudanca::MarcasAlteradas;
-        f.erro = {ErroRegistroExcluido, f.mudou ? QString::fromUtf8("uma das contas marcadas já foi paga ou alterada em outra estação")
-                                                : QString::fromUtf8("as contas marcadas foram alteradas depois da confirmação do valor")};
+    if (compara(r.contagem, agora) != Mudanca::Nenhuma) {
+        f.marcasMudaram = true;
+        f.erro = {ErroRegistroExcluido, QString::fromUtf8("as contas marcadas foram alteradas depois da confirmação do valor")};
         return false;
     }
     for (int i = 0; i < contas.size(); ++i) {
